@@ -8,7 +8,7 @@ packages=(
   libxlsxwriter-dev
   fonts-liberation2 fontconfig
   poppler-utils python3-openpyxl
-  cups cups-client cups-bsd printer-driver-cups-pdf
+  cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
   xvfb xauth locales
 )
 missing=()
