@@ -1,0 +1,451 @@
+#include "Query.h"
+
+#include "Database.h"
+#include "DatabaseError.h"
+#include "DatabaseRegistry.h"
+#include "Error.h"
+#include "SqlParameterParser.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <sqlite3.h>
+
+namespace mc {
+
+namespace {
+
+DataType typeFromDeclaration(const QByteArray &declared)
+{
+    const QByteArray upper = declared.toUpper();
+    if (upper.isEmpty())
+        return DataType::Unknown;
+    if (upper.contains("DATETIME") || upper.contains("TIMESTAMP"))
+        return DataType::DateTime;
+    if (upper.contains("DATE"))
+        return DataType::Date;
+    if (upper.contains("INT"))
+        return DataType::Integer;
+    if (upper.contains("CHAR") || upper.contains("TEXT") || upper.contains("CLOB"))
+        return DataType::String;
+    if (upper.contains("BLOB"))
+        return DataType::Blob;
+    return DataType::Float; // REAL, FLOAT, DOUBLE, NUMERIC, NUMBER, DECIMAL
+}
+
+DataType typeFromMetaType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+        return DataType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return DataType::Float;
+    case QMetaType::QString:
+        return DataType::String;
+    case QMetaType::QDate:
+        return DataType::Date;
+    case QMetaType::QDateTime:
+        return DataType::DateTime;
+    case QMetaType::QByteArray:
+        return DataType::Blob;
+    default:
+        return DataType::Unknown;
+    }
+}
+
+QMetaType metaTypeOf(DataType type)
+{
+    switch (type) {
+    case DataType::Float:
+        return QMetaType(QMetaType::Double);
+    case DataType::Integer:
+        return QMetaType(QMetaType::LongLong);
+    case DataType::Date:
+        return QMetaType(QMetaType::QDate);
+    case DataType::DateTime:
+        return QMetaType(QMetaType::QDateTime);
+    case DataType::Blob:
+        return QMetaType(QMetaType::QByteArray);
+    default:
+        return QMetaType(QMetaType::QString);
+    }
+}
+
+// The embedded database keeps dates as ISO text and, like the production server, reads an empty
+// text as null.
+QVariant embeddedValue(const QueryParam &param)
+{
+    if (param.isNull())
+        return QVariant();
+    const QVariant &value = param.value();
+    switch (param.dataType()) {
+    case DataType::Date:
+        return value.toDate().toString(Qt::ISODate);
+    case DataType::DateTime: {
+        const QDateTime dt = value.toDateTime();
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case DataType::String:
+        return value.toString().isEmpty() ? QVariant() : value;
+    default:
+        return value;
+    }
+}
+
+} // namespace
+
+Query::Query(QObject *parent, QString databaseName) : QObject(parent), m_databaseName(std::move(databaseName)) {}
+
+Query::~Query()
+{
+    close();
+}
+
+void Query::setDatabaseName(const QString &name)
+{
+    close();
+    m_databaseName = name;
+}
+
+void Query::setSql(const QStringList &lines)
+{
+    m_lines = lines;
+    textChanged();
+}
+
+void Query::setSqlText(const QString &text)
+{
+    setSql(text.split(QLatin1Char('\n')));
+}
+
+void Query::addLine(const QString &line)
+{
+    m_lines.append(line);
+    textChanged();
+}
+
+void Query::insertLine(int index, const QString &line)
+{
+    m_lines.insert(qBound(0, index, int(m_lines.size())), line);
+    textChanged();
+}
+
+void Query::removeLine(int index)
+{
+    if (index >= 0 && index < m_lines.size()) {
+        m_lines.removeAt(index);
+        textChanged();
+    }
+}
+
+void Query::clearSql()
+{
+    m_lines.clear();
+    textChanged();
+}
+
+void Query::textChanged()
+{
+    close();
+    const QStringList names = SqlParameterParser::parse(sqlText()).names;
+    std::vector<QueryParam> derived;
+    derived.reserve(names.size());
+    for (const QString &name : names) {
+        const QueryParam *old = findParam(name);
+        derived.push_back(old ? *old : QueryParam(name));
+    }
+    m_params = std::move(derived);
+}
+
+QueryParam *Query::findParam(const QString &name)
+{
+    for (QueryParam &param : m_params) {
+        if (param.name().compare(name, Qt::CaseInsensitive) == 0)
+            return &param;
+    }
+    return nullptr;
+}
+
+QueryParam &Query::paramByName(const QString &name)
+{
+    if (QueryParam *param = findParam(name))
+        return *param;
+    throw Error(QStringLiteral("Parâmetro \"%1\" não encontrado.").arg(name));
+}
+
+void Query::assignParams(const std::vector<QueryParam> &params)
+{
+    for (const QueryParam &source : params) {
+        if (QueryParam *target = findParam(source.name()))
+            target->assignFrom(source);
+    }
+}
+
+void Query::raise(const QString &serverMessage) const
+{
+    throw DatabaseError(serverMessage, sqlText());
+}
+
+void Query::bindAll(QSqlQuery &query, const QStringList &occurrences)
+{
+    const bool embedded = dialectOf(m_database->connection()) == SqlDialect::Sqlite;
+    for (int i = 0; i < occurrences.size(); ++i) {
+        const QueryParam &param = paramByName(occurrences.at(i));
+        QVariant value = embedded ? embeddedValue(param) : param.value();
+        if (value.isNull())
+            value = QVariant(embedded ? QMetaType(QMetaType::QString) : metaTypeOf(param.dataType()));
+        query.bindValue(i, value);
+    }
+}
+
+void Query::open()
+{
+    if (m_active)
+        return;
+    if (m_beforeOpen)
+        m_beforeOpen(*this);
+    m_database = &DatabaseRegistry::find(m_databaseName);
+    const auto parsed = SqlParameterParser::parse(sqlText());
+    auto query = std::make_unique<QSqlQuery>(m_database->connection());
+    query->setForwardOnly(true);
+    if (!query->prepare(parsed.executableText))
+        raise(query->lastError().databaseText().isEmpty() ? query->lastError().text() : query->lastError().databaseText());
+    bindAll(*query, parsed.occurrences);
+    if (!query->exec())
+        raise(query->lastError().databaseText().isEmpty() ? query->lastError().text() : query->lastError().databaseText());
+    m_query = std::move(query);
+    m_active = true;
+    m_fullyFetched = !m_query->isSelect();
+    m_rows.clear();
+    m_originals.clear();
+    m_current = 0;
+    m_discarded = 0;
+    m_database->registerDataSet(this);
+    try {
+        readFieldInfo();
+        m_eof = !fetchOne();
+        if (m_fieldTypes.size() && !m_rows.empty()) {
+            // Columns without a declared kind (expressions) take the kind of their first value.
+            for (size_t i = 0; i < m_fieldTypes.size(); ++i) {
+                if (m_fieldTypes[i] == DataType::Unknown)
+                    m_fieldTypes[i] = typeFromMetaType(m_rows.front().at(int(i)).typeId());
+            }
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Query::readFieldInfo()
+{
+    const QSqlRecord record = m_query->record();
+    m_fieldNames.clear();
+    m_fieldTypes.clear();
+    sqlite3_stmt *statement = nullptr;
+    const QVariant handle = m_query->result()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
+        statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    for (int i = 0; i < record.count(); ++i) {
+        m_fieldNames << record.fieldName(i);
+        DataType type = DataType::Unknown;
+        if (statement) {
+            const char *declared = sqlite3_column_decltype(statement, i);
+            type = declared ? typeFromDeclaration(QByteArray(declared)) : DataType::Unknown;
+        } else {
+            type = typeFromMetaType(record.field(i).metaType().id());
+        }
+        m_fieldTypes.push_back(type);
+    }
+}
+
+bool Query::fetchOne()
+{
+    if (m_fullyFetched || !m_query)
+        return false;
+    if (!m_query->next()) {
+        // A failed fetch (I/O error, lost connection) must never pass for the end of the data.
+        if (m_query->lastError().isValid()) {
+            const QSqlError error = m_query->lastError();
+            raise(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+        }
+        m_fullyFetched = true;
+        return false;
+    }
+    QVariantList row;
+    row.reserve(m_fieldNames.size());
+    for (int i = 0; i < m_fieldNames.size(); ++i)
+        row.append(m_query->value(i));
+    if (m_unidirectional && !m_rows.empty()) {
+        m_rows.clear();
+        ++m_discarded;
+    }
+    m_rows.push_back(std::move(row));
+    return true;
+}
+
+void Query::close()
+{
+    if (m_database && m_active)
+        m_database->unregisterDataSet(this);
+    m_query.reset();
+    m_active = false;
+    m_eof = true;
+    m_fullyFetched = false;
+    m_rows.clear();
+    m_originals.clear();
+    m_current = 0;
+    m_discarded = 0;
+}
+
+void Query::execSql()
+{
+    close();
+    Database &database = DatabaseRegistry::find(m_databaseName);
+    m_database = &database;
+    const auto parsed = SqlParameterParser::parse(sqlText());
+    QSqlQuery query(database.connection());
+    if (!query.prepare(parsed.executableText))
+        raise(query.lastError().databaseText().isEmpty() ? query.lastError().text() : query.lastError().databaseText());
+    bindAll(query, parsed.occurrences);
+    if (!query.exec())
+        raise(query.lastError().databaseText().isEmpty() ? query.lastError().text() : query.lastError().databaseText());
+    // Statements that return rows (procedure calls written as a select on the embedded
+    // database) run to the end so every error surfaces.
+    while (query.isSelect() && query.next()) {
+    }
+    if (query.isSelect() && query.lastError().isValid())
+        raise(query.lastError().databaseText().isEmpty() ? query.lastError().text() : query.lastError().databaseText());
+}
+
+void Query::ensureOpen() const
+{
+    if (!m_active)
+        throw Error(QStringLiteral("A consulta não está aberta."));
+}
+
+void Query::first()
+{
+    ensureOpen();
+    if (m_unidirectional && m_discarded > 0)
+        throw Error(QStringLiteral("Uma consulta unidirecional não volta ao primeiro registro."));
+    m_current = 0;
+    m_eof = m_rows.empty() && !fetchOne();
+}
+
+void Query::next()
+{
+    ensureOpen();
+    if (m_eof)
+        return;
+    const int local = m_current - m_discarded;
+    if (local + 1 < int(m_rows.size())) {
+        ++m_current;
+        return;
+    }
+    if (fetchOne())
+        ++m_current;
+    else
+        m_eof = true;
+}
+
+void Query::moveTo(int row)
+{
+    ensureOpen();
+    while (row >= m_discarded + int(m_rows.size()) && fetchOne()) {
+    }
+    if (row < m_discarded || row >= m_discarded + int(m_rows.size()))
+        throw Error(QStringLiteral("Registro %1 fora da consulta.").arg(row));
+    m_current = row;
+    m_eof = false;
+}
+
+int Query::fetchMore(int count)
+{
+    int fetched = 0;
+    while (fetched < count && fetchOne())
+        ++fetched;
+    return fetched;
+}
+
+void Query::fetchAll()
+{
+    while (fetchOne()) {
+    }
+}
+
+int Query::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_fieldNames.size(); ++i) {
+        if (m_fieldNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+FieldValue Query::fieldAt(int row, int index) const
+{
+    ensureOpen();
+    if (index < 0 || index >= m_fieldNames.size())
+        throw Error(QStringLiteral("Campo %1 fora da consulta.").arg(index));
+    const int local = row - m_discarded;
+    QVariant value;
+    if (local >= 0 && local < int(m_rows.size()))
+        value = m_rows.at(local).at(index);
+    return FieldValue(m_fieldNames.at(index), m_fieldTypes.at(index), value);
+}
+
+FieldValue Query::field(int index) const
+{
+    return fieldAt(m_eof && m_rows.empty() ? -1 : m_current, index);
+}
+
+FieldValue Query::fieldByName(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw Error(QStringLiteral("Campo \"%1\" não encontrado.").arg(name));
+    return field(index);
+}
+
+void Query::setCachedUpdates(bool on)
+{
+    if (!on)
+        m_originals.clear();
+    m_cachedUpdates = on;
+}
+
+void Query::setValueAt(int row, int index, const QVariant &value)
+{
+    ensureOpen();
+    if (!m_cachedUpdates)
+        throw Error(QStringLiteral("A consulta não permite edição."));
+    const int local = row - m_discarded;
+    if (local < 0 || local >= int(m_rows.size()) || index < 0 || index >= m_fieldNames.size())
+        throw Error(QStringLiteral("Registro %1 fora da consulta.").arg(row));
+    const auto key = std::make_pair(row, index);
+    const bool saved = std::any_of(m_originals.begin(), m_originals.end(), [&](const auto &e) { return e.first == key; });
+    if (!saved)
+        m_originals.emplace_back(key, m_rows[local][index]);
+    m_rows[local][index] = value;
+}
+
+void Query::cancelUpdates()
+{
+    for (const auto &[key, value] : m_originals) {
+        const int local = key.first - m_discarded;
+        if (local >= 0 && local < int(m_rows.size()))
+            m_rows[local][key.second] = value;
+    }
+    m_originals.clear();
+}
+
+} // namespace mc
