@@ -1,0 +1,208 @@
+#include "DatabaseRoutines.h"
+
+#include "Database.h"
+#include "DatabaseRegistry.h"
+#include "Error.h"
+#include "FormatSettings.h"
+#include "Query.h"
+#include "Statements.h"
+
+namespace mc {
+
+namespace {
+
+// A query on "Data_Base" holding one of the library's statements in the connection's dialect.
+std::unique_ptr<Query> statement(const QString &name, const QString &databaseName = QStringLiteral("Data_Base"))
+{
+    auto query = std::make_unique<Query>(nullptr, databaseName);
+    query->setSql(Statements::lines(name, DatabaseRegistry::find(databaseName).dialect()));
+    return query;
+}
+
+QString upperAsciiLetters(QString text)
+{
+    for (QChar &c : text) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return text;
+}
+
+} // namespace
+
+namespace DatabaseRoutines {
+
+QString companyName(double companyCode)
+{
+    if (companyCode <= 0)
+        return QStringLiteral("<Todas>");
+    auto query = statement(QStringLiteral("CompanyName"));
+    query->paramByName(QStringLiteral("empresa")).setAsFloat(companyCode);
+    query->open();
+    return query->eof() ? QString() : upperAsciiLetters(query->fieldByName(QStringLiteral("NOME")).asString());
+}
+
+QImage companyLogo()
+{
+    try {
+        auto query = statement(QStringLiteral("CompanyLogo"));
+        query->open();
+        if (query->eof())
+            return QImage();
+        const FieldValue logo = query->fieldByName(QStringLiteral("LOGOTIPO"));
+        return logo.isNull() ? QImage() : QImage::fromData(logo.asBlob());
+    } catch (const std::exception &) {
+        // A missing logo never stops a report.
+        return QImage();
+    }
+}
+
+int currentCompany()
+{
+    auto query = statement(QStringLiteral("CurrentCompany"));
+    query->open();
+    return query->eof() ? 0 : int(query->fieldByName(QStringLiteral("EMPRESA")).asInteger());
+}
+
+QDateTime serverClock()
+{
+    auto query = statement(QStringLiteral("ServerClock"));
+    query->open();
+    if (query->eof())
+        throw Error(QStringLiteral("O servidor não informou a data e hora."));
+    return query->fieldByName(QStringLiteral("Data")).asDateTime();
+}
+
+int headOfficeCompany(double companyCode)
+{
+    auto query = statement(QStringLiteral("HeadOfficeCompany"), QStringLiteral("data_base"));
+    query->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(companyCode);
+    query->open();
+    return query->eof() ? 0 : int(query->fieldByName(QStringLiteral("codigo_empresa")).asInteger());
+}
+
+void clearKeyedList(int key)
+{
+    auto query = statement(QStringLiteral("KeyedListClear"));
+    query->paramByName(QStringLiteral("Chave")).setAsInteger(key);
+    query->execSql();
+}
+
+void addToKeyedList(int key, const QVariant &value)
+{
+    const FormatSettings &format = FormatSettings::instance();
+    QString statementName;
+    QString text;
+    if (!value.isNull()) {
+        switch (value.typeId()) {
+        case QMetaType::Short:
+        case QMetaType::Int:
+        case QMetaType::UChar:
+        case QMetaType::Float:
+        case QMetaType::Double:
+            statementName = QStringLiteral("KeyedListAddNumber");
+            text = format.floatToString(value.toDouble());
+            break;
+        case QMetaType::QDate:
+            statementName = QStringLiteral("KeyedListAddDate");
+            text = format.dateToString(value.toDate());
+            break;
+        case QMetaType::QDateTime:
+            statementName = QStringLiteral("KeyedListAddDate");
+            text = format.dateTimeToString(value.toDateTime());
+            break;
+        case QMetaType::QString:
+        case QMetaType::QByteArray:
+            statementName = QStringLiteral("KeyedListAddText");
+            text = value.toString();
+            break;
+        default:
+            break;
+        }
+    }
+    if (statementName.isEmpty())
+        throw Error(QStringLiteral("Tipo de dado inválido!"));
+    auto query = statement(statementName);
+    query->paramByName(QStringLiteral("CHAVE")).setAsInteger(key);
+    query->paramByName(QStringLiteral("DADOS")).setAsString(text);
+    query->execSql();
+}
+
+QString readSessionParameters()
+{
+    auto query = statement(QStringLiteral("SessionParametersRead"), QStringLiteral("data_base"));
+    query->open();
+    QStringList lines;
+    for (; !query->eof(); query->next()) {
+        const QString name = query->fieldByName(QStringLiteral("name")).asString().remove(QStringLiteral("*BDE*"));
+        lines << name + QLatin1Char('=') + query->fieldByName(QStringLiteral("c_value")).asString();
+    }
+    QString result;
+    for (const QString &line : std::as_const(lines))
+        result += line + QLatin1Char('\n');
+    query->setSql(Statements::lines(QStringLiteral("SessionParametersDelete"),
+                                    DatabaseRegistry::find(QStringLiteral("data_base")).dialect()));
+    query->execSql();
+    return result;
+}
+
+} // namespace DatabaseRoutines
+
+QString replaceAll(const QString &text, const QString &find, const QString &replacement)
+{
+    if (find.isEmpty())
+        return text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(find, from); at >= 0; at = text.indexOf(find, from)) {
+        result += QStringView(text).mid(from, at - from);
+        result += replacement;
+        from = at + find.size();
+    }
+    result += QStringView(text).mid(from);
+    return result;
+}
+
+QString switchCommentBlocks(const QString &text, const QStringList &names, bool switchOn)
+{
+    QString t = text;
+    for (const QString &name : names) {
+        const QString on = QStringLiteral("/*") + name + QStringLiteral("(I)*/");
+        const QString end = QStringLiteral("/*") + name + QStringLiteral("(F)*/");
+        const QString offOpen = QStringLiteral("/*") + name + QStringLiteral("(R)");
+        const QString offClose = name + QStringLiteral("(R)*/");
+        const QString open = switchOn ? offOpen : on;
+        const QString close = switchOn ? offClose : end;
+        const QString openBy = switchOn ? on : offOpen;
+        const QString closeBy = switchOn ? end : offClose;
+        const QString colon = switchOn ? QStringLiteral("::") : QStringLiteral(":");
+        const QString colonBy = switchOn ? QStringLiteral(":") : QStringLiteral("::");
+        // Each pass switches the first block after the previous one, so the scan always moves
+        // forward and a malformed text (a closing marker before its opening one) cannot loop.
+        qsizetype from = 0;
+        while (true) {
+            const qsizetype p = t.indexOf(open, from);
+            if (p < 0)
+                break;
+            const qsizetype q = t.indexOf(close, p + open.size());
+            if (q < 0)
+                break;
+            const qsizetype blockEnd = q + close.size();
+            QString block = t.mid(p, blockEnd - p);
+            block = replaceAll(block, open, openBy);
+            block = replaceAll(block, close, closeBy);
+            block = replaceAll(block, colon, colonBy);
+            t = t.left(p) + block + t.mid(blockEnd);
+            from = p + block.size();
+        }
+    }
+    return t;
+}
+
+void switchCommentBlocks(Query &query, const QStringList &names, bool switchOn)
+{
+    query.setSqlText(switchCommentBlocks(query.sqlText(), names, switchOn));
+}
+
+} // namespace mc

@@ -1,0 +1,1 @@
+select GET_EMPRESA() EMPRESA from dual
