@@ -1,0 +1,548 @@
+#include "ReportGenerator.h"
+
+#include "DisplayFormat.h"
+#include "Error.h"
+#include "ReportCheckBox.h"
+#include "ReportDataText.h"
+#include "ReportImage.h"
+#include "ReportLabel.h"
+#include "ReportLine.h"
+#include "ReportMemo.h"
+#include "ReportShape.h"
+#include "ReportSystemVariable.h"
+#include "SilentAbort.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mc {
+
+namespace {
+
+// One visible element of a band about to print, with its text resolved. A stretching memo keeps
+// its wrapped lines, which may be spread over several pages.
+struct Prepared
+{
+    const ReportElement *element = nullptr;
+    QString text;
+    QStringList lines;
+    bool stretching = false;
+};
+
+const QString &dataPipelineOf(const ReportElement &element)
+{
+    static const QString none;
+    if (element.kind() == ElementKind::DataText)
+        return static_cast<const ReportDataText &>(element).pipeline();
+    if (element.kind() == ElementKind::Memo)
+        return static_cast<const ReportMemo &>(element).pipeline();
+    return none;
+}
+
+const QString &dataFieldOf(const ReportElement &element)
+{
+    static const QString none;
+    if (element.kind() == ElementKind::DataText)
+        return static_cast<const ReportDataText &>(element).field();
+    if (element.kind() == ElementKind::Memo)
+        return static_cast<const ReportMemo &>(element).field();
+    return none;
+}
+
+bool isTextElement(ElementKind kind)
+{
+    return kind == ElementKind::Label || kind == ElementKind::DataText || kind == ElementKind::Memo ||
+           kind == ElementKind::SystemVariable;
+}
+
+} // namespace
+
+ReportGenerator::ReportGenerator(ReportLayout &layout, const QHash<QString, ReportRowSource *> &pipelines,
+                                 GenerationOptions options)
+    : m_layout(layout), m_pipelines(pipelines), m_options(std::move(options))
+{
+    if (!m_options.printMoment.isValid())
+        m_options.printMoment = QDateTime::currentDateTime();
+}
+
+std::unique_ptr<ReportDocument> ReportGenerator::generate()
+{
+    if (m_layout.beforePrint())
+        m_layout.beforePrint()(m_layout);
+    m_document = std::make_unique<ReportDocument>(m_layout.pageSetup());
+    m_pageNumber = 0;
+    m_pageTotals.clear();
+    m_lastRow.clear();
+    m_checkedFields.clear();
+    m_rememberedFields.clear();
+
+    const QString &mainName = m_layout.mainPipeline();
+    ReportRowSource *main = nullptr;
+    if (!mainName.isEmpty()) {
+        main = m_pipelines.value(mainName);
+        if (!main) {
+            throw Error(QStringLiteral("O relatório \"%1\" não tem o pipeline principal \"%2\".")
+                            .arg(m_layout.name(), mainName));
+        }
+        // Fields of the main pipeline shown outside the detail band: the footer and summary show
+        // the last row printed, which the pipeline has already left behind.
+        for (BandKind kind : {BandKind::Title, BandKind::Header, BandKind::Footer, BandKind::Summary}) {
+            for (const auto &element : m_layout.band(kind).elements()) {
+                const QString &field = dataFieldOf(*element);
+                const QString &pipe = dataPipelineOf(*element);
+                if (!field.isEmpty() && (pipe.isEmpty() || pipe == mainName))
+                    m_rememberedFields.insert(field);
+            }
+        }
+    }
+    for (ReportRowSource *source : std::as_const(m_pipelines))
+        source->first();
+
+    startPage();
+    if (main) {
+        for (; !main->eof(); main->next()) {
+            checkCancel();
+            printFlowingBand(m_layout.detail());
+            for (const QString &field : std::as_const(m_rememberedFields))
+                m_lastRow.insert(field, main->value(field));
+        }
+    } else {
+        printFlowingBand(m_layout.detail());
+    }
+    printFlowingBand(m_layout.summary());
+    finishPage();
+
+    const int total = m_document->pageCount();
+    for (const auto &[pageIndex, item] : m_pageTotals) {
+        m_document->page(pageIndex).replaceText(
+            item, QStringLiteral("Página %1 de %2").arg(pageIndex + 1).arg(total));
+    }
+    m_page = nullptr;
+    return std::move(m_document);
+}
+
+Millimetres ReportGenerator::bodyTop() const
+{
+    return m_layout.pageSetup().topMargin();
+}
+
+void ReportGenerator::checkCancel() const
+{
+    if (m_options.cancelled())
+        throw SilentAbort();
+}
+
+void ReportGenerator::startPage()
+{
+    m_page = &m_document->addPage();
+    ++m_pageNumber;
+    const PageSetup &setup = m_layout.pageSetup();
+    m_cursor = setup.topMargin();
+    m_bodyBottom = setup.pageHeight() - setup.bottomMargin();
+    const ReportBand &footer = m_layout.footer();
+    if (footer.isVisible())
+        m_bodyBottom -= footer.height();
+    m_bodyEmpty = true;
+
+    ReportBand &header = m_layout.header();
+    printFixedBand(header, m_cursor);
+    if (header.isVisible())
+        m_cursor += header.height();
+    if (m_pageNumber == 1)
+        printFlowingBand(m_layout.title());
+}
+
+void ReportGenerator::finishPage()
+{
+    ReportBand &footer = m_layout.footer();
+    const PageSetup &setup = m_layout.pageSetup();
+    printFixedBand(footer, setup.pageHeight() - setup.bottomMargin() - footer.height());
+    m_page->squeeze();
+    if (m_options.progress)
+        m_options.progress(m_pageNumber);
+    checkCancel();
+}
+
+void ReportGenerator::runHooks(ReportBand &band)
+{
+    if (band.beforePrint())
+        band.beforePrint()(band);
+}
+
+void ReportGenerator::printFixedBand(ReportBand &band, Millimetres top)
+{
+    runHooks(band);
+    if (!band.isVisible())
+        return;
+    for (const auto &element : band.elements()) {
+        if (element->beforePrint())
+            element->beforePrint()(*element);
+        if (element->isVisible())
+            emitElement(*element, band.kind(), top);
+    }
+}
+
+void ReportGenerator::printFlowingBand(ReportBand &band)
+{
+    runHooks(band);
+    if (!band.isVisible())
+        return;
+
+    std::vector<Prepared> prepared;
+    prepared.reserve(band.elements().size());
+    Millimetres required = band.height();
+    bool stretching = false;
+    for (const auto &element : band.elements()) {
+        if (element->beforePrint())
+            element->beforePrint()(*element);
+        if (!element->isVisible())
+            continue;
+        Prepared item;
+        item.element = element.get();
+        if (isTextElement(element->kind()))
+            item.text = textOf(*element, band.kind());
+        if (element->kind() == ElementKind::Memo && band.stretches()) {
+            const auto &memo = static_cast<const ReportMemo &>(*element);
+            if (memo.stretches()) {
+                item.stretching = true;
+                stretching = true;
+                item.lines = m_measurer.wrap(item.text, memo.style(), memo.width());
+                const Millimetres bottom =
+                    memo.top() + m_measurer.lineHeight(memo.style()) * static_cast<double>(item.lines.size());
+                required = std::max(required, bottom);
+            }
+        }
+        prepared.push_back(std::move(item));
+    }
+
+    const Millimetres designHeight = band.height();
+    if (!m_bodyEmpty && (m_cursor + required > m_bodyBottom) &&
+        (!stretching || m_cursor + designHeight > m_bodyBottom)) {
+        finishPage();
+        startPage();
+    }
+
+    const Millimetres bandTop = m_cursor;
+    for (const Prepared &item : prepared) {
+        if (item.stretching)
+            continue;
+        const ReportElement &element = *item.element;
+        if (isTextElement(element.kind()))
+            emitText(static_cast<const ReportTextElement &>(element), band.kind(), absolute(element, bandTop),
+                     item.text);
+        else
+            emitElement(element, band.kind(), bandTop);
+    }
+    m_bodyEmpty = false;
+    if (!stretching || bandTop + required <= m_bodyBottom) {
+        for (const Prepared &item : prepared) {
+            if (item.stretching) {
+                const auto &memo = static_cast<const ReportMemo &>(*item.element);
+                emitMemoLines(memo, band.kind(), absolute(memo, bandTop), item.lines, 0,
+                              static_cast<int>(item.lines.size()));
+            }
+        }
+        m_cursor = bandTop + required;
+        return;
+    }
+
+    // The memos reach the footer: print what fits and continue below the header of new pages.
+    std::vector<int> nextLine(prepared.size(), 0);
+    Millimetres segmentTop = bandTop;
+    bool firstSegment = true;
+    for (;;) {
+        bool remaining = false;
+        Millimetres used;
+        for (std::size_t i = 0; i < prepared.size(); ++i) {
+            const Prepared &item = prepared[i];
+            if (!item.stretching)
+                continue;
+            const auto &memo = static_cast<const ReportMemo &>(*item.element);
+            const Millimetres lineHeight = m_measurer.lineHeight(memo.style());
+            const Millimetres memoTop = firstSegment ? segmentTop + memo.top() : segmentTop;
+            int fit = static_cast<int>(std::floor((m_bodyBottom - memoTop).value() / lineHeight.value() + 1e-9));
+            if (!firstSegment)
+                fit = std::max(fit, 1); // a page always takes at least one line, however small
+            const int total = static_cast<int>(item.lines.size());
+            const int count = std::clamp(total - nextLine[i], 0, std::max(fit, 0));
+            QRectF frame = absolute(memo, bandTop);
+            frame.moveTop(memoTop.value());
+            emitMemoLines(memo, band.kind(), frame, item.lines, nextLine[i], count);
+            nextLine[i] += count;
+            used = std::max(used, memoTop - segmentTop + lineHeight * static_cast<double>(count));
+            remaining = remaining || nextLine[i] < total;
+        }
+        if (!remaining) {
+            m_cursor = segmentTop + used;
+            if (firstSegment)
+                m_cursor = std::max(m_cursor, bandTop + designHeight);
+            return;
+        }
+        finishPage();
+        startPage();
+        segmentTop = m_cursor;
+        firstSegment = false;
+        m_bodyEmpty = false;
+    }
+}
+
+QRectF ReportGenerator::absolute(const ReportElement &element, Millimetres bandTop) const
+{
+    return element.frame().translated(m_layout.pageSetup().leftMargin().value(), bandTop.value());
+}
+
+void ReportGenerator::emitElement(const ReportElement &element, BandKind band, Millimetres bandTop)
+{
+    const QRectF frame = absolute(element, bandTop);
+    ReportPrimitive item;
+    item.band = band;
+    item.element = m_document->internElement(element.name());
+    switch (element.kind()) {
+    case ElementKind::Label:
+    case ElementKind::DataText:
+    case ElementKind::Memo:
+    case ElementKind::SystemVariable:
+        emitText(static_cast<const ReportTextElement &>(element), band, frame, textOf(element, band));
+        return;
+    case ElementKind::Line: {
+        const auto &line = static_cast<const ReportLine &>(element);
+        item.kind = PrimitiveKind::Line;
+        item.style = m_document->internGraphicStyle(GraphicStyle{QColor(), line.colour(), line.weight(), false});
+        const auto at = [&](double start, double size) {
+            switch (line.placement()) {
+            case LinePlacement::Start:
+                return start;
+            case LinePlacement::Centre:
+                return start + size / 2;
+            case LinePlacement::End:
+                break;
+            }
+            return start + size;
+        };
+        if (line.orientation() == LineOrientation::Horizontal) {
+            item.x = static_cast<float>(frame.left());
+            item.y = static_cast<float>(at(frame.top(), frame.height()));
+            item.w = static_cast<float>(frame.width());
+        } else {
+            item.x = static_cast<float>(at(frame.left(), frame.width()));
+            item.y = static_cast<float>(frame.top());
+            item.h = static_cast<float>(frame.height());
+        }
+        break;
+    }
+    case ElementKind::Shape: {
+        const auto &shape = static_cast<const ReportShape &>(element);
+        item.kind = PrimitiveKind::Rect;
+        item.style = m_document->internGraphicStyle(GraphicStyle{shape.fill().value_or(QColor()),
+                                                                 shape.outline().value_or(QColor()),
+                                                                 shape.outlineWeight(),
+                                                                 shape.shape() == ShapeKind::RoundedRectangle});
+        item.x = static_cast<float>(frame.x());
+        item.y = static_cast<float>(frame.y());
+        item.w = static_cast<float>(frame.width());
+        item.h = static_cast<float>(frame.height());
+        break;
+    }
+    case ElementKind::Image: {
+        const auto &image = static_cast<const ReportImage &>(element);
+        if (image.image().isNull())
+            return;
+        item.kind = PrimitiveKind::Image;
+        item.style = m_document->addImage(image.image());
+        item.flag = image.scaling() == ImageScaling::KeepAspectRatio;
+        item.x = static_cast<float>(frame.x());
+        item.y = static_cast<float>(frame.y());
+        item.w = static_cast<float>(frame.width());
+        item.h = static_cast<float>(frame.height());
+        break;
+    }
+    case ElementKind::CheckBox: {
+        const auto side = static_cast<float>(std::min(frame.width(), frame.height()));
+        item.kind = PrimitiveKind::CheckBox;
+        item.flag = static_cast<const ReportCheckBox &>(element).isChecked();
+        item.x = static_cast<float>(frame.x());
+        item.y = static_cast<float>(frame.y());
+        item.w = side;
+        item.h = side;
+        break;
+    }
+    }
+    m_page->add(item);
+}
+
+void ReportGenerator::emitBox(const ReportTextElement &element, BandKind band, const QRectF &frame)
+{
+    if (element.isTransparent() && element.frameWidth() <= 0.0)
+        return;
+    ReportPrimitive item;
+    item.kind = PrimitiveKind::Rect;
+    item.band = band;
+    item.element = m_document->internElement(element.name());
+    item.style = m_document->internGraphicStyle(
+        GraphicStyle{element.isTransparent() ? QColor() : element.backgroundColour(),
+                     element.frameWidth() > 0.0 ? QColor(Qt::black) : QColor(), element.frameWidth(), false});
+    item.x = static_cast<float>(frame.x());
+    item.y = static_cast<float>(frame.y());
+    item.w = static_cast<float>(frame.width());
+    item.h = static_cast<float>(frame.height());
+    m_page->add(item);
+}
+
+void ReportGenerator::emitText(const ReportTextElement &element, BandKind band, const QRectF &frame,
+                               const QString &text)
+{
+    emitBox(element, band, frame);
+    if (text.isEmpty())
+        return;
+    ReportPrimitive item;
+    item.kind = PrimitiveKind::Text;
+    item.band = band;
+    item.element = m_document->internElement(element.name());
+    item.style = m_document->internTextStyle(element.style());
+    item.x = static_cast<float>(frame.x());
+    item.w = static_cast<float>(frame.width());
+
+    if (element.wordWrap()) {
+        const QStringList lines = m_measurer.wrap(text, element.style(), Millimetres(frame.width()));
+        const double lineHeight = m_measurer.lineHeight(element.style()).value();
+        for (int i = 0; i < lines.size(); ++i) {
+            const double top = frame.top() + i * lineHeight;
+            if (top >= frame.bottom())
+                break;
+            if (lines.at(i).isEmpty())
+                continue;
+            item.y = static_cast<float>(top);
+            item.h = static_cast<float>(std::min(lineHeight, frame.bottom() - top));
+            m_page->add(item, lines.at(i));
+        }
+        return;
+    }
+
+    QString single = text;
+    single.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
+    QRectF box = frame;
+    if (element.autoSize()) {
+        const double width = m_measurer.advance(single, element.style()).value();
+        switch (element.style().alignment) {
+        case HorizontalAlignment::Left:
+            box.setWidth(width);
+            break;
+        case HorizontalAlignment::Centre:
+            box = QRectF(frame.center().x() - width / 2, frame.y(), width, frame.height());
+            break;
+        case HorizontalAlignment::Right:
+            box = QRectF(frame.right() - width, frame.y(), width, frame.height());
+            break;
+        }
+    }
+    item.x = static_cast<float>(box.x());
+    item.y = static_cast<float>(box.y());
+    item.w = static_cast<float>(box.width());
+    item.h = static_cast<float>(box.height());
+    m_page->add(item, single);
+    if (element.kind() == ElementKind::SystemVariable &&
+        static_cast<const ReportSystemVariable &>(element).variable() == SystemVariableKind::PageNOfM) {
+        m_pageTotals.emplace_back(m_pageNumber - 1, m_page->items().size() - 1);
+    }
+}
+
+void ReportGenerator::emitMemoLines(const ReportMemo &element, BandKind band, const QRectF &frame,
+                                    const QStringList &lines, int first, int count)
+{
+    if (count <= 0)
+        return;
+    const double lineHeight = m_measurer.lineHeight(element.style()).value();
+    emitBox(element, band, QRectF(frame.x(), frame.y(), frame.width(), lineHeight * count));
+    ReportPrimitive item;
+    item.kind = PrimitiveKind::Text;
+    item.band = band;
+    item.element = m_document->internElement(element.name());
+    item.style = m_document->internTextStyle(element.style());
+    item.x = static_cast<float>(frame.x());
+    item.w = static_cast<float>(frame.width());
+    item.h = static_cast<float>(lineHeight);
+    for (int i = 0; i < count; ++i) {
+        const QString &line = lines.at(first + i);
+        if (line.isEmpty())
+            continue;
+        item.y = static_cast<float>(frame.y() + i * lineHeight);
+        m_page->add(item, line);
+    }
+}
+
+QString ReportGenerator::textOf(const ReportElement &element, BandKind band)
+{
+    switch (element.kind()) {
+    case ElementKind::Label:
+        return static_cast<const ReportLabel &>(element).caption();
+    case ElementKind::DataText: {
+        const auto &data = static_cast<const ReportDataText &>(element);
+        return DisplayFormat::format(fieldValue(element, data.pipeline(), data.field(), band), data.displayFormat(),
+                                     m_layout.separators());
+    }
+    case ElementKind::Memo: {
+        const auto &memo = static_cast<const ReportMemo &>(element);
+        if (!memo.isDataBound())
+            return memo.text();
+        return DisplayFormat::format(fieldValue(element, memo.pipeline(), memo.field(), band), QString(),
+                                     m_layout.separators());
+    }
+    case ElementKind::SystemVariable: {
+        const auto &variable = static_cast<const ReportSystemVariable &>(element);
+        const QString &format = variable.displayFormat();
+        const QString page = QString::number(m_pageNumber);
+        switch (variable.variable()) {
+        case SystemVariableKind::PageNumber:
+            return page;
+        case SystemVariableKind::PageDescription:
+            return QStringLiteral("Página ") + page;
+        case SystemVariableKind::PageNOfM:
+            // The total is written in when the last page is known.
+            return QStringLiteral("Página %1 de %1").arg(page);
+        case SystemVariableKind::PrintDate:
+            return DisplayFormat::formatDateTime(m_options.printMoment,
+                                                 format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : format);
+        case SystemVariableKind::PrintTime:
+            return DisplayFormat::formatDateTime(m_options.printMoment,
+                                                 format.isEmpty() ? QStringLiteral("hh:nn") : format);
+        case SystemVariableKind::PrintDateTime:
+            return DisplayFormat::formatDateTime(m_options.printMoment,
+                                                 format.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn") : format);
+        }
+        return QString();
+    }
+    default:
+        return QString();
+    }
+}
+
+ReportRowSource &ReportGenerator::pipeline(const ReportElement &element, const QString &name)
+{
+    ReportRowSource *source = m_pipelines.value(name);
+    if (!source) {
+        throw Error(QStringLiteral("O elemento \"%1\" do relatório \"%2\" usa o pipeline \"%3\", que não existe.")
+                        .arg(element.name(), m_layout.name(), name));
+    }
+    return *source;
+}
+
+QVariant ReportGenerator::fieldValue(const ReportElement &element, const QString &pipelineName, const QString &field,
+                                     BandKind band)
+{
+    const QString &name = pipelineName.isEmpty() ? m_layout.mainPipeline() : pipelineName;
+    ReportRowSource &source = pipeline(element, name);
+    const auto checked = m_checkedFields.constFind(&element);
+    if (checked == m_checkedFields.cend() || *checked != field) {
+        if (!source.hasField(field)) {
+            throw Error(QStringLiteral("O campo \"%1\" não existe no pipeline \"%2\" (elemento \"%3\").")
+                            .arg(field, name, element.name()));
+        }
+        m_checkedFields.insert(&element, field);
+    }
+    const bool isMain = name == m_layout.mainPipeline();
+    if (isMain && (band == BandKind::Footer || band == BandKind::Summary || source.eof()))
+        return m_lastRow.value(field);
+    return source.value(field);
+}
+
+} // namespace mc

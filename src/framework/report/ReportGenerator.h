@@ -1,0 +1,75 @@
+#pragma once
+
+#include "GenerationOptions.h"
+#include "ReportDocument.h"
+#include "ReportLayout.h"
+#include "ReportRowSource.h"
+#include "TextMeasurer.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <memory>
+
+namespace mc {
+
+class ReportMemo;
+class ReportTextElement;
+
+// Runs a layout over its pipelines and lays the result out on pages.
+//
+// Every page gets the header at the top and the footer at the bottom; the title follows the
+// header on the first page; one detail band per row of the main pipeline flows down the space
+// between them and onto new pages; the summary follows the last detail. Stretching memos continue
+// on the next page when they reach the footer. Data texts of the footer and summary show the last
+// row printed. Hooks (layout, band, element) run as the bands print, so they may change captions,
+// positions, sizes, visibility and band heights.
+//
+// Errors: an unknown pipeline or field raises mc::Error naming the element; a cancelled run
+// raises mc::SilentAbort.
+class ReportGenerator
+{
+public:
+    ReportGenerator(ReportLayout &layout, const QHash<QString, ReportRowSource *> &pipelines,
+                    GenerationOptions options = {});
+
+    std::unique_ptr<ReportDocument> generate();
+
+private:
+    void startPage();
+    void finishPage();
+    void printFixedBand(ReportBand &band, Millimetres top);
+    void printFlowingBand(ReportBand &band);
+    void runHooks(ReportBand &band);
+    void emitElement(const ReportElement &element, BandKind band, Millimetres bandTop);
+    void emitText(const ReportTextElement &element, BandKind band, const QRectF &frame, const QString &text);
+    void emitMemoLines(const ReportMemo &element, BandKind band, const QRectF &frame, const QStringList &lines,
+                       int first, int count);
+    void emitBox(const ReportTextElement &element, BandKind band, const QRectF &frame);
+    QString textOf(const ReportElement &element, BandKind band);
+    QVariant fieldValue(const ReportElement &element, const QString &pipeline, const QString &field, BandKind band);
+    ReportRowSource &pipeline(const ReportElement &element, const QString &name);
+    void rememberRow();
+    void checkCancel() const;
+    QRectF absolute(const ReportElement &element, Millimetres bandTop) const;
+    Millimetres bodyTop() const;
+
+    ReportLayout &m_layout;
+    QHash<QString, ReportRowSource *> m_pipelines;
+    GenerationOptions m_options;
+    TextMeasurer m_measurer;
+    std::unique_ptr<ReportDocument> m_document;
+    ReportPage *m_page = nullptr;
+    int m_pageNumber = 0;
+    Millimetres m_cursor;
+    Millimetres m_bodyBottom;
+    bool m_bodyEmpty = true;
+    // Field each data element was last checked against the pipeline for.
+    QHash<const ReportElement *, QString> m_checkedFields;
+    QSet<QString> m_rememberedFields;
+    QHash<QString, QVariant> m_lastRow;
+    // Text primitives that show the page total, by page index and item index.
+    std::vector<std::pair<int, std::size_t>> m_pageTotals;
+};
+
+} // namespace mc
