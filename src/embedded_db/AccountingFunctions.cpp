@@ -1,0 +1,93 @@
+#include "AccountingFunctions.h"
+
+#include "FunctionError.h"
+#include "FunctionRegistrar.h"
+#include "SqlValue.h"
+#include "SqliteStatement.h"
+
+#include <QStringList>
+
+namespace mc {
+
+namespace {
+
+using Kind = FunctionRegistrar::Kind;
+
+// Level of a dotted classification: the number of its parts ("1" is 1, "1.1.01" is 3).
+void nivel(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const auto classification = SqlValue::text(argv[0]);
+    if (!classification)
+        return sqlite3_result_null(context);
+    sqlite3_result_int64(context, classification->count(QLatin1Char('.')) + 1);
+}
+
+// 1 when another account of the same company sits below this one in the chart, else 0 (also for
+// an account code that is not in the chart).
+void possuiFilhos(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const auto account = SqlValue::integer(argv[0], "POSSUI_FILHOS");
+    if (!account)
+        return sqlite3_result_null(context);
+    const auto hasChildren = FunctionRegistrar::state(context).accountTree().hasChildren(*account);
+    sqlite3_result_int(context, hasChildren.value_or(false) ? 1 : 0);
+}
+
+// Balance of one account and one branch strictly before a date, debit positive, exact to the cent.
+// The branch argument is the branch identifier plus one (1 is the head office); the last three
+// arguments are accepted and ignored. Called once per reported account and branch, so it reads an
+// in-memory index of SALDO_CONTA instead of running a query.
+void saldoAnterior(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL
+        || sqlite3_value_type(argv[2]) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    const auto account = SqlValue::integer(argv[0], "SALDO_ANTERIOR");
+    const auto branchPlusOne = SqlValue::integer(argv[2], "SALDO_ANTERIOR");
+    const auto *dateText = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    const int day = DateValue::dayKey(QByteArrayView(dateText, sqlite3_value_bytes(argv[1])));
+    if (!account || !branchPlusOne)
+        return sqlite3_result_null(context);
+    if (day < 0)
+        throw FunctionError(QStringLiteral("SALDO_ANTERIOR: data inválida: '%1'").arg(QString::fromUtf8(dateText)));
+    const std::int64_t cents
+            = FunctionRegistrar::state(context).balances().balanceBefore(*account, *branchPlusOne - 1, day);
+    sqlite3_result_double(context, double(cents) / 100.0);
+}
+
+// Days whose closing was released and not yet reprocessed for a company, from a date onwards, as
+// one text "dd/mm/yyyy, dd/mm/yyyy"; null when there are none.
+void verificaLiberacao(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const auto company = SqlValue::integer(argv[0], "VERIFICA_LIBERACAO");
+    const auto from = SqlValue::date(argv[1], "VERIFICA_LIBERACAO");
+    if (!company || !from)
+        return sqlite3_result_null(context);
+    SqliteStatement select(FunctionRegistrar::state(context).db(),
+                           "SELECT DISTINCT DATA FROM LIBERACAO_FECHAMENTO WHERE CODIGO_EMPRESA = ?1 "
+                           "AND substr(DATA, 1, 10) >= ?2 AND REPROCESSADO = 0 ORDER BY DATA");
+    select.bindInt(1, *company);
+    select.bindText(2, from->truncated().toText());
+    QStringList days;
+    while (select.step()) {
+        const auto day = DateValue::parse(QByteArrayView(select.rawTextAt(0)));
+        if (!day)
+            throw FunctionError(QStringLiteral("LIBERACAO_FECHAMENTO contém uma data inválida: '%1'")
+                                        .arg(select.textAt(0)));
+        days << day->date().toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    days.removeDuplicates();
+    SqlValue::setText(context, days.isEmpty() ? std::nullopt : std::optional(days.join(QStringLiteral(", "))));
+}
+
+} // namespace
+
+void AccountingFunctions::registerOn(FunctionRegistrar &registrar)
+{
+    registrar.add<nivel>("NIVEL", 1, Kind::Deterministic);
+    registrar.add<possuiFilhos>("POSSUI_FILHOS", 1, Kind::Volatile);
+    registrar.add<saldoAnterior>("SALDO_ANTERIOR", 6, Kind::Volatile);
+    registrar.add<verificaLiberacao>("VERIFICA_LIBERACAO", 2, Kind::Volatile);
+}
+
+} // namespace mc

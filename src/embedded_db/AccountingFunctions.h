@@ -1,0 +1,16 @@
+#pragma once
+
+namespace mc {
+
+class FunctionRegistrar;
+
+// The chart and balance functions of the database contract: NIVEL(classificacao),
+// POSSUI_FILHOS(codigo_conta_contabil), SALDO_ANTERIOR(conta, data, filial_mais_um, x, y, z) and
+// VERIFICA_LIBERACAO(codigo_empresa, data).
+class AccountingFunctions
+{
+public:
+    static void registerOn(FunctionRegistrar &registrar);
+};
+
+} // namespace mc

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "AccountTreeIndex.h"
+#include "BalanceIndex.h"
+#include "DataChangeDetector.h"
+
+#include <cstdint>
+#include <optional>
+
+struct sqlite3;
+
+namespace mc {
+
+// What the registered functions keep for one connection: the session's current company and the
+// in-memory indexes over shared tables, rebuilt lazily when the data changed since they were built.
+class ConnectionState
+{
+public:
+    explicit ConnectionState(sqlite3 *db) : m_db(db), m_changes(db) {}
+
+    sqlite3 *db() const { return m_db; }
+
+    const BalanceIndex &balances();
+    const AccountTreeIndex &accountTree();
+
+    std::optional<std::int64_t> currentCompany() const { return m_currentCompany; }
+    void setCurrentCompany(std::optional<std::int64_t> company) { m_currentCompany = company; }
+
+private:
+    sqlite3 *m_db;
+    DataChangeDetector m_changes;
+    BalanceIndex m_balances;
+    std::optional<std::uint64_t> m_balancesGeneration;
+    AccountTreeIndex m_accountTree;
+    std::optional<std::uint64_t> m_accountTreeGeneration;
+    std::optional<std::int64_t> m_currentCompany;
+};
+
+} // namespace mc

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class QSqlDatabase;
+struct sqlite3;
+
+namespace mc {
+
+// The embedded database: SQLite with the accounting schema and the contract's functions, on any
+// open QSQLITE connection. In the sqlite dialect, objects carry their names without the schema
+// prefix (EMPRESA, CLAUSULA_IN, KORVA_SESSION, ...) and package routines are SQL functions called
+// without the package prefix (NIVEL, SALDO_ANTERIOR, GET_EMPRESA, ...).
+class EmbeddedDatabase
+{
+public:
+    // Prepares an open QSQLITE connection: pragmas (foreign keys, case-sensitive LIKE, WAL where
+    // the file allows it, a busy timeout), the shared schema when missing, this connection's TEMP
+    // tables and every function. Throws DatabaseError when the connection is not an open QSQLITE
+    // one or the file is not a usable database.
+    static void install(QSqlDatabase &db);
+
+    // True when the database holds companies already.
+    static bool isSeeded(QSqlDatabase &db);
+    // Fills an installed, empty database with the demonstration data set, in one transaction.
+    // Deterministic for a given server date. Throws Error when the database is seeded already.
+    static void seedDemoData(QSqlDatabase &db);
+
+    // The server clock behind SYSDATE and every "current date of the database"; process-wide.
+    // An empty function restores the real clock.
+    static void setServerClock(std::function<QDateTime()> clock);
+    static QDateTime serverNow();
+
+    // The database user name USER() returns; process-wide, "KORVA" unless set.
+    static void setUserName(const QString &name);
+    static QString userName();
+
+    // The native handle of an open QSQLITE connection; throws DatabaseError otherwise.
+    static sqlite3 *nativeHandle(QSqlDatabase &db);
+};
+
+} // namespace mc

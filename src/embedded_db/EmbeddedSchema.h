@@ -1,0 +1,22 @@
+#pragma once
+
+struct sqlite3;
+
+namespace mc {
+
+// The embedded database's tables. Shared tables live in the main database file; the per-session
+// tables (host session rows, keyed value list, posting inconsistencies and their staging rows)
+// are TEMP tables, so every connection sees only its own rows.
+class EmbeddedSchema
+{
+public:
+    // Shared tables and the one-row DUAL, when missing. No secondary indexes.
+    static void createTables(sqlite3 *db);
+    // Secondary indexes the report queries need, when missing. Bulk loaders call this after
+    // loading, which is faster than maintaining the indexes row by row.
+    static void createIndexes(sqlite3 *db);
+    // This connection's TEMP tables, when missing.
+    static void createSessionTables(sqlite3 *db);
+};
+
+} // namespace mc

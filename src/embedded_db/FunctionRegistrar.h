@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ConnectionState.h"
+
+#include <memory>
+#include <sqlite3.h>
+
+namespace mc {
+
+using SqlFunctionBody = void (*)(sqlite3_context *, int, sqlite3_value **);
+
+// Registers SQL functions on one connection. Every function receives the connection's state as
+// its user data; the state lives until SQLite drops the last function that refers to it (when the
+// connection closes or the functions are registered again). No exception leaves a function body:
+// it becomes the statement's error.
+class FunctionRegistrar
+{
+public:
+    FunctionRegistrar(sqlite3 *db, std::shared_ptr<ConnectionState> state)
+        : m_db(db), m_state(std::move(state))
+    {
+    }
+
+    enum class Kind { Deterministic, Volatile };
+
+    // argCount -1 takes any number of arguments.
+    template <SqlFunctionBody Body>
+    void add(const char *name, int argCount, Kind kind)
+    {
+        addBody(name, argCount, kind, &guarded<Body>);
+    }
+
+    static ConnectionState &state(sqlite3_context *context)
+    {
+        return **static_cast<std::shared_ptr<ConnectionState> *>(sqlite3_user_data(context));
+    }
+
+private:
+    template <SqlFunctionBody Body>
+    static void guarded(sqlite3_context *context, int argc, sqlite3_value **argv) noexcept
+    {
+        try {
+            Body(context, argc, argv);
+        } catch (const std::exception &error) {
+            sqlite3_result_error(context, error.what(), -1);
+        } catch (...) {
+            sqlite3_result_error(context, "erro interno na função do banco de dados", -1);
+        }
+    }
+
+    void addBody(const char *name, int argCount, Kind kind, SqlFunctionBody body);
+
+    sqlite3 *m_db;
+    std::shared_ptr<ConnectionState> m_state;
+};
+
+} // namespace mc
