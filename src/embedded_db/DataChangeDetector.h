@@ -11,9 +11,12 @@ namespace mc {
 // when generation() returns another value.
 //
 // The main file's data version changes with every committed change, from this connection or any
-// other. Changes of this connection inside an open transaction are not committed yet, so while a
-// transaction is open any new change of this connection (sqlite3_total_changes64, which also
-// counts TEMP tables) counts as a possible change of the main database too.
+// other; the connection notices other connections' commits when it starts reading, so a look made
+// outside any read transaction (a SELECT without tables) first reads the schema table. Changes of
+// this connection inside an open transaction are not committed yet: while a transaction is open,
+// any new change of this connection (sqlite3_total_changes64, which also counts TEMP tables)
+// counts as a possible change, and so does the end of a transaction, which may have been a
+// rollback. A ROLLBACK TO a savepoint inside a transaction that is still open goes unseen.
 class DataChangeDetector
 {
 public:
@@ -25,6 +28,7 @@ private:
     sqlite3 *m_db;
     std::int64_t m_totalChanges = -1;
     unsigned m_dataVersion = 0;
+    bool m_inTransaction = false;
     std::uint64_t m_generation = 0;
 };
 
