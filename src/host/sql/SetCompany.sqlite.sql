@@ -1,0 +1,1 @@
+SELECT SET_EMPRESA(:empresa)
