@@ -33,7 +33,9 @@ void PrinterDevice::print(const ReportDocument &document, const PrinterSettings 
     printer.setFullPage(true);
     printer.setDocName(settings.documentName);
     printer.setCreator(QStringLiteral("Movimento Contábil"));
-    if (!printer.setPageLayout(document.pageSetup().pageLayout()))
+    // Full-page painting: the report draws its own margins, the printer's minimum margins stay.
+    const PageSetup &setup = document.pageSetup();
+    if (!printer.setPageSize(setup.pageSize()) || !printer.setPageOrientation(setup.orientation()))
         throw Error(QStringLiteral("A impressora \"%1\" não aceita o papel do relatório.").arg(info.printerName()));
     if (settings.showPrintDialog) {
         if (!settings.askUser)

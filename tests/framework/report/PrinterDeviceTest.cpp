@@ -1,0 +1,187 @@
+#include "Error.h"
+#include "PdfTools.h"
+#include "PrinterDevice.h"
+#include "SampleReport.h"
+#include "SilentAbort.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace mc;
+
+namespace {
+
+// The queues scripts/cups-start.sh creates.
+const QString kFileQueue = QStringLiteral("PDFFILE");
+const QString kPrintedFile = QStringLiteral("/tmp/mc-printed.pdf");
+
+QString lp(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(30000);
+    if (exitCode)
+        *exitCode = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+}
+
+bool schedulerRunning()
+{
+    return lp(QStringLiteral("lpstat"), {QStringLiteral("-r")}).trimmed() == QLatin1String("scheduler is running");
+}
+
+// A queue of its own for a test, removed afterwards.
+class ThrowawayQueue
+{
+public:
+    explicit ThrowawayQueue(const QString &name) : m_name(name)
+    {
+        int code = 0;
+        lp(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                       QStringLiteral("file:///dev/null"), QStringLiteral("-m"),
+                                       QStringLiteral("lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd")},
+           &code);
+        m_created = code == 0;
+    }
+    ~ThrowawayQueue() { lp(QStringLiteral("lpadmin"), {QStringLiteral("-x"), m_name}); }
+    bool created() const { return m_created; }
+
+private:
+    QString m_name;
+    bool m_created = false;
+};
+
+class PrinterDeviceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!schedulerRunning())
+            GTEST_SKIP() << "no CUPS scheduler: run scripts/cups-start.sh";
+        if (QPrinterInfo::printerInfo(kFileQueue).isNull())
+            GTEST_SKIP() << "queue " << kFileQueue.toStdString() << " missing: run scripts/cups-start.sh";
+        sample.addRows(3);
+        document = sample.report->generate();
+    }
+
+    void expectError(const PrinterSettings &settings, const QStringList &fragments)
+    {
+        try {
+            PrinterDevice::print(*document, settings);
+            FAIL() << "no error";
+        } catch (const Error &error) {
+            for (const QString &fragment : fragments)
+                EXPECT_TRUE(error.message().contains(fragment)) << error.what() << " lacks " << fragment.toStdString();
+        }
+    }
+
+    SampleReport sample;
+    std::shared_ptr<const ReportDocument> document;
+};
+
+TEST_F(PrinterDeviceTest, PrintsThroughARealQueueAndTheTextComesBack)
+{
+    if (!pdftools::available())
+        GTEST_SKIP() << "poppler-utils not installed";
+    QFile::remove(kPrintedFile);
+    sample.report->setDeviceType(QStringLiteral("Printer"));
+    sample.report->setPrinterName(kFileQueue);
+    sample.report->setShowPrintDialog(false);
+    sample.report->print();
+
+    // The scheduler converts and writes the job on its own time.
+    bool done = false;
+    for (int i = 0; i < 600 && !done; ++i) {
+        const bool queued = !lp(QStringLiteral("lpstat"), {QStringLiteral("-o"), kFileQueue}).trimmed().isEmpty();
+        done = !queued && QFileInfo(kPrintedFile).size() > 0;
+        if (!done)
+            QThread::msleep(100);
+    }
+    ASSERT_TRUE(done) << "the job did not come out of the queue";
+    const QString text = pdftools::text(kPrintedFile);
+    EXPECT_TRUE(text.contains(QStringLiteral("Movimento Contábil Mensal"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("3.001,50")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Página 1 de 1")));
+    EXPECT_EQ(pdftools::pageCount(kPrintedFile), 1);
+}
+
+TEST_F(PrinterDeviceTest, UnknownPrinterIsAClearErrorNotAnotherPrinter)
+{
+    expectError(PrinterSettings{QStringLiteral("NAO_EXISTE"), false, {}, QStringLiteral("Report")},
+                {QStringLiteral("NAO_EXISTE"), QStringLiteral("não existe")});
+}
+
+TEST_F(PrinterDeviceTest, QueueRejectingJobsIsAnErrorNamingTheCause)
+{
+    ThrowawayQueue queue(QStringLiteral("MC_REJECTING"));
+    ASSERT_TRUE(queue.created());
+    lp(QStringLiteral("cupsreject"), {QStringLiteral("-r"), QStringLiteral("fila em manutencao"), QStringLiteral("MC_REJECTING")});
+    expectError(PrinterSettings{QStringLiteral("MC_REJECTING"), false, {}, QStringLiteral("Report")},
+                {QStringLiteral("MC_REJECTING"), QStringLiteral("não está aceitando trabalhos"),
+                 QStringLiteral("fila em manutencao")});
+}
+
+TEST_F(PrinterDeviceTest, DisabledQueueIsAnErrorNamingTheCause)
+{
+    ThrowawayQueue queue(QStringLiteral("MC_STOPPED"));
+    ASSERT_TRUE(queue.created());
+    lp(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), QStringLiteral("sem papel"), QStringLiteral("MC_STOPPED")});
+    expectError(PrinterSettings{QStringLiteral("MC_STOPPED"), false, {}, QStringLiteral("Report")},
+                {QStringLiteral("MC_STOPPED"), QStringLiteral("está parada"), QStringLiteral("sem papel")});
+}
+
+TEST_F(PrinterDeviceTest, PrintDialogIsAskedAndItsCancelEndsQuietly)
+{
+    int asked = 0;
+    PrinterSettings settings{kFileQueue, true, [&asked](QPrinter &printer) {
+                                 ++asked;
+                                 EXPECT_EQ(printer.printerName(), kFileQueue);
+                                 return false;
+                             },
+                             QStringLiteral("Report")};
+    EXPECT_THROW(PrinterDevice::print(*document, settings), SilentAbort);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(PrinterDeviceTest, DialogThatChoosesARejectingQueueIsCaughtToo)
+{
+    ThrowawayQueue queue(QStringLiteral("MC_CHOSEN"));
+    ASSERT_TRUE(queue.created());
+    lp(QStringLiteral("cupsreject"), {QStringLiteral("MC_CHOSEN")});
+    PrinterSettings settings{kFileQueue, true, [](QPrinter &printer) {
+                                 printer.setPrinterName(QStringLiteral("MC_CHOSEN"));
+                                 return true;
+                             },
+                             QStringLiteral("Report")};
+    expectError(settings, {QStringLiteral("MC_CHOSEN"), QStringLiteral("não está aceitando")});
+}
+
+TEST(PrinterWithoutScheduler, NoPrinterAvailableIsAClearError)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // In a fresh process that reaches no scheduler at all.
+    EXPECT_EXIT(
+        {
+            qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+            SampleReport sample;
+            const auto document = sample.report->generate();
+            try {
+                PrinterDevice::print(*document, PrinterSettings{});
+            } catch (const Error &error) {
+                std::fprintf(stderr, "%s\n", error.what());
+                std::_Exit(error.message().startsWith(QStringLiteral("Nenhuma impressora disponível")) ? 0 : 2);
+            }
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(0), "Nenhuma impressora");
+}
+
+} // namespace
