@@ -1,0 +1,136 @@
+#include "SearchQueryComposer.h"
+
+#include "Error.h"
+
+namespace mc {
+
+namespace {
+
+bool isBlankOrControl(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+} // namespace
+
+QStringList SearchQueryComposer::wrappedLayoutA(const QString &sql, const QString &orderField)
+{
+    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), whereMarker(), orderByMarker()};
+    const QString order = trimmed(orderField);
+    if (!order.isEmpty())
+        lines << sortLine(order);
+    return lines;
+}
+
+QStringList SearchQueryComposer::wrappedLayoutB(const QString &sql)
+{
+    return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), whereMarker(), orderByMarker()};
+}
+
+QString SearchQueryComposer::trimmed(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlankOrControl(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlankOrControl(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString SearchQueryComposer::asciiUpper(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return result;
+}
+
+QString SearchQueryComposer::asciiLower(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() - 'A' + 'a');
+    }
+    return result;
+}
+
+QString SearchQueryComposer::quotedIdentifier(const QString &name)
+{
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QString SearchQueryComposer::quotedLiteral(const QString &text)
+{
+    QString inner = text;
+    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+QString SearchQueryComposer::predicado(const QString &operador, const QString &valor)
+{
+    const QString v = trimmed(valor);
+    if (operador == QLatin1String("Contendo"))
+        return QStringLiteral("LIKE ") + quotedLiteral(QLatin1Char('%') + v + QLatin1Char('%')) + QLatin1Char(' ');
+    if (operador == QLatin1String("Iniciado"))
+        return QStringLiteral("LIKE ") + quotedLiteral(v + QLatin1Char('%')) + QLatin1Char(' ');
+    if (operador == QLatin1String("Finalizado"))
+        return QStringLiteral("LIKE ") + quotedLiteral(QLatin1Char('%') + v) + QLatin1Char(' ');
+    return operador + QLatin1Char(' ') + quotedLiteral(v) + QLatin1Char(' ');
+}
+
+QString SearchQueryComposer::columnExpression(CaseMode mode, const QString &field)
+{
+    switch (mode) {
+    case CaseMode::Maiusculas:
+        return QStringLiteral("Upper(") + quotedIdentifier(field) + QLatin1Char(')');
+    case CaseMode::Minusculas:
+        return QStringLiteral("Lower(") + quotedIdentifier(field) + QLatin1Char(')');
+    case CaseMode::Identico:
+        break;
+    }
+    return quotedIdentifier(field);
+}
+
+QString SearchQueryComposer::caseMappedValue(CaseMode mode, const QString &typed)
+{
+    switch (mode) {
+    case CaseMode::Maiusculas:
+        return asciiUpper(typed);
+    case CaseMode::Minusculas:
+        return asciiLower(typed);
+    case CaseMode::Identico:
+        break;
+    }
+    return typed;
+}
+
+QString SearchQueryComposer::filterLine(CaseMode mode, const QString &field, const QString &operador,
+                                        const QString &typed)
+{
+    return QStringLiteral("WHERE ") + columnExpression(mode, field) + QLatin1Char(' ')
+        + predicado(operador, caseMappedValue(mode, typed));
+}
+
+QString SearchQueryComposer::sortLine(const QString &field)
+{
+    return QStringLiteral("ORDER BY ") + quotedIdentifier(field);
+}
+
+QString SearchQueryComposer::activeStateClause(const QString &nomeCampoAtivo, bool ativos, bool inativos)
+{
+    if (ativos && inativos)
+        return QString();
+    if (ativos)
+        return QStringLiteral(" AND ") + nomeCampoAtivo + QStringLiteral(" = 1 ");
+    if (inativos)
+        return QStringLiteral(" AND ") + nomeCampoAtivo + QStringLiteral(" = 0 ");
+    throw Error(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+}
+
+} // namespace mc

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "CaseMode.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace mc {
+
+// Builds the texts the search dialogs put around a caller's statement: the two wrapped layouts,
+// the marker lines, the comparison for a typed text, the filter line and the sort line.
+//
+// The typed text only ever lands inside one single-quoted literal (its quotes doubled), and column
+// names only inside double-quoted identifiers (their double quotes doubled), so no typed or
+// reported text can change what the statement does.
+class SearchQueryComposer
+{
+public:
+    static QString whereMarker() { return QStringLiteral("/* Clausula WHERE */"); }
+    static QString orderByMarker() { return QStringLiteral("/* Clausula ORDER BY */"); }
+
+    // Layout A: the caller's statement as a derived table, then both markers and, when orderField
+    // is not blank, its initial ORDER BY line.
+    static QStringList wrappedLayoutA(const QString &sql, const QString &orderField = {});
+    // Layout B (multi-selection dialog): "SELECT T.*  FROM (", the statement, ") T ", the markers.
+    static QStringList wrappedLayoutB(const QString &sql);
+
+    // Blanks and control characters removed at both ends (every character up to U+0020).
+    static QString trimmed(const QString &text);
+    // Only the 26 unaccented Latin letters change case; accented letters stay as typed.
+    static QString asciiUpper(const QString &text);
+    static QString asciiLower(const QString &text);
+    // name between double quotes, inner double quotes doubled.
+    static QString quotedIdentifier(const QString &name);
+    // A string literal holding text, inner single quotes doubled.
+    static QString quotedLiteral(const QString &text);
+
+    // The comparison for operator operador ("Contendo", "Iniciado", "Finalizado" or a relational
+    // operator) against the typed text valor, trimmed. Always ends with one blank.
+    static QString predicado(const QString &operador, const QString &valor);
+    // The search column as the case mode compares it: Upper("F"), Lower("F") or "F".
+    static QString columnExpression(CaseMode mode, const QString &field);
+    // The typed text as the case mode passes it to predicado().
+    static QString caseMappedValue(CaseMode mode, const QString &typed);
+    // "WHERE " + column expression + " " + predicado(operador, case-mapped typed text).
+    static QString filterLine(CaseMode mode, const QString &field, const QString &operador, const QString &typed);
+    // "ORDER BY " + the quoted field name.
+    static QString sortLine(const QString &field);
+
+    // The clause that restricts layout B to active or inactive rows, continuing the filter line:
+    // " AND A = 1 ", " AND A = 0 " or an empty line when both are wanted. Throws mc::Error when
+    // neither is wanted; the dialog asks the user before it gets here.
+    static QString activeStateClause(const QString &nomeCampoAtivo, bool ativos, bool inativos);
+};
+
+} // namespace mc
