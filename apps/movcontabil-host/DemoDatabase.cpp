@@ -1,0 +1,118 @@
+#include "DemoDatabase.h"
+
+#include "DatabaseError.h"
+#include "EmbeddedDatabase.h"
+#include "Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+namespace DemoDatabase {
+
+namespace {
+
+void openSqlite(const QString &connectionName, const QString &path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(path);
+    if (!db.open())
+        throw mc::Error(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(path, db.lastError().text()));
+    try {
+        mc::EmbeddedDatabase::install(db);
+    } catch (const mc::Error &error) {
+        db.close();
+        throw mc::Error(QStringLiteral("\"%1\" não é um banco de dados utilizável: %2").arg(path, error.message()));
+    }
+}
+
+void closeConnection(const QString &connectionName)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+} // namespace
+
+QString defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/movcontabil/demo.db");
+}
+
+void openEmbedded(const QString &connectionName, const QString &path, bool *created)
+{
+    *created = false;
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (!info.isFile() || !info.isReadable())
+            throw mc::Error(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path));
+        openSqlite(connectionName, path);
+        return;
+    }
+    if (!QDir().mkpath(info.absolutePath()))
+        throw mc::Error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(info.absolutePath()));
+    const QString building = path + QStringLiteral(".criando");
+    QFile::remove(building);
+    const QString buildConnection = connectionName + QStringLiteral("-criando");
+    try {
+        openSqlite(buildConnection, building);
+        QSqlDatabase db = QSqlDatabase::database(buildConnection, false);
+        mc::EmbeddedDatabase::seedDemoData(db);
+    } catch (...) {
+        closeConnection(buildConnection);
+        QFile::remove(building);
+        throw;
+    }
+    closeConnection(buildConnection);
+    if (!QFile::rename(building, path)) {
+        QFile::remove(building);
+        throw mc::Error(QStringLiteral("Não foi possível criar o banco de dados \"%1\".").arg(path));
+    }
+    *created = true;
+    openSqlite(connectionName, path);
+}
+
+void openOdbc(const QString &connectionName, const QString &dataSourceName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
+    db.setDatabaseName(dataSourceName);
+    if (!db.open())
+        throw mc::Error(QStringLiteral("Não foi possível conectar à fonte de dados \"%1\": %2")
+                            .arg(dataSourceName, db.lastError().text()));
+}
+
+void writeSession(const QString &connectionName, int language, int company)
+{
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    const bool embedded = db.driverName() == QLatin1String("QSQLITE");
+    QSqlQuery query(db);
+    query.prepare(embedded ? QStringLiteral("insert into KORVA_SESSION (NAME, C_VALUE, N_VALUE) values (?, ?, ?)")
+                           : QStringLiteral("insert into korva.korva_session (name, c_value, n_value) values (?, ?, ?)"));
+    const struct {
+        const char *name;
+        QString value;
+    } rows[] = {{"*BDE*LANGUAGE", QString::number(language)}, {"*BDE*DEFAULT COMPANY", QString::number(company)}};
+    int order = 1;
+    for (const auto &row : rows) {
+        query.addBindValue(QString::fromLatin1(row.name));
+        query.addBindValue(row.value);
+        query.addBindValue(order++);
+        if (!query.exec())
+            throw mc::DatabaseError(query.lastError().text(), query.lastQuery());
+    }
+    QSqlQuery setCompany(db);
+    setCompany.prepare(embedded ? QStringLiteral("select SET_EMPRESA(?)")
+                                : QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(?); END;"));
+    setCompany.addBindValue(company);
+    if (!setCompany.exec())
+        throw mc::DatabaseError(setCompany.lastError().text(), setCompany.lastQuery());
+}
+
+} // namespace DemoDatabase

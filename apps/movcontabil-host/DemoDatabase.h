@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The demo host's own database: the embedded one in a file (created and seeded with the demo
+// data on first use) or an ODBC data source.
+namespace DemoDatabase {
+
+QString defaultPath();
+// Opens the embedded database at path under the connection name, creating and seeding it when
+// the file does not exist yet. A new file is built under a temporary name and renamed only when
+// complete, so a failure leaves nothing half-created. Throws mc::Error with a clear message.
+void openEmbedded(const QString &connectionName, const QString &path, bool *created);
+void openOdbc(const QString &connectionName, const QString &dataSourceName);
+// Leaves the host's settings for the library as session rows, and sets the current company.
+void writeSession(const QString &connectionName, int language, int company);
+
+} // namespace DemoDatabase

@@ -1,0 +1,113 @@
+// The demo host: plays the ERP program that loads the report plug-in. It opens its database,
+// leaves its session settings for the library, loads the plug-in and calls its entry points in
+// the documented order: DBSync, Ex_F_RelMovimentoContabilMensal, LibExit.
+#include "DemoDatabase.h"
+#include "Error.h"
+#include "PluginLoader.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace {
+
+const char *const kConnection = "movcontabil-host";
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void printLine(const QString &text, FILE *stream = stdout)
+{
+    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stream);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !hasDisplay())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("movcontabil-host"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Programa de demonstração: abre o banco de dados, carrega o módulo do relatório "
+        "\"Movimento Contábil - Mensal\" e chama seus pontos de entrada."));
+    parser.addHelpOption();
+    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("Arquivo do banco de dados embutido (criado na primeira vez)."),
+                                      QStringLiteral("ARQUIVO"), DemoDatabase::defaultPath());
+    const QCommandLineOption odbcOption(QStringLiteral("odbc"), QStringLiteral("Usar a fonte de dados ODBC informada."),
+                                        QStringLiteral("DSN"));
+    const QCommandLineOption companyOption(QStringLiteral("empresa"), QStringLiteral("Empresa atual do sistema (padrão 1)."),
+                                           QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption languageOption(QStringLiteral("idioma"),
+                                            QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês (padrão 1)."),
+                                            QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption modelessOption(QStringLiteral("nao-modal"), QStringLiteral("Abrir a janela do relatório sem esperar."));
+    const QCommandLineOption pluginOption(QStringLiteral("modulo"), QStringLiteral("Caminho do módulo libmovcontabil.so."),
+                                          QStringLiteral("ARQUIVO"),
+                                          qEnvironmentVariable("MOVCONTABIL_PLUGIN", QStringLiteral(MOVCONTABIL_PLUGIN)));
+    parser.addOptions({dbOption, odbcOption, companyOption, languageOption, modelessOption, pluginOption});
+    if (!parser.parse(QApplication::arguments())) {
+        printLine(parser.errorText(), stderr);
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        printLine(parser.helpText());
+        return 0;
+    }
+    bool companyOk = false, languageOk = false;
+    const int company = parser.value(companyOption).toInt(&companyOk);
+    const int language = parser.value(languageOption).toInt(&languageOk);
+    if (!companyOk || company <= 0) {
+        printLine(QStringLiteral("Empresa inválida: \"%1\".").arg(parser.value(companyOption)), stderr);
+        return 2;
+    }
+    if (!languageOk || language < 1 || language > 3) {
+        printLine(QStringLiteral("Idioma inválido: \"%1\" (use 1, 2 ou 3).").arg(parser.value(languageOption)), stderr);
+        return 2;
+    }
+
+    const QString connection = QString::fromLatin1(kConnection);
+    try {
+        if (parser.isSet(odbcOption)) {
+            DemoDatabase::openOdbc(connection, parser.value(odbcOption));
+            printLine(QStringLiteral("Conectado à fonte de dados %1.").arg(parser.value(odbcOption)));
+        } else {
+            bool created = false;
+            DemoDatabase::openEmbedded(connection, parser.value(dbOption), &created);
+            printLine((created ? QStringLiteral("Banco de dados de demonstração criado em %1.")
+                               : QStringLiteral("Banco de dados %1 aberto."))
+                          .arg(parser.value(dbOption)));
+        }
+        DemoDatabase::writeSession(connection, language, company);
+
+        PluginLoader plugin(parser.value(pluginOption));
+        plugin.DBSync(0, kConnection, 0);
+        printLine(QStringLiteral("Módulo carregado e ligado à conexão do programa (empresa %1, idioma %2).").arg(company).arg(language));
+        const bool interactive = hasDisplay() && QGuiApplication::platformName() != QLatin1String("offscreen");
+        if (interactive && !parser.isSet(modelessOption)) {
+            plugin.Ex_F_RelMovimentoContabilMensal(0, 1);
+        } else {
+            plugin.Ex_F_RelMovimentoContabilMensal(0, 0);
+            if (interactive)
+                app.exec();
+            else
+                printLine(QStringLiteral("Sem tela: a janela \"Movimento Contábil - Mensal\" foi aberta fora da tela."));
+        }
+        plugin.LibExit();
+        // Windows the library left open run its code: they go before the library is unloaded.
+        QApplication::closeAllWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        printLine(QStringLiteral("Módulo encerrado."));
+    } catch (const std::exception &error) {
+        printLine(QString::fromUtf8(error.what()), stderr);
+        return 1;
+    }
+    return 0;
+}

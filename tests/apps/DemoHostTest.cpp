@@ -1,0 +1,77 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HostRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+HostRun runHost(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(DEMO_HOST), arguments);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()), QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+TEST(DemoHost, CreatesTheDemoDatabaseOnceAndRunsTheCallOrder)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("sub/demo.db"));
+    const HostRun first = runHost({QStringLiteral("--db"), db});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("criado"))) << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("Módulo encerrado."))) << first.out.toStdString();
+    EXPECT_TRUE(QFile::exists(db));
+    EXPECT_FALSE(QFile::exists(db + QStringLiteral(".criando")));
+    const HostRun second = runHost({QStringLiteral("--db"), db});
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.out.contains(QStringLiteral("aberto"))) << second.out.toStdString();
+}
+
+TEST(DemoHost, BadInputGetsAClearMessageAndNothingHalfCreated)
+{
+    QTemporaryDir dir;
+    const QString notDatabase = dir.filePath(QStringLiteral("texto.db"));
+    {
+        QFile file(notDatabase);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("isto não é um banco de dados\n");
+    }
+    const struct {
+        const char *name;
+        QStringList arguments;
+        int exitCode;
+        QString mentions;
+    } cases[] = {
+        {"notADatabase", {QStringLiteral("--db"), notDatabase}, 1, notDatabase},
+        {"folderCannotBeCreated", {QStringLiteral("--db"), QStringLiteral("/proc/movcontabil/demo.db")}, 1,
+         QStringLiteral("/proc/movcontabil")},
+        {"companyNotANumber", {QStringLiteral("--empresa"), QStringLiteral("x")}, 2, QStringLiteral("Empresa")},
+        {"languageOutOfRange", {QStringLiteral("--idioma"), QStringLiteral("7")}, 2, QStringLiteral("Idioma")},
+        {"unknownOption", {QStringLiteral("--inexistente")}, 2, QStringLiteral("inexistente")},
+        {"missingPlugin", {QStringLiteral("--db"), dir.filePath(QStringLiteral("p.db")), QStringLiteral("--modulo"),
+                           dir.filePath(QStringLiteral("nada.so"))}, 1, QStringLiteral("nada.so")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const HostRun run = runHost(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.err.contains(c.mentions)) << run.err.toStdString();
+    }
+    QFile file(notDatabase);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("isto não é um banco de dados\n")) << "the file was changed";
+}
+
+} // namespace
