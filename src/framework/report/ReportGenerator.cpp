@@ -49,6 +49,9 @@ const QString &dataFieldOf(const ReportElement &element)
     return none;
 }
 
+// Lengths closer than this are equal: a band that ends exactly on the footer still fits.
+constexpr Millimetres kTolerance{1e-6};
+
 bool isTextElement(ElementKind kind)
 {
     return kind == ElementKind::Label || kind == ElementKind::DataText || kind == ElementKind::Memo ||
@@ -216,8 +219,8 @@ void ReportGenerator::printFlowingBand(ReportBand &band)
     }
 
     const Millimetres designHeight = band.height();
-    if (!m_bodyEmpty && (m_cursor + required > m_bodyBottom) &&
-        (!stretching || m_cursor + designHeight > m_bodyBottom)) {
+    const Millimetres limit = m_bodyBottom + kTolerance;
+    if (!m_bodyEmpty && (m_cursor + required > limit) && (!stretching || m_cursor + designHeight > limit)) {
         finishPage();
         startPage();
     }
@@ -234,7 +237,7 @@ void ReportGenerator::printFlowingBand(ReportBand &band)
             emitElement(element, band.kind(), bandTop);
     }
     m_bodyEmpty = false;
-    if (!stretching || bandTop + required <= m_bodyBottom) {
+    if (!stretching || bandTop + required <= m_bodyBottom + kTolerance) {
         for (const Prepared &item : prepared) {
             if (item.stretching) {
                 const auto &memo = static_cast<const ReportMemo &>(*item.element);
@@ -260,7 +263,8 @@ void ReportGenerator::printFlowingBand(ReportBand &band)
             const auto &memo = static_cast<const ReportMemo &>(*item.element);
             const Millimetres lineHeight = m_measurer.lineHeight(memo.style());
             const Millimetres memoTop = firstSegment ? segmentTop + memo.top() : segmentTop;
-            int fit = static_cast<int>(std::floor((m_bodyBottom - memoTop).value() / lineHeight.value() + 1e-9));
+            int fit = static_cast<int>(
+                std::floor((m_bodyBottom + kTolerance - memoTop).value() / lineHeight.value()));
             if (!firstSegment)
                 fit = std::max(fit, 1); // a page always takes at least one line, however small
             const int total = static_cast<int>(item.lines.size());

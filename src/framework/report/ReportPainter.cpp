@@ -4,10 +4,13 @@
 #include "UnitConverter.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
+#include <QVarLengthArray>
 
-#include <optional>
+#include <memory>
 
 namespace mc {
 
@@ -61,6 +64,43 @@ QRectF imageTarget(const QRectF &box, const QImage &image, bool keepAspect)
     return target;
 }
 
+// A text style's font, resolved once per page.
+struct FontSlot
+{
+    explicit FontSlot(const TextStyle &style)
+        : font(style.layoutFont()), metrics(font), raw(QRawFont::fromFont(font))
+    {
+    }
+    QFont font;
+    QFontMetricsF metrics;
+    QRawFont raw;
+};
+
+// Glyphs and kerned advances of a text that needs no shaping (Latin letters, digits and
+// punctuation, all present in the font): drawn as a glyph run, which skips text layout and makes
+// PDF output several times faster. Returns false when the text needs the full text engine.
+bool simpleGlyphs(const QRawFont &font, QStringView text, QVarLengthArray<quint32, 64> &glyphs,
+                  QVarLengthArray<QPointF, 64> &advances)
+{
+    if (!font.isValid())
+        return false;
+    for (QChar c : text) {
+        if (c.unicode() >= 0x0300 || c.unicode() < 0x20)
+            return false;
+    }
+    const int length = static_cast<int>(text.size());
+    glyphs.resize(length);
+    int count = length;
+    if (!font.glyphIndexesForChars(text.data(), length, glyphs.data(), &count) || count != length)
+        return false;
+    for (quint32 glyph : glyphs) {
+        if (glyph == 0)
+            return false;
+    }
+    advances.resize(count);
+    return font.advancesForGlyphIndexes(glyphs.data(), advances.data(), count, QRawFont::KernedAdvances);
+}
+
 } // namespace
 
 void ReportPainter::paintPage(const ReportDocument &document, int pageIndex, QPainter &painter, double dotsPerInchX,
@@ -71,39 +111,66 @@ void ReportPainter::paintPage(const ReportDocument &document, int pageIndex, QPa
     painter.scale(UnitConverter::layoutToDeviceScale(dotsPerInchX), UnitConverter::layoutToDeviceScale(dotsPerInchY));
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
 
-    std::vector<std::optional<QFontMetricsF>> metrics(document.textStyleCount());
-    int currentStyle = -1;
+    std::vector<std::unique_ptr<FontSlot>> fonts(document.textStyleCount());
+    const FontSlot *currentFont = nullptr;
+    QColor currentColour;
+    QVarLengthArray<quint32, 64> glyphs;
+    QVarLengthArray<QPointF, 64> advances;
+    QGlyphRun run;
     for (const ReportPrimitive &item : page.items()) {
         const QRectF box = UnitConverter::toLayoutUnits(item.rect());
         switch (item.kind) {
         case PrimitiveKind::Text: {
             const TextStyle &style = document.textStyle(item.style);
-            if (item.style != currentStyle) {
-                const QFont font = style.layoutFont();
-                painter.setFont(font);
-                painter.setPen(style.colour);
-                if (!metrics[item.style])
-                    metrics[item.style].emplace(font);
-                currentStyle = item.style;
+            auto &slot = fonts[item.style];
+            if (!slot)
+                slot = std::make_unique<FontSlot>(style);
+            if (currentFont == nullptr || currentFont->font != slot->font) {
+                painter.setFont(slot->font);
+                currentFont = slot.get();
             }
-            const QFontMetricsF &fm = *metrics[item.style];
-            const QString text = page.text(item).toString();
-            const double advance = fm.horizontalAdvance(text);
+            if (currentColour != style.colour || painter.pen().style() == Qt::NoPen) {
+                painter.setPen(style.colour);
+                currentColour = style.colour;
+            }
+            const QStringView text = page.text(item);
+            const bool simple = simpleGlyphs(slot->raw, text, glyphs, advances);
+            double advance = 0;
+            if (simple) {
+                for (const QPointF &step : advances)
+                    advance += step.x();
+            } else {
+                advance = slot->metrics.horizontalAdvance(text.toString());
+            }
             double x = box.left();
             if (style.alignment == HorizontalAlignment::Right)
                 x = box.right() - advance;
             else if (style.alignment == HorizontalAlignment::Centre)
                 x = box.left() + (box.width() - advance) / 2;
-            const QPointF baseline(x, box.top() + fm.ascent());
+            const QPointF baseline(x, box.top() + slot->metrics.ascent());
             // Text is cut at its frame; clipping only when it overflows keeps PDFs small.
-            if (advance > box.width() + 0.5 || fm.height() > box.height() + 0.5) {
+            const bool clip = advance > box.width() + 0.5 || slot->metrics.height() > box.height() + 0.5;
+            if (clip) {
                 painter.save();
                 painter.setClipRect(box, Qt::IntersectClip);
-                painter.drawText(baseline, text);
-                painter.restore();
-            } else {
-                painter.drawText(baseline, text);
             }
+            if (simple) {
+                QList<QPointF> positions(glyphs.size());
+                double offset = 0;
+                for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                    positions[i] = QPointF(offset, 0);
+                    offset += advances[i].x();
+                }
+                run.setRawFont(slot->raw);
+                run.setGlyphIndexes(QList<quint32>(glyphs.begin(), glyphs.end()));
+                run.setPositions(positions);
+                run.setUnderline(style.underline);
+                painter.drawGlyphRun(baseline, run);
+            } else {
+                painter.drawText(baseline, text.toString());
+            }
+            if (clip)
+                painter.restore();
             break;
         }
         case PrimitiveKind::Line: {
@@ -134,9 +201,8 @@ void ReportPainter::paintPage(const ReportDocument &document, int pageIndex, QPa
             paintCheckBox(painter, box, item.flag);
             break;
         }
-        if (item.kind != PrimitiveKind::Text && currentStyle >= 0) {
-            painter.setPen(document.textStyle(currentStyle).colour);
-        }
+        if (item.kind != PrimitiveKind::Text)
+            currentColour = QColor();
     }
     painter.restore();
 }

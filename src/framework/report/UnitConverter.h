@@ -8,14 +8,15 @@ namespace mc {
 
 // The one conversion between paper lengths and device units.
 //
-// Text is measured and painted in "layout units" of 1/7200 inch (a hundredth of a point): a font
-// of p points is a font of p * 100 layout pixels there, whatever the device, so line breaks and
-// text widths come out the same on the screen, in a PDF and on a printer. A painter is put into
-// layout units by scaling it with layoutToDeviceScale(device dpi).
+// Text is measured and painted in "layout units" of 1/1200 inch, whatever the device: a font of p
+// points is a font of p * 1200 / 72 layout pixels (rounded to whole pixels, 0.6 % at most for the
+// sizes of a report), so line breaks and text widths come out the same on the screen, in a PDF and
+// on a printer. A painter is put into layout units by scaling it with layoutToDeviceScale(device
+// dpi). Larger units would cut the rounding but make the PDF writer markedly slower.
 class UnitConverter
 {
 public:
-    static constexpr double kLayoutUnitsPerInch = 7200.0;
+    static constexpr double kLayoutUnitsPerInch = 1200.0;
     static constexpr double kMillimetresPerInch = 25.4;
     static constexpr double kPointsPerInch = 72.0;
 
