@@ -48,39 +48,56 @@ void BalanceIndex::load(sqlite3 *db)
         return std::tie(a.account, a.branch, a.day) < std::tie(b.account, b.branch, b.day);
     });
 
-    m_ranges.clear();
     m_days.clear();
     m_runningCents.clear();
     m_days.reserve(totals.size());
     m_runningCents.reserve(totals.size());
+    std::vector<Slot> series;
     for (std::size_t i = 0; i < totals.size();) {
-        const Key key { totals[i].account, totals[i].branch };
-        const auto begin = std::uint32_t(m_days.size());
+        Slot slot { totals[i].account, totals[i].branch, std::uint32_t(m_days.size()), 0 };
         std::int64_t running = 0;
-        for (; i < totals.size() && totals[i].account == key.account && totals[i].branch == key.branch; ++i) {
+        for (; i < totals.size() && totals[i].account == slot.account && totals[i].branch == slot.branch; ++i) {
             running += totals[i].cents;
-            if (m_days.size() > begin && m_days.back() == totals[i].day)
+            if (m_days.size() > slot.begin && m_days.back() == totals[i].day)
                 m_runningCents.back() = running;
             else {
                 m_days.push_back(totals[i].day);
                 m_runningCents.push_back(running);
             }
         }
-        m_ranges.emplace(key, Range { begin, std::uint32_t(m_days.size()) });
+        slot.end = std::uint32_t(m_days.size());
+        series.push_back(slot);
+    }
+
+    std::size_t capacity = 16;
+    while (capacity < series.size() * 2)
+        capacity *= 2;
+    m_slots.assign(capacity, Slot {});
+    m_mask = capacity - 1;
+    for (const Slot &slot : series) {
+        std::size_t at = slotOf(slot.account, slot.branch);
+        while (m_slots[at].end != 0)
+            at = (at + 1) & m_mask;
+        m_slots[at] = slot;
     }
 }
 
 std::int64_t BalanceIndex::balanceBefore(std::int64_t account, std::int64_t branch, int day) const
 {
-    const auto found = m_ranges.find(Key { account, branch });
-    if (found == m_ranges.end())
+    if (m_slots.empty())
         return 0;
-    const auto first = m_days.begin() + found->second.begin;
-    const auto last = m_days.begin() + found->second.end;
-    const auto after = std::lower_bound(first, last, day);
-    if (after == first)
-        return 0;
-    return m_runningCents[std::size_t(after - m_days.begin()) - 1];
+    for (std::size_t at = slotOf(account, branch);; at = (at + 1) & m_mask) {
+        const Slot &slot = m_slots[at];
+        if (slot.end == 0)
+            return 0;
+        if (slot.account != account || slot.branch != branch)
+            continue;
+        const auto first = m_days.begin() + slot.begin;
+        const auto after = std::lower_bound(first, m_days.begin() + slot.end, day);
+        if (after == first)
+            return 0;
+        return m_runningCents[std::size_t(after - m_days.begin()) - 1];
+    }
 }
 
 } // namespace mc

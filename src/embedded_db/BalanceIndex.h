@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -22,26 +21,24 @@ public:
     std::int64_t balanceBefore(std::int64_t account, std::int64_t branch, int day) const;
 
 private:
-    struct Key
+    // One (account, branch) pair and its run of days; an open-addressing table of these keeps a
+    // look-up to one or two cache lines. An empty slot has end == 0.
+    struct Slot
     {
-        std::int64_t account;
-        std::int64_t branch;
-        bool operator==(const Key &) const = default;
-    };
-    struct KeyHash
-    {
-        std::size_t operator()(const Key &key) const
-        {
-            return std::hash<std::int64_t>()(key.account * 1000003 + key.branch);
-        }
-    };
-    struct Range
-    {
-        std::uint32_t begin;
-        std::uint32_t end;
+        std::int64_t account = 0;
+        std::int64_t branch = 0;
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
     };
 
-    std::unordered_map<Key, Range, KeyHash> m_ranges;
+    std::size_t slotOf(std::int64_t account, std::int64_t branch) const
+    {
+        const auto mixed = std::uint64_t(account) * 0x9E3779B97F4A7C15ULL ^ std::uint64_t(branch) * 0xC2B2AE3D27D4EB4FULL;
+        return std::size_t(mixed >> 32) & m_mask;
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
     std::vector<int> m_days;
     std::vector<std::int64_t> m_runningCents;
 };
