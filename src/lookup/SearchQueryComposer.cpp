@@ -13,6 +13,18 @@ bool isBlankOrControl(QChar c)
 
 } // namespace
 
+QStringList SearchQueryComposer::operatorsContendoFirst()
+{
+    return {QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("="),
+            QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+}
+
+QStringList SearchQueryComposer::operatorsIniciadoFirst()
+{
+    return {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"), QStringLiteral("="),
+            QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+}
+
 QStringList SearchQueryComposer::wrappedLayoutA(const QString &sql, const QString &orderField)
 {
     QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), whereMarker(), orderByMarker()};

@@ -19,6 +19,11 @@ public:
     static QString whereMarker() { return QStringLiteral("/* Clausula WHERE */"); }
     static QString orderByMarker() { return QStringLiteral("/* Clausula ORDER BY */"); }
 
+    // The operator lists: "Contendo" first (the dialog that wraps without an initial order) or
+    // "Iniciado" first (the others); then "=", "<", "<=", ">", ">=", "<>".
+    static QStringList operatorsContendoFirst();
+    static QStringList operatorsIniciadoFirst();
+
     // Layout A: the caller's statement as a derived table, then both markers and, when orderField
     // is not blank, its initial ORDER BY line.
     static QStringList wrappedLayoutA(const QString &sql, const QString &orderField = {});
