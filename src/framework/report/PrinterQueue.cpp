@@ -2,7 +2,11 @@
 
 #include "Error.h"
 
+#include <QStringList>
+
 #include <cups/cups.h>
+
+#include <iterator>
 
 namespace mc {
 

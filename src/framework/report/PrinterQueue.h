@@ -1,20 +1,11 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "PrinterQueueState.h"
 
 namespace mc {
 
-// The state of a print queue as the CUPS scheduler reports it.
-struct PrinterQueueState
-{
-    bool known = false;      // the scheduler knows a queue of that name
-    bool accepting = true;   // it takes new jobs
-    bool stopped = false;    // it is disabled: jobs wait and do not print
-    QString reasons;         // printer-state-reasons, e.g. "paused"
-    QString message;         // printer-state-message, the administrator's or device's text
-};
-
+// Reads a print queue's state from the CUPS scheduler (an IPP request, so the answer is the
+// scheduler's own and not a cached list).
 class PrinterQueue
 {
 public:
