@@ -38,6 +38,19 @@ bool schedulerRunning()
     return lp(QStringLiteral("lpstat"), {QStringLiteral("-r")}).trimmed() == QLatin1String("scheduler is running");
 }
 
+// The scheduler converts and writes a job on its own time: wait until the queue is empty and the
+// file is there, for a minute at most.
+bool waitForPrintedFile()
+{
+    for (int i = 0; i < 600; ++i) {
+        const bool queued = !lp(QStringLiteral("lpstat"), {QStringLiteral("-o"), kFileQueue}).trimmed().isEmpty();
+        if (!queued && QFileInfo(kPrintedFile).size() > 0)
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
 // A queue of its own for a test, removed afterwards.
 class ThrowawayQueue
 {
@@ -97,20 +110,34 @@ TEST_F(PrinterDeviceTest, PrintsThroughARealQueueAndTheTextComesBack)
     sample.report->setShowPrintDialog(false);
     sample.report->print();
 
-    // The scheduler converts and writes the job on its own time.
-    bool done = false;
-    for (int i = 0; i < 600 && !done; ++i) {
-        const bool queued = !lp(QStringLiteral("lpstat"), {QStringLiteral("-o"), kFileQueue}).trimmed().isEmpty();
-        done = !queued && QFileInfo(kPrintedFile).size() > 0;
-        if (!done)
-            QThread::msleep(100);
-    }
-    ASSERT_TRUE(done) << "the job did not come out of the queue";
+    ASSERT_TRUE(waitForPrintedFile()) << "the job did not come out of the queue";
     const QString text = pdftools::text(kPrintedFile);
     EXPECT_TRUE(text.contains(QStringLiteral("Movimento Contábil Mensal"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("3.001,50")));
     EXPECT_TRUE(text.contains(QStringLiteral("Página 1 de 1")));
     EXPECT_EQ(pdftools::pageCount(kPrintedFile), 1);
+}
+
+TEST_F(PrinterDeviceTest, PageRangeChosenInTheDialogIsHonoured)
+{
+    if (!pdftools::available())
+        GTEST_SKIP() << "poppler-utils not installed";
+    SampleReport longer;
+    longer.addRows(SampleReport::rowsPerPage() * 2 + 1);
+    const auto threePages = longer.report->generate();
+    ASSERT_EQ(threePages->pageCount(), 3);
+    QFile::remove(kPrintedFile);
+    PrinterSettings settings{kFileQueue, true, [](QPrinter &printer) {
+                                 printer.setPrintRange(QPrinter::PageRange);
+                                 printer.setFromTo(2, 2);
+                                 return true;
+                             },
+                             QStringLiteral("Report")};
+    PrinterDevice::print(*threePages, settings);
+    ASSERT_TRUE(waitForPrintedFile());
+    EXPECT_EQ(pdftools::pageCount(kPrintedFile), 1);
+    const QString text = pdftools::text(kPrintedFile);
+    EXPECT_TRUE(text.contains(QStringLiteral("Página 2 de 3"))) << text.toStdString();
 }
 
 TEST_F(PrinterDeviceTest, UnknownPrinterIsAClearErrorNotAnotherPrinter)

@@ -5,9 +5,12 @@
 #include "ReportGenerator.h"
 #include "ReportImage.h"
 #include "ReportLabel.h"
+#include "ReportLine.h"
+#include "ReportSystemVariable.h"
 #include "ReportShape.h"
 #include "SampleReport.h"
 #include "SilentAbort.h"
+#include "TextMeasurer.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>
@@ -323,6 +326,82 @@ TEST_F(ReportGeneratorTest, ProgressIsReportedPerPageAndCancelStopsTheRun)
     QObject::connect(sample.report.get(), &Report::progress, sample.report.get(), &Report::cancel);
     EXPECT_THROW(generate(), SilentAbort);
     EXPECT_EQ(seen, std::vector<int>{1});
+}
+
+struct VariableCase
+{
+    const char *name;
+    SystemVariableKind kind;
+    const char *format;
+    const char *expectedOnPage2;
+};
+
+class SystemVariableTest : public ::testing::TestWithParam<VariableCase>
+{
+};
+
+TEST_P(SystemVariableTest, PrintsItsValueOnEachPage)
+{
+    const VariableCase &c = GetParam();
+    SampleReport sample;
+    auto &variable = sample.report->layout().footer().add<ReportSystemVariable>(QStringLiteral("variable"));
+    variable.setVariable(c.kind);
+    variable.setDisplayFormat(QString::fromUtf8(c.format));
+    variable.setGeometry(150_mm, 1_mm, 60_mm, 4_mm);
+    sample.addRows(SampleReport::rowsPerPage() * 2);
+    sample.report->setPrintMoment(QDateTime(QDate(2024, 12, 31), QTime(23, 5, 9)));
+    const auto document = sample.report->generate();
+    ASSERT_EQ(document->pageCount(), 3);
+    const auto found = textsOnPage(*document, 1, QStringLiteral("variable"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].text, QString::fromUtf8(c.expectedOnPage2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variables, SystemVariableTest,
+    ::testing::Values(VariableCase{"page_number", SystemVariableKind::PageNumber, "", "2"},
+                      VariableCase{"page_description", SystemVariableKind::PageDescription, "", "Página 2"},
+                      VariableCase{"page_n_of_m", SystemVariableKind::PageNOfM, "", "Página 2 de 3"},
+                      VariableCase{"print_date", SystemVariableKind::PrintDate, "", "31/12/2024"},
+                      VariableCase{"print_time", SystemVariableKind::PrintTime, "", "23:05"},
+                      VariableCase{"print_date_time", SystemVariableKind::PrintDateTime, "", "31/12/2024 23:05"},
+                      VariableCase{"print_date_time_formatted", SystemVariableKind::PrintDateTime, "dd/mm/yy hh:nn:ss",
+                                   "31/12/24 23:05:09"}),
+    [](const ::testing::TestParamInfo<VariableCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ReportGeneratorTest, AutoSizedLabelGrowsFromItsAlignedEdge)
+{
+    auto &label = sample.report->layout().header().add<ReportLabel>(QStringLiteral("auto"));
+    label.setCaption(QStringLiteral("Inscr. Estadual: 123.456.789.012"));
+    label.style().alignment = HorizontalAlignment::Right;
+    label.setAutoSize(true);
+    label.setGeometry(100_mm, 10_mm, 5_mm, 4_mm);
+    const auto document = generate();
+    const auto found = texts(*document, QStringLiteral("auto"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NEAR(found[0].box.right(), SampleReport::kLeft + 105.0, 1e-3);
+    EXPECT_NEAR(found[0].box.width(), TextMeasurer().advance(label.caption(), label.style()).value(), 1e-3);
+    EXPECT_GT(found[0].box.width(), 20.0);
+}
+
+TEST_F(ReportGeneratorTest, LinesRunAtTheChosenSideOfTheirFrame)
+{
+    auto &vertical = sample.report->layout().header().add<ReportLine>(QStringLiteral("vertical"));
+    vertical.setOrientation(LineOrientation::Vertical);
+    vertical.setPlacement(LinePlacement::End);
+    vertical.setGeometry(50_mm, 2_mm, 4_mm, 10_mm);
+    auto &bottom = sample.report->layout().header().add<ReportLine>(QStringLiteral("bottom"));
+    bottom.setPlacement(LinePlacement::End);
+    bottom.setGeometry(0_mm, 2_mm, 40_mm, 3_mm);
+    const auto document = generate();
+    const auto v = docquery::primitives(*document, 0, QStringLiteral("vertical"), PrimitiveKind::Line);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_NEAR(v[0].x, SampleReport::kLeft + 54.0, 1e-3);
+    EXPECT_NEAR(v[0].h, 10.0, 1e-3);
+    EXPECT_EQ(v[0].w, 0.f);
+    const auto b = docquery::primitives(*document, 0, QStringLiteral("bottom"), PrimitiveKind::Line);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_NEAR(b[0].y, SampleReport::kTop + 5.0, 1e-3);
 }
 
 TEST(ReportDeviceType, NamesRoundTripAndUnknownNamesAreRejected)
