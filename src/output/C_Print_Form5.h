@@ -1,0 +1,127 @@
+#pragma once
+
+#include "FormTranslator.h"
+#include "RunGuard.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QFrame;
+class QPrinter;
+class QToolButton;
+
+namespace mc {
+class Report;
+class TranslationDispatcher;
+} // namespace mc
+
+// The base of every report-parameter window: a fixed-size dialog with a white tool bar
+// ("&Visualiza", "&Imprime", "&Sair"; "E&xportar" and "&Envia" hidden and unbound), Enter moving
+// to the next field, a guard that lets one report run at a time, and Preview.
+//
+// A derived report window:
+//  - places its controls in contentArea(), below the tool bar, and sets its own fixed size;
+//  - overrides B_VisualizaClick(sender), calling TF_Print_Form5::B_VisualizaClick(sender) first,
+//    and, to run the same handler from "&Imprime", binds it in its constructor:
+//        bindClick(B_Imprime, [this](QObject *s) { B_VisualizaClick(s); });
+//    The sender is the button pressed: B_Visualiza means screen (device "Screen", then
+//    Preview(sender, report)), any other sender means printer (device "Printer", then print).
+//    The handler may throw mc::SilentAbort at any point; the guard is released all the same;
+//  - overrides FormCreate/FormShow calling the base ones first.
+// The window must be created through mc::Application::createForm (or have formCreate() called
+// once after construction): that step captures the bound click handlers and follows the
+// translation dispatcher.
+class TF_Print_Form5 : public QDialog
+{
+    Q_OBJECT
+public:
+    using ClickHandler = std::function<void(QObject *sender)>;
+
+    explicit TF_Print_Form5(QWidget *owner = nullptr);
+    ~TF_Print_Form5() override;
+
+    // The creation step mc::Application::createForm runs once the reference is assigned.
+    void formCreate() { FormCreate(); }
+
+    // The dispatcher that windows created from now on follow (the data module's one, set by the
+    // host at start-up); not owned.
+    static void setDefaultDispatcher(mc::TranslationDispatcher *dispatcher);
+    static mc::TranslationDispatcher *defaultDispatcher();
+    // Follows dispatcher from now on (null stops following) and takes its active language.
+    void followDispatcher(mc::TranslationDispatcher *dispatcher);
+
+    // True while a report run started from B_Visualiza or B_Imprime is in progress.
+    bool BotaoClicado() const { return m_guard.isRunning(); }
+
+    // The area below the tool bar where a derived window places its controls.
+    QWidget *contentArea() const { return m_content; }
+
+    // Shows report in a new preview window, modally, and releases the window when it closes,
+    // also when showing failed. The caller has set the report's device type to "Screen".
+    void Preview(QObject *sender, mc::Report &report);
+    // Lets report's print step ask the user through the application's print set-up dialog.
+    void attachPrintDialog(mc::Report &report);
+
+    // Published handlers; a derived window replaces them by overriding.
+    virtual void B_VisualizaClick(QObject *sender);
+    virtual void B_ImprimeClick(QObject *sender);
+    virtual void B_SairClick(QObject *sender);
+    virtual void ToolButton6Click(QObject *sender);
+    // The printer set-up dialog; the choice stays with this window's printer for the next set-up.
+    virtual void B_ConfiguraClick(QObject *sender);
+
+    QFrame *Panel_ToolBar;
+    QFrame *Panel_TopToolBar;
+    QFrame *ToolBar1;
+    QToolButton *B_Sair;
+    QToolButton *B_Imprime;
+    QToolButton *B_Visualiza;
+    QFrame *Bevel_Panel;
+    QToolButton *B_Envia;
+    mc::FormTranslator siLang_F_Print_Form5;
+    QToolButton *B_Exportar;
+    QFrame *ToolButton1;
+
+protected:
+    // Captures the click handlers bound to B_Visualiza and B_Imprime and puts both buttons behind
+    // the run guard; follows the default dispatcher unless another one is followed already.
+    virtual void FormCreate();
+    virtual void FormShow();
+    // Enter navigation for the control that has the focus; returns true when the key is swallowed.
+    bool FormKeyPress(QWidget *active);
+
+    // The handler a click on button runs, as the window's layout binds it. Set it before
+    // FormCreate; B_Visualiza and B_Imprime are captured there.
+    void bindClick(QAbstractButton *button, ClickHandler handler);
+
+    ClickHandler EventoVisualizaFilho;
+    ClickHandler EventoImprimeFilho;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QToolButton *addToolBarButton(const QString &name, const QString &caption, const QString &hint);
+    void installTranslations();
+    // The click on B_Visualiza or B_Imprime: leaves the focused field first, then runs handler
+    // behind the guard.
+    void guardedClick(QObject *sender, const ClickHandler &handler);
+    // Runs the handler bound to button, if any.
+    void runBinding(QAbstractButton *button);
+
+    QWidget *m_content = nullptr;
+    mc::RunGuard m_guard;
+    QHash<QAbstractButton *, ClickHandler> m_bindings;
+    QMetaObject::Connection m_visualizaClick;
+    QMetaObject::Connection m_imprimeClick;
+    QPointer<mc::TranslationDispatcher> m_dispatcher;
+    QMetaObject::Connection m_languageChange;
+    // PrintDialog1's printer: created on first use, because making a QPrinter asks the print
+    // system for its queues.
+    std::unique_ptr<QPrinter> m_printer;
+};

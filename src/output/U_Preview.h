@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QDialog>
+#include <QStyle>
+
+class QAction;
+class QKeyEvent;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace mc {
+class Report;
+class ReportViewer;
+class TNumEdit;
+} // namespace mc
+
+// The window a report layout is shown in on screen: the page viewer with a tool bar (close,
+// print, first/previous/next/last page around a page-number box, a zoom list), a status line and
+// a context menu whose shortcuts work anywhere in the window. The report is rendered into the
+// viewer once, the first time the page-number box takes the focus, which it does when the
+// window opens. Keys in the page-number box scroll and page through the report.
+//
+// One window per showing: TF_Print_Form5::Preview creates it, Execute shows it modally, and the
+// caller releases it after Execute returns. Errors of the viewer go to the application's error
+// handling; the window adds no messages of its own.
+class TF_Preview : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TF_Preview(QWidget *owner = nullptr);
+    ~TF_Preview() override;
+
+    // Binds report (not owned; it must outlive the window) to the viewer and shows the window
+    // modally; returns when it closes. The caller has set the report's device type to "Screen".
+    void Execute(mc::Report &report);
+    // Binds report to the viewer without showing the window.
+    void bindReport(mc::Report &report);
+
+    // The report has been rendered into the viewer during this showing.
+    bool Executed() const { return m_executed; }
+
+    mc::ReportViewer *ppViewer1;
+    QFrame *Panel1;
+    QLabel *L_Status;
+    QFrame *ToolBar1;
+    QToolButton *B_Imprime;
+    QFrame *ToolButton7;
+    QToolButton *B_Sair;
+    QFrame *Panel4;
+    QFrame *Panel2;
+    QToolButton *SpeedButton3;
+    QToolButton *SpeedButton4;
+    QToolButton *SpeedButton5;
+    QToolButton *SpeedButton6;
+    mc::TNumEdit *NumEdit1;
+    QLabel *Label2;
+    QFrame *Panel3;
+    QLabel *Label3;
+    QMenu *PopupMenu1;
+    QAction *Imprime1;
+    QAction *N1;
+    QAction *Irparapgina1;
+    QAction *Zoom1;
+    QAction *N3;
+    QAction *Sair1;
+    QComboBox *AdrockComboBox1;
+
+protected:
+    void FormShow();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void B_ImprimeClick();
+    void B_SairClick();
+    void Imprime1Click();
+    void Irparapgina1Click();
+    void Zoom1Click();
+    void Sair1Click();
+    void NumEdit1Enter();
+    void NumEdit1Exit();
+    // Returns true when the key has been dealt with and must not reach the box.
+    bool NumEdit1KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void AdrockComboBox1Change();
+    void ppViewer1PageChange(int page);
+    void ppViewer1StatusChange(const QString &status);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildToolBar();
+    void buildPopupMenu();
+    QToolButton *addPageButton(const QString &name, const QString &hint, QStyle::StandardPixmap icon);
+    bool isMenuShortcut(const QKeyEvent &key) const;
+    void scrollToBottom();
+
+    bool m_executed = false;
+};
