@@ -42,6 +42,7 @@ public:
 
     const QString &outputFileName() const { return m_outputFileName; }
     void setOutputFileName(const QString &fileName) { m_outputFileName = fileName; }
+    // On unless switched off; printing with it on needs the print dialog hook.
     bool showPrintDialog() const { return m_showPrintDialog; }
     void setShowPrintDialog(bool show) { m_showPrintDialog = show; }
     // Empty: the system's default printer.

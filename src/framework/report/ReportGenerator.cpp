@@ -223,6 +223,11 @@ void ReportGenerator::printFlowingBand(ReportBand &band)
     if (!m_bodyEmpty && (m_cursor + required > limit) && (!stretching || m_cursor + designHeight > limit)) {
         finishPage();
         startPage();
+        // Page numbers belong to the page the band lands on.
+        for (Prepared &item : prepared) {
+            if (item.element->kind() == ElementKind::SystemVariable)
+                item.text = textOf(*item.element, band.kind());
+        }
     }
 
     const Millimetres bandTop = m_cursor;

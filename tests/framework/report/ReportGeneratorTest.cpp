@@ -109,6 +109,20 @@ TEST_F(ReportGeneratorTest, SummaryFollowsTheLastDetailOrMovesToANewPage)
     EXPECT_TRUE(textsOnPage(*document, 1, QStringLiteral("code")).empty());
 }
 
+TEST_F(ReportGeneratorTest, PageNumberInABandMovedToANewPageIsThatPagesNumber)
+{
+    auto &number = sample.report->layout().summary().add<ReportSystemVariable>(QStringLiteral("summaryPage"));
+    number.setVariable(SystemVariableKind::PageDescription);
+    number.setGeometry(100_mm, 2_mm, 30_mm, 4_mm);
+    sample.addRows(SampleReport::rowsPerPage());
+    const auto document = generate();
+    ASSERT_EQ(document->pageCount(), 2);
+    const auto found = texts(*document, QStringLiteral("summaryPage"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].page, 1);
+    EXPECT_EQ(found[0].text, QStringLiteral("Página 2"));
+}
+
 TEST_F(ReportGeneratorTest, NoRowsStillGiveOnePageWithHeaderAndFooter)
 {
     const auto document = generate();
