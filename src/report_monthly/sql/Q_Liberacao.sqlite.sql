@@ -1,0 +1,1 @@
+SELECT NULLIF(trim(VERIFICA_LIBERACAO(:codigo_empresa, :data_inicial)), '') datas FROM dual

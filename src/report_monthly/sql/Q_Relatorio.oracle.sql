@@ -1,0 +1,171 @@
+SELECT V.*,
+       DECODE(:TODOS_NIVEIS, 0, V.DESCR, RPAD(' ',(4*(V.NIVEL-1)))||V.DESCR) DESCRICAO,
+       TRIM(USER) USUARIO,
+       CASE WHEN MES_11 < 0 THEN 'C'
+       WHEN MES_11 > 0 THEN 'D'
+       ELSE '_' END MES_11F,
+       MES_10,
+       CASE WHEN MES_10 < 0 THEN 'C'
+       WHEN MES_10 > 0 THEN 'D'
+       ELSE '_' END MES_10F,
+       MES_9,
+       CASE WHEN MES_9 < 0 THEN 'C'
+       WHEN MES_9 > 0 THEN 'D'
+       ELSE '_' END MES_9F,
+       MES_8,
+       CASE WHEN MES_8 < 0 THEN 'C'
+       WHEN MES_8 > 0 THEN 'D'
+       ELSE '_' END MES_8F,
+       MES_7,
+       CASE WHEN MES_7 < 0 THEN 'C'
+       WHEN MES_7 > 0 THEN 'D'
+       ELSE '_' END MES_7F,
+       MES_6,
+       CASE WHEN MES_6 < 0 THEN 'C'
+       WHEN MES_6 > 0 THEN 'D'
+       ELSE '_' END MES_6F,
+       MES_5,
+       CASE WHEN MES_5 < 0 THEN 'C'
+       WHEN MES_5 > 0 THEN 'D'
+       ELSE '_' END MES_5F,
+       MES_4,
+       CASE WHEN MES_4 < 0 THEN 'C'
+       WHEN MES_4 > 0 THEN 'D'
+       ELSE '_' END MES_4F,
+       MES_3,
+       CASE WHEN MES_3 < 0 THEN 'C'
+       WHEN MES_3 > 0 THEN 'D'
+       ELSE '_' END MES_3F,
+       MES_2,
+       CASE WHEN MES_2 < 0 THEN 'C'
+       WHEN MES_2 > 0 THEN 'D'
+       ELSE '_' END MES_2F,
+       MES_1,
+       CASE WHEN MES_1 < 0 THEN 'C'
+       WHEN MES_1 > 0 THEN 'D'
+       ELSE '_' END MES_1F,
+       MES_ATUAL,
+       CASE WHEN MES_ATUAL < 0 THEN 'C'
+       WHEN MES_ATUAL > 0 THEN 'D'
+       ELSE '_' END MES_ATUALF,
+       (MES_11 + MES_10 + MES_9 + MES_8 + MES_7 + MES_6 + MES_5 + MES_4 + MES_3 + MES_2 + MES_1 + MES_ATUAL) VALOR_TOTAL,
+       CASE WHEN (MES_11 + MES_10 + MES_9 + MES_8 + MES_7 + MES_6 + MES_5 + MES_4 + MES_3 + MES_2 + MES_1 + MES_ATUAL) < 0 THEN 'C'
+       WHEN (MES_11 + MES_10 + MES_9 + MES_8 + MES_7 + MES_6 + MES_5 + MES_4 + MES_3 + MES_2 + MES_1 + MES_ATUAL) > 0 THEN 'D'
+       ELSE '_' END VALOR_TOTALF
+FROM (
+SELECT KORVA_FIS.PKG_CONTA_CONTABIL.NIVEL(C.CLASSIFICACAO) NIVEL,
+       DECODE(KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL),0,C.CONTA) CONTA,
+       C.CLASSIFICACAO,
+       RPAD('_',(1*(KORVA_FIS.PKG_CONTA_CONTABIL.NIVEL(C.CLASSIFICACAO)-1)))||C.DESCRICAO DESCR,
+       SUM((case
+            when :NAO_RELACIONAR_MES_ATUAL = 1 and TO_CHAR(SYSDATE,'MM/YYYY') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-11)),'MM/YYYY') then
+              0
+            when TO_CHAR(L.DATA,'MM') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-11)),'MM')  then
+              DECODE(I.TIPO,'D',I.VALOR,-I.VALOR)
+            else 0
+       end)) MES_11,
+       SUM((case
+            when :NAO_RELACIONAR_MES_ATUAL = 1 and TO_CHAR(SYSDATE,'MM/YYYY') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-10)),'MM/YYYY') then
+              0
+            when TO_CHAR(L.DATA,'MM') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-10)),'MM')  then
+              DECODE(I.TIPO,'D',I.VALOR,-I.VALOR)
+            else 0
+       end)) MES_10,
+       SUM((case
+            when :NAO_RELACIONAR_MES_ATUAL = 1 and TO_CHAR(SYSDATE,'MM/YYYY') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-9)),'MM/YYYY') then
+              0
+            when TO_CHAR(L.DATA,'MM') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-9)),'MM')  then
+              DECODE(I.TIPO,'D',I.VALOR,-I.VALOR)
+            else 0
+       end)) MES_9,
+       SUM((case
+            when :NAO_RELACIONAR_MES_ATUAL = 1 and TO_CHAR(SYSDATE,'MM/YYYY') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-8)),'MM/YYYY') then
+              0
+            when TO_CHAR(L.DATA,'MM') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-8)),'MM')  then
+              DECODE(I.TIPO,'D',I.VALOR,-I.VALOR)
+            else 0
+       end)) MES_8,
+       SUM((case
+            when :NAO_RELACIONAR_MES_ATUAL = 1 and TO_CHAR(SYSDATE,'MM/YYYY') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-7)),'MM/YYYY') then
+              0
+            when TO_CHAR(L.DATA,'MM') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-7)),'MM')  then
+              DECODE(I.TIPO,'D',I.VALOR,-I.VALOR)
+            else 0
+       end)) MES_7,
+       SUM((case
+            when :NAO_RELACIONAR_MES_ATUAL = 1 and TO_CHAR(SYSDATE,'MM/YYYY') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-6)),'MM/YYYY') then
+              0
+            when TO_CHAR(L.DATA,'MM') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-6)),'MM')  then
+              DECODE(I.TIPO,'D',I.VALOR,-I.VALOR)
+            else 0
+       end)) MES_6,
+       SUM((case
+            when :NAO_RELACIONAR_MES_ATUAL = 1 and TO_CHAR(SYSDATE,'MM/YYYY') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-5)),'MM/YYYY') then
+              0
+            when TO_CHAR(L.DATA,'MM') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-5)),'MM')  then
+              DECODE(I.TIPO,'D',I.VALOR,-I.VALOR)
+            else 0
+       end)) MES_5,
+       SUM((case
+            when :NAO_RELACIONAR_MES_ATUAL = 1 and TO_CHAR(SYSDATE,'MM/YYYY') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-4)),'MM/YYYY') then
+              0
+            when TO_CHAR(L.DATA,'MM') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-4)),'MM')  then
+              DECODE(I.TIPO,'D',I.VALOR,-I.VALOR)
+            else 0
+       end)) MES_4,
+       SUM((case
+            when :NAO_RELACIONAR_MES_ATUAL = 1 and TO_CHAR(SYSDATE,'MM/YYYY') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-3)),'MM/YYYY') then
+              0
+            when TO_CHAR(L.DATA,'MM') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-3)),'MM')  then
+              DECODE(I.TIPO,'D',I.VALOR,-I.VALOR)
+            else 0
+       end)) MES_3,
+       SUM((case
+            when :NAO_RELACIONAR_MES_ATUAL = 1 and TO_CHAR(SYSDATE,'MM/YYYY') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-2)),'MM/YYYY') then
+              0
+            when TO_CHAR(L.DATA,'MM') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-2)),'MM')  then
+              DECODE(I.TIPO,'D',I.VALOR,-I.VALOR)
+            else 0
+       end)) MES_2,
+       SUM((case
+            when :NAO_RELACIONAR_MES_ATUAL = 1 and TO_CHAR(SYSDATE,'MM/YYYY') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-1)),'MM/YYYY') then
+              0
+            when TO_CHAR(L.DATA,'MM') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,-1)),'MM')  then
+              DECODE(I.TIPO,'D',I.VALOR,-I.VALOR)
+            else 0
+       end)) MES_1,
+       SUM((case
+            when :NAO_RELACIONAR_MES_ATUAL = 1 and TO_CHAR(SYSDATE,'MM/YYYY') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,0)),'MM/YYYY') then
+              0
+            when TO_CHAR(L.DATA,'MM') = TO_CHAR(TO_DATE(ADD_MONTHS(:DATA_FINAL,0)),'MM')  then
+              DECODE(I.TIPO,'D',I.VALOR,-I.VALOR)
+            else 0
+       end)) MES_ATUAL
+FROM KORVA_FIS.LANCAMENTO_CONTABIL L,
+     KORVA_FIS.ITEM_LANCAMENTO_CONTABIL I,
+     KORVA_FIS.CONTA_CONTABIL F,
+     KORVA_FIS.CONTA_CONTABIL C
+WHERE L.ID_LANCAMENTO_CONTABIL = I.ID_LANCAMENTO_CONTABIL
+AND L.DATA BETWEEN :P_DATA_INICIAL AND :P_DATA_FINAL
+AND L.CODIGO_EMPRESA = :CODIGO_EMPRESA
+AND F.CODIGO_CONTA_CONTABIL = I.CODIGO_CONTA_CONTABIL
+AND F.CLASSIFICACAO LIKE :CLASSIFICACAO || '%'
+AND F.ATIVA BETWEEN :CONTA_INATIVA AND 1
+AND C.ATIVA BETWEEN :CONTA_INATIVA AND 1
+AND C.CODIGO_EMPRESA = :CODIGO_EMPRESA_MATRIZ
+AND F.CODIGO_EMPRESA = C.CODIGO_EMPRESA
+AND NVL(I.ID_FILIAL,0) IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1)
+AND KORVA_FIS.PKG_CONTA_CONTABIL.NIVEL(C.CLASSIFICACAO) <= TO_NUMBER(DECODE(:NIVEL, NULL, KORVA_FIS.PKG_CONTA_CONTABIL.NIVEL(C.CLASSIFICACAO), :NIVEL))
+/*NIVEISTRUE(I)*/ AND F.CLASSIFICACAO LIKE C.CLASSIFICACAO || '%'  /*NIVEISTRUE(F)*/
+/*NIVEISFALSE(I)*/ AND F.CLASSIFICACAO = C.CLASSIFICACAO /*NIVEISFALSE(F)*/
+AND (((:SEM_MOVIMENTO = 'S') AND ((ABS(I.VALOR) <> 0)))
+OR   (:SEM_MOVIMENTO = 'N'))
+AND ((:DESC_ENCERRAMENTO_EXERCICIO = 1 AND origem <> 9)
+OR   :DESC_ENCERRAMENTO_EXERCICIO = 0)
+GROUP BY C.CONTA,
+         C.CLASSIFICACAO,
+         C.DESCRICAO,
+         C.CODIGO_CONTA_CONTABIL
+)V
+WHERE V.NIVEL <= NVL(:NIVEL, 9999)
+ORDER BY V.CLASSIFICACAO
