@@ -48,7 +48,7 @@ void toDateDmy(sqlite3_context *context, int, sqlite3_value **argv)
     auto date = SqlValue::date(argv[0], "TO_DATE_DMY");
     if (!date)
         return sqlite3_result_null(context);
-    if (date->hasTime() && date->toText().endsWith(QLatin1String(" 00:00:00")))
+    if (date->hasTime() && date->secondsOfDay() == 0)
         date = date->truncated();
     SqlValue::setText(context, date->toText());
 }

@@ -29,6 +29,8 @@ public:
 
     QDate date() const { return m_date; }
     bool hasTime() const { return m_seconds.has_value(); }
+    // Seconds since midnight; 0 for a value without a time.
+    int secondsOfDay() const { return m_seconds.value_or(0); }
 
     // 'YYYY-MM-DD', followed by ' HH:MM:SS' when the value carries a time.
     QString toText() const;

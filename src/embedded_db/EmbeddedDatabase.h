@@ -19,7 +19,8 @@ public:
     // Prepares an open QSQLITE connection: pragmas (foreign keys, case-sensitive LIKE, WAL where
     // the file allows it, a busy timeout), the shared schema when missing, this connection's TEMP
     // tables and every function. Throws DatabaseError when the connection is not an open QSQLITE
-    // one or the file is not a usable database.
+    // one or the file is not a usable database. Installing again on the same connection keeps the
+    // data and the TEMP rows but starts a new function state: the current company is unset.
     static void install(QSqlDatabase &db);
 
     // True when the database holds companies already.

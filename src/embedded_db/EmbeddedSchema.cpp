@@ -83,6 +83,9 @@ CREATE INDEX IF NOT EXISTS FILIAL_EMPRESA_FILIAL ON FILIAL (CODIGO_EMPRESA_FILIA
 )SQL");
 }
 
+// A date bound to CLAUSULA_IN as text (the session's 'dd/mm/yyyy [hh:mm:ss]', or Qt's ISO
+// date-time) is stored in the database's own ISO form, so that it compares with the dates of the
+// shared tables.
 void EmbeddedSchema::createSessionTables(sqlite3 *db)
 {
     SqliteStatement::execute(db, R"SQL(
@@ -98,8 +101,8 @@ CREATE TEMP TABLE IF NOT EXISTS CLAUSULA_IN (
     CARACTER TEXT
 );
 CREATE INDEX IF NOT EXISTS temp.CLAUSULA_IN_CHAVE ON CLAUSULA_IN (CHAVE);
-CREATE TEMP TRIGGER IF NOT EXISTS CLAUSULA_IN_DATA_DIA_MES_ANO AFTER INSERT ON CLAUSULA_IN
-    WHEN NEW.DATA LIKE '%/%/%'
+CREATE TEMP TRIGGER IF NOT EXISTS CLAUSULA_IN_DATA_ISO AFTER INSERT ON CLAUSULA_IN
+    WHEN typeof(NEW.DATA) = 'text'
 BEGIN
     UPDATE CLAUSULA_IN SET DATA = TO_DATE_DMY(NEW.DATA) WHERE rowid = NEW.rowid;
 END;

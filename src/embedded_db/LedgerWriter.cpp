@@ -44,10 +44,12 @@ const QByteArray &LedgerWriter::dateText(QDate date)
 std::int64_t LedgerWriter::addEntry(QDate date, std::int64_t company, int origin, const QByteArray &history,
                                     std::span<const LedgerLine> lines)
 {
+    if (lines.size() < 2)
+        throw Error(QStringLiteral("Lançamento de %1 com menos de duas linhas").arg(date.toString(QStringLiteral("dd/MM/yyyy"))));
     std::int64_t balance = 0;
     for (const LedgerLine &line : lines)
         balance += line.debit ? line.cents : -line.cents;
-    if (balance != 0 || lines.size() < 2)
+    if (balance != 0)
         throw Error(QStringLiteral("Lançamento desbalanceado em %1: diferença de %2 centavos")
                             .arg(date.toString(QStringLiteral("dd/MM/yyyy")))
                             .arg(balance));

@@ -56,8 +56,12 @@ TEST_F(SessionTest, KeyedValueListConvertsTextBoundToItsColumns)
                                         "(SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = 1)"))
                       .toInt(),
               1);
+    exec(db, QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, DATA) VALUES (?, ?)"),
+         { 2, QDateTime(QDate(2024, 4, 1), QTime(0, 0)) });
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT GROUP_CONCAT(DATA, '|') FROM CLAUSULA_IN WHERE CHAVE = 2")).toString(),
-              QStringLiteral("2024-03-01|2024-03-15 10:30:00"));
+              QStringLiteral("2024-03-01|2024-03-15 10:30:00|2024-04-01"));
+    EXPECT_FALSE(errorOf(db, QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, DATA) VALUES (2, '31/02/2024')")).isEmpty())
+            << "an impossible date is refused, not stored";
 }
 
 TEST_F(SessionTest, PostingErrorIsRecordedListedAndCleared)
