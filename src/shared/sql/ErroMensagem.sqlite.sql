@@ -1,0 +1,1 @@
+select MENSAGEM_ERRO(:1) mensagem from dual
