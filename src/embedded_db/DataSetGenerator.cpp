@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace mc {
 
@@ -59,6 +61,19 @@ void removeDatabaseFiles(const QString &path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
+// Loading runs without journal and without syncs; the finished file reaches the disk before it
+// replaces the target, so the rename never exposes a partly written database.
+void syncToDisk(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        throw Error(QStringLiteral("Não foi possível gravar %1 no disco: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
 } // namespace
 
 QString DataSetGenerator::checkOptions(const DataSetOptions &options)
@@ -94,6 +109,7 @@ void DataSetGenerator::write(const QString &path)
         SqliteConnection connection(temporary);
         writeInto(connection.handle());
         connection.close();
+        syncToDisk(temporary);
     } catch (...) {
         removeDatabaseFiles(temporary);
         throw;
@@ -120,7 +136,6 @@ void DataSetGenerator::writeInto(sqlite3 *db)
     ledger.writeDailyTotals();
     SqliteStatement::execute(db, "COMMIT");
     EmbeddedSchema::createIndexes(db);
-    SqliteStatement::execute(db, "PRAGMA synchronous = FULL");
 }
 
 void DataSetGenerator::writeCompany(sqlite3 *db)

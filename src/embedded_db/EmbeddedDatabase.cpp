@@ -60,10 +60,10 @@ void EmbeddedDatabase::install(QSqlDatabase &db)
     sqlite3 *native = nativeHandle(db);
     sqlite3_busy_timeout(native, busyTimeoutMs);
     SqliteStatement::execute(native, "PRAGMA foreign_keys = ON; PRAGMA case_sensitive_like = ON;");
-    // WAL lets readers and one writer work side by side. A file that cannot switch (read-only
-    // media, an in-memory database) keeps its journal mode.
-    // In WAL mode, synchronous NORMAL loses no committed data on a crash of the program, only on
-    // a power failure, and spares an fsync per transaction.
+    // WAL lets readers and one writer work side by side; a file that cannot switch (read-only
+    // media, an in-memory database) keeps its journal mode. In WAL mode, synchronous NORMAL loses
+    // no committed data when the program crashes, only on a power failure, and spares an fsync per
+    // transaction.
     SqliteStatement journalMode(native, "PRAGMA journal_mode = WAL");
     if (journalMode.step() && journalMode.textAt(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
         SqliteStatement::execute(native, "PRAGMA synchronous = NORMAL");
