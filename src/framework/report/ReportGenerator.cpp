@@ -2,13 +2,10 @@
 
 #include "DisplayFormat.h"
 #include "Error.h"
-#include "ReportCheckBox.h"
+#include "PageWriter.h"
 #include "ReportDataText.h"
-#include "ReportImage.h"
 #include "ReportLabel.h"
-#include "ReportLine.h"
 #include "ReportMemo.h"
-#include "ReportShape.h"
 #include "ReportSystemVariable.h"
 #include "SilentAbort.h"
 
@@ -73,8 +70,8 @@ std::unique_ptr<ReportDocument> ReportGenerator::generate()
     if (m_layout.beforePrint())
         m_layout.beforePrint()(m_layout);
     m_document = std::make_unique<ReportDocument>(m_layout.pageSetup());
+    m_writer.emplace(*m_document, m_measurer);
     m_pageNumber = 0;
-    m_pageTotals.clear();
     m_lastRow.clear();
     m_checkedFields.clear();
     m_rememberedFields.clear();
@@ -116,11 +113,12 @@ std::unique_ptr<ReportDocument> ReportGenerator::generate()
     finishPage();
 
     const int total = m_document->pageCount();
-    for (const auto &[pageIndex, item] : m_pageTotals) {
+    for (const auto &[pageIndex, item] : m_writer->pageTotals()) {
         m_document->page(pageIndex).replaceText(
             item, QStringLiteral("Página %1 de %2").arg(pageIndex + 1).arg(total));
     }
     m_page = nullptr;
+    m_writer.reset();
     return std::move(m_document);
 }
 
@@ -137,8 +135,9 @@ void ReportGenerator::checkCancel() const
 
 void ReportGenerator::startPage()
 {
-    m_page = &m_document->addPage();
     ++m_pageNumber;
+    m_page = &m_document->addPage();
+    m_writer->setPage(m_page, m_pageNumber - 1);
     const PageSetup &setup = m_layout.pageSetup();
     m_cursor = setup.topMargin();
     m_bodyBottom = setup.pageHeight() - setup.bottomMargin();
@@ -236,8 +235,8 @@ void ReportGenerator::printFlowingBand(ReportBand &band)
             continue;
         const ReportElement &element = *item.element;
         if (isTextElement(element.kind()))
-            emitText(static_cast<const ReportTextElement &>(element), band.kind(), absolute(element, bandTop),
-                     item.text);
+            m_writer->text(static_cast<const ReportTextElement &>(element), band.kind(), absolute(element, bandTop),
+                          item.text);
         else
             emitElement(element, band.kind(), bandTop);
     }
@@ -246,7 +245,7 @@ void ReportGenerator::printFlowingBand(ReportBand &band)
         for (const Prepared &item : prepared) {
             if (item.stretching) {
                 const auto &memo = static_cast<const ReportMemo &>(*item.element);
-                emitMemoLines(memo, band.kind(), absolute(memo, bandTop), item.lines, 0,
+                m_writer->memoLines(memo, band.kind(), absolute(memo, bandTop), item.lines, 0,
                               static_cast<int>(item.lines.size()));
             }
         }
@@ -276,7 +275,7 @@ void ReportGenerator::printFlowingBand(ReportBand &band)
             const int count = std::clamp(total - nextLine[i], 0, std::max(fit, 0));
             QRectF frame = absolute(memo, bandTop);
             frame.moveTop(memoTop.value());
-            emitMemoLines(memo, band.kind(), frame, item.lines, nextLine[i], count);
+            m_writer->memoLines(memo, band.kind(), frame, item.lines, nextLine[i], count);
             nextLine[i] += count;
             used = std::max(used, memoTop - segmentTop + lineHeight * static_cast<double>(count));
             remaining = remaining || nextLine[i] < total;
@@ -303,180 +302,10 @@ QRectF ReportGenerator::absolute(const ReportElement &element, Millimetres bandT
 void ReportGenerator::emitElement(const ReportElement &element, BandKind band, Millimetres bandTop)
 {
     const QRectF frame = absolute(element, bandTop);
-    ReportPrimitive item;
-    item.band = band;
-    item.element = m_document->internElement(element.name());
-    switch (element.kind()) {
-    case ElementKind::Label:
-    case ElementKind::DataText:
-    case ElementKind::Memo:
-    case ElementKind::SystemVariable:
-        emitText(static_cast<const ReportTextElement &>(element), band, frame, textOf(element, band));
-        return;
-    case ElementKind::Line: {
-        const auto &line = static_cast<const ReportLine &>(element);
-        item.kind = PrimitiveKind::Line;
-        item.style = m_document->internGraphicStyle(GraphicStyle{QColor(), line.colour(), line.weight(), false});
-        const auto at = [&](double start, double size) {
-            switch (line.placement()) {
-            case LinePlacement::Start:
-                return start;
-            case LinePlacement::Centre:
-                return start + size / 2;
-            case LinePlacement::End:
-                break;
-            }
-            return start + size;
-        };
-        if (line.orientation() == LineOrientation::Horizontal) {
-            item.x = static_cast<float>(frame.left());
-            item.y = static_cast<float>(at(frame.top(), frame.height()));
-            item.w = static_cast<float>(frame.width());
-        } else {
-            item.x = static_cast<float>(at(frame.left(), frame.width()));
-            item.y = static_cast<float>(frame.top());
-            item.h = static_cast<float>(frame.height());
-        }
-        break;
-    }
-    case ElementKind::Shape: {
-        const auto &shape = static_cast<const ReportShape &>(element);
-        item.kind = PrimitiveKind::Rect;
-        item.style = m_document->internGraphicStyle(GraphicStyle{shape.fill().value_or(QColor()),
-                                                                 shape.outline().value_or(QColor()),
-                                                                 shape.outlineWeight(),
-                                                                 shape.shape() == ShapeKind::RoundedRectangle});
-        item.x = static_cast<float>(frame.x());
-        item.y = static_cast<float>(frame.y());
-        item.w = static_cast<float>(frame.width());
-        item.h = static_cast<float>(frame.height());
-        break;
-    }
-    case ElementKind::Image: {
-        const auto &image = static_cast<const ReportImage &>(element);
-        if (image.image().isNull())
-            return;
-        item.kind = PrimitiveKind::Image;
-        item.style = m_document->addImage(image.image());
-        item.flag = image.scaling() == ImageScaling::KeepAspectRatio;
-        item.x = static_cast<float>(frame.x());
-        item.y = static_cast<float>(frame.y());
-        item.w = static_cast<float>(frame.width());
-        item.h = static_cast<float>(frame.height());
-        break;
-    }
-    case ElementKind::CheckBox: {
-        const auto side = static_cast<float>(std::min(frame.width(), frame.height()));
-        item.kind = PrimitiveKind::CheckBox;
-        item.flag = static_cast<const ReportCheckBox &>(element).isChecked();
-        item.x = static_cast<float>(frame.x());
-        item.y = static_cast<float>(frame.y());
-        item.w = side;
-        item.h = side;
-        break;
-    }
-    }
-    m_page->add(item);
-}
-
-void ReportGenerator::emitBox(const ReportTextElement &element, BandKind band, const QRectF &frame)
-{
-    if (element.isTransparent() && element.frameWidth() <= 0.0)
-        return;
-    ReportPrimitive item;
-    item.kind = PrimitiveKind::Rect;
-    item.band = band;
-    item.element = m_document->internElement(element.name());
-    item.style = m_document->internGraphicStyle(
-        GraphicStyle{element.isTransparent() ? QColor() : element.backgroundColour(),
-                     element.frameWidth() > 0.0 ? QColor(Qt::black) : QColor(), element.frameWidth(), false});
-    item.x = static_cast<float>(frame.x());
-    item.y = static_cast<float>(frame.y());
-    item.w = static_cast<float>(frame.width());
-    item.h = static_cast<float>(frame.height());
-    m_page->add(item);
-}
-
-void ReportGenerator::emitText(const ReportTextElement &element, BandKind band, const QRectF &frame,
-                               const QString &text)
-{
-    emitBox(element, band, frame);
-    if (text.isEmpty())
-        return;
-    ReportPrimitive item;
-    item.kind = PrimitiveKind::Text;
-    item.band = band;
-    item.element = m_document->internElement(element.name());
-    item.style = m_document->internTextStyle(element.style());
-    item.x = static_cast<float>(frame.x());
-    item.w = static_cast<float>(frame.width());
-
-    if (element.wordWrap()) {
-        const QStringList lines = m_measurer.wrap(text, element.style(), Millimetres(frame.width()));
-        const double lineHeight = m_measurer.lineHeight(element.style()).value();
-        for (int i = 0; i < lines.size(); ++i) {
-            const double top = frame.top() + i * lineHeight;
-            if (top >= frame.bottom())
-                break;
-            if (lines.at(i).isEmpty())
-                continue;
-            item.y = static_cast<float>(top);
-            item.h = static_cast<float>(std::min(lineHeight, frame.bottom() - top));
-            m_page->add(item, lines.at(i));
-        }
-        return;
-    }
-
-    QString single = text;
-    single.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
-    QRectF box = frame;
-    if (element.autoSize()) {
-        const double width = m_measurer.advance(single, element.style()).value();
-        switch (element.style().alignment) {
-        case HorizontalAlignment::Left:
-            box.setWidth(width);
-            break;
-        case HorizontalAlignment::Centre:
-            box = QRectF(frame.center().x() - width / 2, frame.y(), width, frame.height());
-            break;
-        case HorizontalAlignment::Right:
-            box = QRectF(frame.right() - width, frame.y(), width, frame.height());
-            break;
-        }
-    }
-    item.x = static_cast<float>(box.x());
-    item.y = static_cast<float>(box.y());
-    item.w = static_cast<float>(box.width());
-    item.h = static_cast<float>(box.height());
-    m_page->add(item, single);
-    if (element.kind() == ElementKind::SystemVariable &&
-        static_cast<const ReportSystemVariable &>(element).variable() == SystemVariableKind::PageNOfM) {
-        m_pageTotals.emplace_back(m_pageNumber - 1, m_page->items().size() - 1);
-    }
-}
-
-void ReportGenerator::emitMemoLines(const ReportMemo &element, BandKind band, const QRectF &frame,
-                                    const QStringList &lines, int first, int count)
-{
-    if (count <= 0)
-        return;
-    const double lineHeight = m_measurer.lineHeight(element.style()).value();
-    emitBox(element, band, QRectF(frame.x(), frame.y(), frame.width(), lineHeight * count));
-    ReportPrimitive item;
-    item.kind = PrimitiveKind::Text;
-    item.band = band;
-    item.element = m_document->internElement(element.name());
-    item.style = m_document->internTextStyle(element.style());
-    item.x = static_cast<float>(frame.x());
-    item.w = static_cast<float>(frame.width());
-    item.h = static_cast<float>(lineHeight);
-    for (int i = 0; i < count; ++i) {
-        const QString &line = lines.at(first + i);
-        if (line.isEmpty())
-            continue;
-        item.y = static_cast<float>(frame.y() + i * lineHeight);
-        m_page->add(item, line);
-    }
+    if (isTextElement(element.kind()))
+        m_writer->text(static_cast<const ReportTextElement &>(element), band, frame, textOf(element, band));
+    else
+        m_writer->graphic(element, band, frame);
 }
 
 QString ReportGenerator::textOf(const ReportElement &element, BandKind band)

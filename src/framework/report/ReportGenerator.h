@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GenerationOptions.h"
+#include "PageWriter.h"
 #include "ReportDocument.h"
 #include "ReportLayout.h"
 #include "ReportRowSource.h"
@@ -10,11 +11,10 @@
 #include <QSet>
 
 #include <memory>
+#include <optional>
 
 namespace mc {
 
-class ReportMemo;
-class ReportTextElement;
 
 // Runs a layout over its pipelines and lays the result out on pages.
 //
@@ -42,10 +42,6 @@ private:
     void printFlowingBand(ReportBand &band);
     void runHooks(ReportBand &band);
     void emitElement(const ReportElement &element, BandKind band, Millimetres bandTop);
-    void emitText(const ReportTextElement &element, BandKind band, const QRectF &frame, const QString &text);
-    void emitMemoLines(const ReportMemo &element, BandKind band, const QRectF &frame, const QStringList &lines,
-                       int first, int count);
-    void emitBox(const ReportTextElement &element, BandKind band, const QRectF &frame);
     QString textOf(const ReportElement &element, BandKind band);
     QVariant fieldValue(const ReportElement &element, const QString &pipeline, const QString &field, BandKind band);
     ReportRowSource &pipeline(const ReportElement &element, const QString &name);
@@ -68,8 +64,7 @@ private:
     QHash<const ReportElement *, QString> m_checkedFields;
     QSet<QString> m_rememberedFields;
     QHash<QString, QVariant> m_lastRow;
-    // Text primitives that show the page total, by page index and item index.
-    std::vector<std::pair<int, std::size_t>> m_pageTotals;
+    std::optional<PageWriter> m_writer;
 };
 
 } // namespace mc
