@@ -149,7 +149,8 @@ TEST_F(PrinterDeviceTest, UnknownPrinterIsAClearErrorNotAnotherPrinter)
 TEST_F(PrinterDeviceTest, QueueRejectingJobsIsAnErrorNamingTheCause)
 {
     ThrowawayQueue queue(QStringLiteral("MC_REJECTING"));
-    ASSERT_TRUE(queue.created());
+    if (!queue.created())
+        GTEST_SKIP() << "cannot add a print queue here (lpadmin needs root or the lpadmin group)";
     lp(QStringLiteral("cupsreject"), {QStringLiteral("-r"), QStringLiteral("fila em manutencao"), QStringLiteral("MC_REJECTING")});
     expectError(PrinterSettings{QStringLiteral("MC_REJECTING"), false, {}, QStringLiteral("Report")},
                 {QStringLiteral("MC_REJECTING"), QStringLiteral("não está aceitando trabalhos"),
@@ -159,7 +160,8 @@ TEST_F(PrinterDeviceTest, QueueRejectingJobsIsAnErrorNamingTheCause)
 TEST_F(PrinterDeviceTest, DisabledQueueIsAnErrorNamingTheCause)
 {
     ThrowawayQueue queue(QStringLiteral("MC_STOPPED"));
-    ASSERT_TRUE(queue.created());
+    if (!queue.created())
+        GTEST_SKIP() << "cannot add a print queue here (lpadmin needs root or the lpadmin group)";
     lp(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), QStringLiteral("sem papel"), QStringLiteral("MC_STOPPED")});
     expectError(PrinterSettings{QStringLiteral("MC_STOPPED"), false, {}, QStringLiteral("Report")},
                 {QStringLiteral("MC_STOPPED"), QStringLiteral("está parada"), QStringLiteral("sem papel")});
@@ -181,7 +183,8 @@ TEST_F(PrinterDeviceTest, PrintDialogIsAskedAndItsCancelEndsQuietly)
 TEST_F(PrinterDeviceTest, DialogThatChoosesARejectingQueueIsCaughtToo)
 {
     ThrowawayQueue queue(QStringLiteral("MC_CHOSEN"));
-    ASSERT_TRUE(queue.created());
+    if (!queue.created())
+        GTEST_SKIP() << "cannot add a print queue here (lpadmin needs root or the lpadmin group)";
     lp(QStringLiteral("cupsreject"), {QStringLiteral("MC_CHOSEN")});
     PrinterSettings settings{kFileQueue, true, [](QPrinter &printer) {
                                  printer.setPrinterName(QStringLiteral("MC_CHOSEN"));
