@@ -1,8 +1,11 @@
 #include "C_PesquisaGlobal5Report.h"
 #include "DialogFixture.h"
 #include "Query.h"
+#include "QueryTableModel.h"
 #include "SearchGridView.h"
+#include "SelectionGridModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -270,6 +273,84 @@ TEST_F(PesquisaGlobal5ReportTest, TicksNeverReachTheDatabase)
     EXPECT_EQ(open(threeRows, true), QStringList({"10", "20", "30"}));
     whenShown([](QDialog &dialog) { QTest::mouseClick(child<QToolButton>(dialog, "B_OK"), Qt::LeftButton); });
     EXPECT_EQ(open(threeRows, true), QStringList());
+}
+
+// Counts pixels of a row's cells close to colour.
+int pixelsNear(const QImage &image, const QRect &rowRect, const QColor &colour)
+{
+    int count = 0;
+    for (int y = rowRect.top(); y <= rowRect.bottom(); ++y) {
+        for (int x = rowRect.left(); x <= rowRect.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) < 40 && qAbs(pixel.green() - colour.green()) < 40
+                && qAbs(pixel.blue() - colour.blue()) < 40)
+                ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(PesquisaGlobal5ReportTest, InactiveRowsArePaintedRedOnlyWithTheActiveStateFilter)
+{
+    auto paintedRows = [](QDialog &dialog, QList<int> &red, QList<int> &dark) {
+        SearchGridView *grid = gridOf(dialog);
+        const QImage image = grid->viewport()->grab().toImage();
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QRect rect(0, grid->rowViewportPosition(row), grid->viewport()->width(), grid->rowHeight(row));
+            if (pixelsNear(image, rect, Qt::red) > 3)
+                red << row;
+            if (pixelsNear(image, rect, QColor(10, 36, 106)) > 50)
+                dark << row;
+        }
+    };
+    QList<int> red, dark;
+    whenShown([&](QDialog &dialog) {
+        QTest::mouseClick(child<QCheckBox>(dialog, "chkInativos"), Qt::LeftButton);
+        clickCell(gridOf(dialog), 1, 1);
+        EXPECT_EQ(columnTexts(gridOf(dialog), 1), QStringList({"0", "10", "20", "30", "40", "60", "70"}));
+        paintedRows(dialog, red, dark);
+    });
+    open(withFlag, true);
+    EXPECT_EQ(red, QList<int>({2, 4, 6}));
+    EXPECT_EQ(dark, QList<int>({1}));
+
+    red.clear();
+    dark.clear();
+    whenShown([&](QDialog &dialog) { paintedRows(dialog, red, dark); });
+    open("select 0 as SEL, CODIGO, RAZAO from FILIAL where CODIGO in (20, 40)", true);
+    EXPECT_TRUE(red.isEmpty());
+    EXPECT_EQ(dark, QList<int>({0}));
+}
+
+TEST_F(PesquisaGlobal5ReportTest, SelectionModelPassesTheItemModelChecks)
+{
+    Query query;
+    query.setCachedUpdates(true);
+    query.setSqlText(threeRows);
+    query.open();
+    // Every row is fetched before the tester watches: the tester of this Qt version asks for more
+    // rows while it still handles a reset, which it then reports as a fault of the model.
+    query.fetchAll();
+    QueryTableModel source(&query);
+    source.setEditableColumns({0});
+    SelectionGridModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setSourceModel(&source);
+    model.setMultipleSelection(true);
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_TRUE(model.flags(model.index(1, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model.flags(model.index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.setData(model.index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(query.fieldAt(1, 0).asInteger(), 1);
+    EXPECT_FALSE(model.index(1, 0).data().isValid());
+    model.setMultipleSelection(false);
+    EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("1"));
+    query.close();
+    query.open();
+    query.fetchAll();
+    source.refresh();
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(query.fieldAt(1, 0).asInteger(), 0);
 }
 
 } // namespace

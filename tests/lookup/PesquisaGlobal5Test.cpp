@@ -5,6 +5,7 @@
 #include "SearchGridView.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -255,12 +256,33 @@ TEST_F(PesquisaGlobal5Test, FailedSearchReachesTheErrorHandlingAndTheDialogStays
         typeAndEnter(dialog, "a");
         ASSERT_TRUE(dialog.isVisible());
         EXPECT_EQ(m_errors.size(), 1);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor stayed";
         EXPECT_FALSE(static_cast<TF_PesquisaGlobal5 &>(dialog).query().isActive());
         EXPECT_EQ(child<SearchGridView>(dialog, "DBGrid1")->model()->rowCount(), 0);
         QTest::mouseClick(child<QToolButton>(dialog, "B_OK"), Qt::LeftButton);
     });
     // DefaultField 0 leaves the search-column list without a selection.
     EXPECT_FALSE(open(branches, 1, 0).isValid());
+}
+
+TEST_F(PesquisaGlobal5Test, LongListFetchesRowsAsTheUserScrolls)
+{
+    const QString numbers = QStringLiteral("with recursive N(I) as (select 1 union all select I + 1 from N where I < 5000) "
+                                           "select I as CODIGO, 'Nome ' || I as NOME from N");
+    whenShown([](QDialog &dialog) {
+        auto *grid = child<SearchGridView>(dialog, "DBGrid1");
+        const int first = grid->model()->rowCount();
+        EXPECT_LT(first, 5000);
+        for (int i = 0; i < 200 && grid->model()->rowCount() < 5000; ++i) {
+            QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(grid->model()->rowCount(), 5000);
+        EXPECT_EQ(grid->model()->index(4999, 1).data().toString(), QStringLiteral("Nome 5000"));
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    EXPECT_EQ(open(numbers, 1, 2, 3, pgWordSearch, QString()), QVariant(5000));
 }
 
 TEST_F(PesquisaGlobal5Test, StatementThatFailsToOpenRaisesBeforeTheDialogShows)
