@@ -5,6 +5,7 @@
 #include "DatabaseRegistry.h"
 #include "Error.h"
 #include "SqlParameterParser.h"
+#include "Statements.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -100,6 +101,12 @@ QVariant embeddedValue(const QueryParam &param)
     }
 }
 
+// The server's own words when the driver passed them on.
+QString serverMessage(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
 } // namespace
 
 Query::Query(QObject *parent, QString databaseName) : QObject(parent), m_databaseName(std::move(databaseName)) {}
@@ -150,6 +157,11 @@ void Query::clearSql()
 {
     m_lines.clear();
     textChanged();
+}
+
+void Query::setStatement(const QString &statementName)
+{
+    setSql(Statements::lines(statementName, DatabaseRegistry::find(m_databaseName).dialect()));
 }
 
 void Query::textChanged()
@@ -217,10 +229,10 @@ void Query::open()
     auto query = std::make_unique<QSqlQuery>(m_database->connection());
     query->setForwardOnly(true);
     if (!query->prepare(parsed.executableText))
-        raise(query->lastError().databaseText().isEmpty() ? query->lastError().text() : query->lastError().databaseText());
+        raise(serverMessage(query->lastError()));
     bindAll(*query, parsed.occurrences);
     if (!query->exec())
-        raise(query->lastError().databaseText().isEmpty() ? query->lastError().text() : query->lastError().databaseText());
+        raise(serverMessage(query->lastError()));
     m_query = std::move(query);
     m_active = true;
     m_fullyFetched = !m_query->isSelect();
@@ -274,8 +286,7 @@ bool Query::fetchOne()
     if (!m_query->next()) {
         // A failed fetch (I/O error, lost connection) must never pass for the end of the data.
         if (m_query->lastError().isValid()) {
-            const QSqlError error = m_query->lastError();
-            raise(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+            raise(serverMessage(m_query->lastError()));
         }
         m_fullyFetched = true;
         return false;
@@ -311,19 +322,26 @@ void Query::execSql()
     close();
     Database &database = DatabaseRegistry::find(m_databaseName);
     m_database = &database;
-    const auto parsed = SqlParameterParser::parse(sqlText());
-    QSqlQuery query(database.connection());
-    if (!query.prepare(parsed.executableText))
-        raise(query.lastError().databaseText().isEmpty() ? query.lastError().text() : query.lastError().databaseText());
-    bindAll(query, parsed.occurrences);
-    if (!query.exec())
-        raise(query.lastError().databaseText().isEmpty() ? query.lastError().text() : query.lastError().databaseText());
-    // Statements that return rows (procedure calls written as a select on the embedded
-    // database) run to the end so every error surfaces.
-    while (query.isSelect() && query.next()) {
+    QSqlDatabase connection = database.connection();
+    // The embedded database runs one statement per call, so a script is run piece by piece; the
+    // production server takes a block as a whole.
+    const QStringList pieces = dialectOf(connection) == SqlDialect::Sqlite
+        ? SqlParameterParser::splitStatements(sqlText())
+        : QStringList{sqlText()};
+    for (const QString &piece : pieces) {
+        const auto parsed = SqlParameterParser::parse(piece);
+        QSqlQuery query(connection);
+        if (!query.prepare(parsed.executableText))
+            raise(serverMessage(query.lastError()));
+        bindAll(query, parsed.occurrences);
+        if (!query.exec())
+            raise(serverMessage(query.lastError()));
+        // Procedure calls written as a select run to the end so every error surfaces.
+        while (query.isSelect() && query.next()) {
+        }
+        if (query.isSelect() && query.lastError().isValid())
+            raise(serverMessage(query.lastError()));
     }
-    if (query.isSelect() && query.lastError().isValid())
-        raise(query.lastError().databaseText().isEmpty() ? query.lastError().text() : query.lastError().databaseText());
 }
 
 void Query::ensureOpen() const

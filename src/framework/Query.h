@@ -42,6 +42,8 @@ public:
     void insertLine(int index, const QString &line);
     void removeLine(int index);
     void clearSql();
+    // Takes one of the library's statements, in the dialect of this query's database.
+    void setStatement(const QString &statementName);
 
     // --- parameters (names matched without regard to case)
     const std::vector<QueryParam> &params() const { return m_params; }

@@ -2,6 +2,7 @@
 
 #include "ConnectionSettings.h"
 #include "DatabaseError.h"
+#include "DatabaseRoutines.h"
 #include "EmbeddedDatabase.h"
 #include "Error.h"
 #include "FormatSettings.h"
@@ -136,8 +137,5 @@ void TDataModule_Library::Database1AfterConnect(mc::Database &database)
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa)
 {
-    mc::Query query;
-    query.setSql(mc::Statements::lines(QStringLiteral("SetCompany"), Database1->dialect()));
-    query.paramByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
-    query.execSql();
+    mc::DatabaseRoutines::setCurrentCompany(codigo_empresa);
 }

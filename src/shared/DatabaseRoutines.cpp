@@ -15,7 +15,7 @@ namespace {
 std::unique_ptr<Query> statement(const QString &name, const QString &databaseName = QStringLiteral("Data_Base"))
 {
     auto query = std::make_unique<Query>(nullptr, databaseName);
-    query->setSql(Statements::lines(name, DatabaseRegistry::find(databaseName).dialect()));
+    query->setStatement(name);
     return query;
 }
 
@@ -62,6 +62,13 @@ int currentCompany()
     auto query = statement(QStringLiteral("CurrentCompany"));
     query->open();
     return query->eof() ? 0 : int(query->fieldByName(QStringLiteral("EMPRESA")).asInteger());
+}
+
+void setCurrentCompany(double companyCode)
+{
+    auto query = statement(QStringLiteral("SetCompany"));
+    query->paramByName(QStringLiteral("empresa")).setAsFloat(companyCode);
+    query->execSql();
 }
 
 QDateTime serverClock()
@@ -140,8 +147,7 @@ QString readSessionParameters()
     QString result;
     for (const QString &line : std::as_const(lines))
         result += line + QLatin1Char('\n');
-    query->setSql(Statements::lines(QStringLiteral("SessionParametersDelete"),
-                                    DatabaseRegistry::find(QStringLiteral("data_base")).dialect()));
+    query->setStatement(QStringLiteral("SessionParametersDelete"));
     query->execSql();
     return result;
 }

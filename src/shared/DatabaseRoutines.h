@@ -26,6 +26,9 @@ QImage companyLogo();
 // The session's current company; 0 when the database has none.
 int currentCompany();
 
+// Makes the company the session's current company.
+void setCurrentCompany(double companyCode);
+
 // The database server's current date and time.
 QDateTime serverClock();
 

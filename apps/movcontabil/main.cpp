@@ -1,0 +1,129 @@
+// The monthly report without windows: the same parameters, run and layouts as the report window,
+// written to PDF, XLSX or CSV.
+#include "Database.h"
+#include "DatabaseRoutines.h"
+#include "EmbeddedDatabase.h"
+#include "Error.h"
+#include "FormatSettings.h"
+#include "MonthlyReport.h"
+#include "MonthlyReportExport.h"
+#include "Report.h"
+#include "RunnerOptions.h"
+#include "UserError.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <cstdio>
+
+namespace {
+
+void printLine(const QString &text, FILE *stream)
+{
+    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stream);
+}
+
+// Exit statuses: 1 for the database or the file, 2 for the parameters.
+struct Failure {
+    int status;
+    QString message;
+};
+
+void openDatabase(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        throw Failure{1, QStringLiteral("Banco de dados não encontrado: \"%1\".").arg(path)};
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("movcontabil"));
+    db.setDatabaseName(path);
+    if (!db.open())
+        throw Failure{1, QStringLiteral("Não foi possível abrir \"%1\": %2").arg(path, db.lastError().text())};
+    try {
+        mc::EmbeddedDatabase::install(db);
+    } catch (const mc::Error &error) {
+        throw Failure{1, QStringLiteral("\"%1\" não é um banco de dados utilizável: %2").arg(path, error.message())};
+    }
+}
+
+int run(const RunnerOptions &options)
+{
+    openDatabase(options.database);
+    mc::Database database(QStringLiteral("Data_Base"));
+    database.attach(QStringLiteral("movcontabil"));
+
+    // Like the library on a connection of its own: the session's current company is the default
+    // company, 1, unless one is named.
+    mc::DatabaseRoutines::setCurrentCompany(options.company.value_or(1));
+    mc::MonthlyReport report;
+    report.openCompanies();
+    const std::optional<double> company = options.company ? options.company : report.preselectedCompany();
+    if (!company)
+        throw Failure{2, QStringLiteral("A empresa atual do sistema não foi encontrada: informe --empresa.")};
+    if (!report.selectCompany(*company))
+        throw Failure{2, QStringLiteral("Empresa %1 não encontrada entre as empresas permitidas.").arg(*company)};
+
+    mc::MonthlyReportOptions values = options.report;
+    values.companyCode = *company;
+    values.companyText = report.selectedCompanyText();
+    values.branchText = options.branches ? *options.branches : report.branchesOf(*company).codes.join(QLatin1Char('\n'));
+    mc::Report &layout = report.run(values);
+
+    const bool movement = values.layoutIndex == 0;
+    mc::Query &rows = movement ? report.queries().Q_Relatorio : report.queries().Q_RelatorioSaldo;
+    switch (options.output) {
+    case RunnerOptions::Output::Pdf:
+        layout.setDeviceType(QStringLiteral("PDFFile"));
+        layout.setShowPrintDialog(false);
+        layout.setOutputFileName(options.outputFile);
+        layout.print();
+        break;
+    case RunnerOptions::Output::Xlsx:
+        mc::MonthlyReportExport::writeXlsx(rows, movement, options.outputFile);
+        break;
+    case RunnerOptions::Output::Csv:
+        mc::MonthlyReportExport::writeCsv(rows, movement, options.outputFile);
+        break;
+    }
+    printLine(QFileInfo(options.outputFile).absoluteFilePath(), stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    mc::FormatSettings::instance().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+
+    QString error;
+    bool help = false;
+    const std::optional<RunnerOptions> options = RunnerOptions::parse(QGuiApplication::arguments(), &error, &help);
+    if (help) {
+        printLine(RunnerOptions::helpText(), stdout);
+        return 0;
+    }
+    if (!options) {
+        printLine(error, stderr);
+        printLine(QStringLiteral("Use --help para ver as opções."), stderr);
+        return 2;
+    }
+    int status = 0;
+    try {
+        status = run(*options);
+    } catch (const Failure &failure) {
+        printLine(failure.message, stderr);
+        status = failure.status;
+    } catch (const mc::UserError &error) {
+        // The same messages the report window shows.
+        printLine(error.message(), stderr);
+        status = 2;
+    } catch (const std::exception &error) {
+        printLine(QString::fromUtf8(error.what()), stderr);
+        status = 1;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("movcontabil"));
+    return status;
+}
