@@ -65,4 +65,43 @@ SqlParameterParser::Result SqlParameterParser::parse(const QString &text)
     return result;
 }
 
+QStringList SqlParameterParser::splitStatements(const QString &text)
+{
+    QStringList statements;
+    QString current;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto copyUntil = [&](qsizetype end) {
+        end = qMin(end, n);
+        current += QStringView(text).mid(i, end - i);
+        i = end;
+    };
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            qsizetype end = i + 1;
+            while (end < n && text.at(end) != c)
+                ++end;
+            copyUntil(end + 1);
+        } else if (text.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+            copyUntil(end < 0 ? n : end + 2);
+        } else if (text.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype end = text.indexOf(QLatin1Char('\n'), i);
+            copyUntil(end < 0 ? n : end);
+        } else if (c == QLatin1Char(';')) {
+            if (!current.trimmed().isEmpty())
+                statements << current;
+            current.clear();
+            ++i;
+        } else {
+            current += c;
+            ++i;
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current;
+    return statements;
+}
+
 } // namespace mc

@@ -20,6 +20,10 @@ public:
     };
 
     static Result parse(const QString &text);
+
+    // Splits a script at the semicolons that end its statements (outside quotes and comments);
+    // blank pieces are dropped. Used for the embedded database, which runs one statement per call.
+    static QStringList splitStatements(const QString &text);
 };
 
 } // namespace mc

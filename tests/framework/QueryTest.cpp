@@ -235,3 +235,15 @@ TEST_F(QueryTest, DetachNeverClosesTheHostConnection)
 }
 
 } // namespace
+
+namespace {
+TEST_F(QueryTest, AScriptRunsEveryStatementOnTheEmbeddedDatabase)
+{
+    Query query;
+    query.setSqlText(QStringLiteral("delete from conta where id = :a; delete from conta where id = :b;"));
+    query.paramByName(QStringLiteral("a")).setAsInteger(1);
+    query.paramByName(QStringLiteral("b")).setAsInteger(2);
+    query.execSql();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from conta")), 2);
+}
+} // namespace

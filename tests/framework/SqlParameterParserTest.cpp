@@ -43,3 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+TEST(SplitStatements, SemicolonsInsideQuotesAndCommentsStay)
+{
+    const QStringList pieces = SqlParameterParser::splitStatements(
+        QStringLiteral("select ';' from dual; /* a; b */ delete from t where x = 'a;b';\n-- c;d\n ;  "));
+    ASSERT_EQ(pieces.size(), 2);
+    EXPECT_EQ(pieces.at(0), QStringLiteral("select ';' from dual"));
+    EXPECT_EQ(pieces.at(1), QStringLiteral(" /* a; b */ delete from t where x = 'a;b'"));
+}
