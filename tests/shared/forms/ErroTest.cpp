@@ -121,6 +121,12 @@ TEST_F(ErrorTranslation, DatabaseErrorIsShownWithTheDatabasesUserFacingText)
     QString memo;
     m_watcher.onError = [&](TF_Erro &dialog) {
         memo = dialog.Memo1->toPlainText();
+        EXPECT_EQ(dialog.size(), QSize(479, 208));
+        EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
+        // A screenshot for whoever reviews the look, when asked for.
+        const QString artifacts = qEnvironmentVariable("MC_ARTIFACT_DIR");
+        if (!artifacts.isEmpty())
+            EXPECT_TRUE(dialog.grab().save(artifacts + QStringLiteral("/erro.png")));
         dialog.SpeedButton1->click();
     };
     raise(mc::DatabaseError(technical, QStringLiteral("insert into EMPRESA ...")));
