@@ -76,7 +76,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget *owner) : QDialog(owner), siLang_F_Print_
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     auto *buttons = new QHBoxLayout(ToolBar1);
     buttons->setContentsMargins(2, 0, 2, 0);
-    buttons->setSpacing(0);
+    buttons->setSpacing(2);
     B_Visualiza = addToolBarButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
                                    QStringLiteral("Exibir o relatório em vídeo"));
     B_Imprime = addToolBarButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));

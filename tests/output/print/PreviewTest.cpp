@@ -2,11 +2,13 @@
 #include "Error.h"
 #include "NumEdit.h"
 #include "ReportViewer.h"
+#include "Screenshot.h"
 #include "ScriptedDialogs.h"
 #include "SmallReport.h"
 #include "U_Preview.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
@@ -278,6 +280,26 @@ TEST_F(PreviewTest, TheContextMenuHoldsTheItemsInOrder)
                                   QStringLiteral("Ir para página ...|Ctrl+G"), QStringLiteral("Zoom|Ctrl+Z"),
                                   QStringLiteral("-"), QStringLiteral("Sair|Esc")}));
     EXPECT_EQ(preview.contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+TEST_F(PreviewTest, TheViewerShowsAWhitePageWithText)
+{
+    preview.resize(1000, 750);
+    QApplication::processEvents();
+    const QImage window = preview.grab().toImage();
+    EXPECT_TRUE(keepScreenshot(window, QStringLiteral("preview.png")));
+    const QImage page = viewer().viewport()->grab().toImage();
+    const int left = viewer().deadSpace() + 2;
+    const int top = viewer().deadSpace() + 2;
+    EXPECT_EQ(QColor(page.pixel(left, top)), QColor(Qt::white)) << "the page starts after the dead space";
+    EXPECT_NE(QColor(page.pixel(viewer().deadSpace() / 2, top)), QColor(Qt::white)) << "the dead space is not page";
+    int dark = 0;
+    const QSize shown = viewer().pageSizeInPixels();
+    for (int y = top; y < std::min(page.height(), top + shown.height() / 3); ++y) {
+        for (int x = left; x < std::min(page.width(), left + shown.width() / 2); ++x)
+            dark += qGray(page.pixel(x, y)) < 100 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 200) << "the title and the first lines are painted";
 }
 
 TEST(PreviewExecute, ShowsModallyUntilClosedAndRendersOnOpening)
