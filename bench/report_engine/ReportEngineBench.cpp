@@ -33,7 +33,7 @@ constexpr int kAmountColumns = 14;
 // Processor time of this process, which other work on the machine does not inflate.
 double cpuSeconds()
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
@@ -53,7 +53,8 @@ long statusKilobytes(const char *key)
 
 QStringList fieldNames()
 {
-    QStringList names{QStringLiteral("CLASSIFICACAO"), QStringLiteral("DESCRICAO"), QStringLiteral("USUARIO")};
+    QStringList names { QStringLiteral("CLASSIFICACAO"), QStringLiteral("DESCRICAO"),
+        QStringLiteral("USUARIO") };
     for (int i = 0; i < kAmountColumns; ++i) {
         names << QStringLiteral("VALOR_%1").arg(i) << QStringLiteral("VALOR_%1F").arg(i);
     }
@@ -64,11 +65,14 @@ void fill(MemoryRowSource &rows, int count)
 {
     QRandomGenerator random(42);
     for (int n = 0; n < count; ++n) {
-        QVariantList row{QStringLiteral("1.1.%1.%2").arg(n / 100).arg(n % 100),
-                         QStringLiteral("  Conta analítica número %1").arg(n), QStringLiteral("ANA")};
+        QVariantList row { QStringLiteral("1.1.%1.%2").arg(n / 100).arg(n % 100),
+            QStringLiteral("  Conta analítica número %1").arg(n), QStringLiteral("ANA") };
         for (int i = 0; i < kAmountColumns; ++i) {
             const double amount = (static_cast<double>(random.bounded(200000000)) - 100000000.0) / 100.0;
-            row << amount << (amount < 0 ? QStringLiteral("C") : amount > 0 ? QStringLiteral("D") : QStringLiteral("_"));
+            row << amount
+                << (amount < 0          ? QStringLiteral("C")
+                           : amount > 0 ? QStringLiteral("D")
+                                        : QStringLiteral("_"));
         }
         rows.addRow(row);
     }
@@ -90,7 +94,7 @@ void buildLayout(Report &report)
     title.style().bold = true;
     title.style().alignment = HorizontalAlignment::Right;
     title.setGeometry(194.734_mm, 7.408_mm, 89.959_mm, 6_mm);
-    for (const double top : {14.023, 33.605, 37.840}) {
+    for (const double top : { 14.023, 33.605, 37.840 }) {
         auto &line = header.add<ReportLine>(QStringLiteral("line%1").arg(top));
         line.setGeometry(0_mm, Millimetres(top), 286.9_mm, 0.3_mm);
     }
@@ -169,14 +173,14 @@ void run(int rowCount, const QString &pdfPath)
     const double pdfCpu = cpuSeconds() - cpu;
 
     std::printf("%6d rows, %4d pages (%d lines a page)\n", rowCount, pages, rowCount / std::max(1, pages));
-    std::printf("  page model: %6.0f pages/s wall clock, %6.0f pages/s of processor time\n", pages / generateSeconds,
-                pages / generateCpu);
+    std::printf("  page model: %6.0f pages/s wall clock, %6.0f pages/s of processor time\n",
+        pages / generateSeconds, pages / generateCpu);
     std::printf("  PDF       : %6.0f pages/s wall clock, %6.0f pages/s of processor time (%.1f MB file)\n",
-                pages / pdfSeconds, pages / pdfCpu, QFileInfo(pdfPath).size() / 1048576.0);
+        pages / pdfSeconds, pages / pdfCpu, QFileInfo(pdfPath).size() / 1048576.0);
     std::printf("  end to end: %6.0f pages/s wall clock, %6.0f pages/s of processor time\n",
-                pages / (generateSeconds + pdfSeconds), pages / (generateCpu + pdfCpu));
+        pages / (generateSeconds + pdfSeconds), pages / (generateCpu + pdfCpu));
     std::printf("  memory    : %6.1f KB per page held by the page model (RSS +%ld KB)\n",
-                static_cast<double>(rssAfter - rssBefore) / pages, rssAfter - rssBefore);
+        static_cast<double>(rssAfter - rssBefore) / pages, rssAfter - rssBefore);
     QFile::remove(pdfPath);
 }
 
@@ -188,7 +192,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString pdf = QDir::temp().filePath(QStringLiteral("report_engine_bench.pdf"));
-    for (int rows : {2000, 20000})
+    for (int rows : { 2000, 20000 })
         run(rows, pdf);
     std::printf("peak resident memory (VmHWM): %ld KB\n", statusKilobytes("VmHWM"));
     return 0;

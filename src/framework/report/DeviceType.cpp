@@ -4,7 +4,7 @@ namespace mc {
 
 std::optional<DeviceType> deviceTypeFromName(const QString &name)
 {
-    for (DeviceType type : {DeviceType::Screen, DeviceType::Printer, DeviceType::PdfFile}) {
+    for (DeviceType type : { DeviceType::Screen, DeviceType::Printer, DeviceType::PdfFile }) {
         if (name.compare(deviceTypeName(type), Qt::CaseInsensitive) == 0)
             return type;
     }

@@ -10,8 +10,7 @@ namespace mc {
 
 namespace {
 
-struct NumberSection
-{
+struct NumberSection {
     QString prefix;
     QString suffix;
     bool grouping = false;
@@ -140,19 +139,20 @@ bool roundDigits(std::string &integerPart, std::string &fraction, int maxDecimal
         }
     }
     const auto nonZero = [](char c) { return c != '0'; };
-    return std::any_of(integerPart.begin(), integerPart.end(), nonZero) ||
-           std::any_of(fraction.begin(), fraction.end(), nonZero);
+    return std::any_of(integerPart.begin(), integerPart.end(), nonZero)
+        || std::any_of(fraction.begin(), fraction.end(), nonZero);
 }
 
-QString applySection(const NumberSection &section, double magnitude, bool minus,
-                     const NumberSeparators &separators)
+QString applySection(
+    const NumberSection &section, double magnitude, bool minus, const NumberSeparators &separators)
 {
     std::string integerPart;
     std::string fraction;
     decimalDigits(magnitude, integerPart, fraction);
     const bool nonZero = roundDigits(integerPart, fraction, section.maxDecimals);
 
-    while (static_cast<int>(fraction.size()) > section.minDecimals && !fraction.empty() && fraction.back() == '0')
+    while (static_cast<int>(fraction.size()) > section.minDecimals && !fraction.empty()
+        && fraction.back() == '0')
         fraction.pop_back();
     while (static_cast<int>(fraction.size()) < section.minDecimals)
         fraction.push_back('0');
@@ -205,7 +205,8 @@ bool isNumeric(const QVariant &value)
 
 } // namespace
 
-QString DisplayFormat::format(const QVariant &value, const QString &format, const NumberSeparators &separators)
+QString DisplayFormat::format(
+    const QVariant &value, const QString &format, const NumberSeparators &separators)
 {
     if (value.isNull() || !value.isValid())
         return QString();

@@ -18,8 +18,7 @@ namespace mc {
 //
 // Date formats use d/dd, m/mm, yy/yyyy, h/hh, n/nn, s/ss (an "m" right after an hour means
 // minutes); text in quotes and any other character is copied.
-class DisplayFormat
-{
+class DisplayFormat {
 public:
     // Null prints as an empty text; numbers and dates follow the format when one is given,
     // texts are printed as they stand.

@@ -10,8 +10,7 @@ namespace mc {
 
 // Rows held in memory: a fixed set of field names and one list of values per row, in field
 // order. Field names are matched without regard to case.
-class MemoryRowSource : public ReportRowSource
-{
+class MemoryRowSource : public ReportRowSource {
 public:
     explicit MemoryRowSource(const QStringList &fieldNames);
 

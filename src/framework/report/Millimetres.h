@@ -6,11 +6,13 @@ namespace mc {
 
 // A length on paper. Every position and size of a layout and of the page model is one of these;
 // UnitConverter is the only place that turns it into device units.
-class Millimetres
-{
+class Millimetres {
 public:
     constexpr Millimetres() = default;
-    constexpr explicit Millimetres(double value) : m_value(value) {}
+    constexpr explicit Millimetres(double value)
+        : m_value(value)
+    {
+    }
 
     constexpr double value() const { return m_value; }
 
@@ -38,8 +40,14 @@ private:
 };
 
 namespace literals {
-constexpr Millimetres operator""_mm(long double value) { return Millimetres(static_cast<double>(value)); }
-constexpr Millimetres operator""_mm(unsigned long long value) { return Millimetres(static_cast<double>(value)); }
+constexpr Millimetres operator""_mm(long double value)
+{
+    return Millimetres(static_cast<double>(value));
+}
+constexpr Millimetres operator""_mm(unsigned long long value)
+{
+    return Millimetres(static_cast<double>(value));
+}
 } // namespace literals
 
 } // namespace mc

@@ -5,8 +5,7 @@
 namespace mc {
 
 // Separators a display format writes numbers with; Brazilian Portuguese unless set otherwise.
-struct NumberSeparators
-{
+struct NumberSeparators {
     QChar decimal = QLatin1Char(',');
     QChar thousands = QLatin1Char('.');
 };

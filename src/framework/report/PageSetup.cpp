@@ -32,7 +32,7 @@ void PageSetup::setMargins(Millimetres top, Millimetres bottom, Millimetres left
 QPageSize PageSetup::pageSize() const
 {
     return QPageSize(QSizeF(m_paperWidth.value(), m_paperHeight.value()), QPageSize::Millimeter, QString(),
-                     QPageSize::FuzzyMatch);
+        QPageSize::FuzzyMatch);
 }
 
 QPageLayout PageSetup::pageLayout() const

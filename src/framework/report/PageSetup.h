@@ -9,8 +9,7 @@ namespace mc {
 
 // Paper and margins of a layout. The paper size is given upright (portrait); the orientation
 // turns it. Sizes within a fraction of a millimetre of a standard paper are that paper.
-class PageSetup
-{
+class PageSetup {
 public:
     Millimetres paperWidth() const { return m_paperWidth; }
     Millimetres paperHeight() const { return m_paperHeight; }
@@ -33,13 +32,13 @@ public:
     QPageLayout pageLayout() const;
 
 private:
-    Millimetres m_paperWidth{210.0};
-    Millimetres m_paperHeight{297.0};
+    Millimetres m_paperWidth { 210.0 };
+    Millimetres m_paperHeight { 297.0 };
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
-    Millimetres m_top{6.35};
-    Millimetres m_bottom{6.35};
-    Millimetres m_left{6.35};
-    Millimetres m_right{6.35};
+    Millimetres m_top { 6.35 };
+    Millimetres m_bottom { 6.35 };
+    Millimetres m_left { 6.35 };
+    Millimetres m_right { 6.35 };
 };
 
 } // namespace mc

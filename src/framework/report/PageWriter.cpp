@@ -11,7 +11,11 @@
 
 namespace mc {
 
-PageWriter::PageWriter(ReportDocument &document, TextMeasurer &measurer) : m_document(document), m_measurer(measurer) {}
+PageWriter::PageWriter(ReportDocument &document, TextMeasurer &measurer)
+    : m_document(document)
+    , m_measurer(measurer)
+{
+}
 
 void PageWriter::setPage(ReportPage *page, int pageIndex)
 {
@@ -33,7 +37,8 @@ void PageWriter::graphic(const ReportElement &element, BandKind band, const QRec
     case ElementKind::Line: {
         const auto &line = static_cast<const ReportLine &>(element);
         item.kind = PrimitiveKind::Line;
-        item.style = m_document.internGraphicStyle(GraphicStyle{QColor(), line.colour(), line.weight(), false});
+        item.style
+            = m_document.internGraphicStyle(GraphicStyle { QColor(), line.colour(), line.weight(), false });
         const auto at = [&](double start, double size) {
             switch (line.placement()) {
             case LinePlacement::Start:
@@ -59,10 +64,9 @@ void PageWriter::graphic(const ReportElement &element, BandKind band, const QRec
     case ElementKind::Shape: {
         const auto &shape = static_cast<const ReportShape &>(element);
         item.kind = PrimitiveKind::Rect;
-        item.style = m_document.internGraphicStyle(GraphicStyle{shape.fill().value_or(QColor()),
-                                                                 shape.outline().value_or(QColor()),
-                                                                 shape.outlineWeight(),
-                                                                 shape.shape() == ShapeKind::RoundedRectangle});
+        item.style = m_document.internGraphicStyle(
+            GraphicStyle { shape.fill().value_or(QColor()), shape.outline().value_or(QColor()),
+                shape.outlineWeight(), shape.shape() == ShapeKind::RoundedRectangle });
         item.x = static_cast<float>(frame.x());
         item.y = static_cast<float>(frame.y());
         item.w = static_cast<float>(frame.width());
@@ -105,8 +109,8 @@ void PageWriter::box(const ReportTextElement &element, BandKind band, const QRec
     item.band = band;
     item.element = m_document.internElement(element.name());
     item.style = m_document.internGraphicStyle(
-        GraphicStyle{element.isTransparent() ? QColor() : element.backgroundColour(),
-                     element.frameWidth() > 0.0 ? QColor(Qt::black) : QColor(), element.frameWidth(), false});
+        GraphicStyle { element.isTransparent() ? QColor() : element.backgroundColour(),
+            element.frameWidth() > 0.0 ? QColor(Qt::black) : QColor(), element.frameWidth(), false });
     item.x = static_cast<float>(frame.x());
     item.y = static_cast<float>(frame.y());
     item.w = static_cast<float>(frame.width());
@@ -114,8 +118,8 @@ void PageWriter::box(const ReportTextElement &element, BandKind band, const QRec
     m_page->add(item);
 }
 
-void PageWriter::text(const ReportTextElement &element, BandKind band, const QRectF &frame,
-                               const QString &text)
+void PageWriter::text(
+    const ReportTextElement &element, BandKind band, const QRectF &frame, const QString &text)
 {
     box(element, band, frame);
     if (text.isEmpty())
@@ -166,14 +170,14 @@ void PageWriter::text(const ReportTextElement &element, BandKind band, const QRe
     item.w = static_cast<float>(box.width());
     item.h = static_cast<float>(box.height());
     m_page->add(item, single);
-    if (element.kind() == ElementKind::SystemVariable &&
-        static_cast<const ReportSystemVariable &>(element).variable() == SystemVariableKind::PageNOfM) {
+    if (element.kind() == ElementKind::SystemVariable
+        && static_cast<const ReportSystemVariable &>(element).variable() == SystemVariableKind::PageNOfM) {
         m_pageTotals.emplace_back(m_pageIndex, m_page->items().size() - 1);
     }
 }
 
 void PageWriter::memoLines(const ReportMemo &element, BandKind band, const QRectF &frame,
-                                    const QStringList &lines, int first, int count)
+    const QStringList &lines, int first, int count)
 {
     if (count <= 0)
         return;

@@ -17,8 +17,7 @@ class ReportTextElement;
 // Turns elements placed on a page into primitives of the page model: texts (wrapped and cut as
 // their element says), backgrounds and borders, lines, boxes, images and check boxes. Frames are
 // in millimetres from the paper's top left corner.
-class PageWriter
-{
+class PageWriter {
 public:
     PageWriter(ReportDocument &document, TextMeasurer &measurer);
 
@@ -26,8 +25,8 @@ public:
     // A text element showing text; an empty text prints only the background and border.
     void text(const ReportTextElement &element, BandKind band, const QRectF &frame, const QString &text);
     // Lines first .. first + count - 1 of a stretching memo, from the top of frame.
-    void memoLines(const ReportMemo &element, BandKind band, const QRectF &frame, const QStringList &lines, int first,
-                   int count);
+    void memoLines(const ReportMemo &element, BandKind band, const QRectF &frame, const QStringList &lines,
+        int first, int count);
     // A line, shape, image or check box.
     void graphic(const ReportElement &element, BandKind band, const QRectF &frame);
 

@@ -24,14 +24,16 @@ Error writeError(const QString &fileName, const QString &reason)
 
 } // namespace
 
-void PdfDevice::write(const ReportDocument &document, const QString &fileName, const GenerationOptions &control)
+void PdfDevice::write(
+    const ReportDocument &document, const QString &fileName, const GenerationOptions &control)
 {
     if (fileName.trimmed().isEmpty())
         throw Error(QStringLiteral("Nenhum arquivo de saída foi informado para o PDF."));
     const QFileInfo target(fileName);
     if (!target.absoluteDir().exists()) {
-        throw writeError(fileName, QStringLiteral("a pasta \"%1\" não existe.")
-                                       .arg(QDir::toNativeSeparators(target.absolutePath())));
+        throw writeError(fileName,
+            QStringLiteral("a pasta \"%1\" não existe.")
+                .arg(QDir::toNativeSeparators(target.absolutePath())));
     }
     if (target.isDir())
         throw writeError(fileName, QStringLiteral("já existe uma pasta com esse nome."));

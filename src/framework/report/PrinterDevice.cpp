@@ -12,8 +12,8 @@
 
 namespace mc {
 
-void PrinterDevice::print(const ReportDocument &document, const PrinterSettings &settings,
-                          const GenerationOptions &control)
+void PrinterDevice::print(
+    const ReportDocument &document, const PrinterSettings &settings, const GenerationOptions &control)
 {
     const QString noPrinter = QStringLiteral("Nenhuma impressora disponível.");
     if (QPrinterInfo::availablePrinterNames().isEmpty())
@@ -36,7 +36,8 @@ void PrinterDevice::print(const ReportDocument &document, const PrinterSettings 
     // Full-page painting: the report draws its own margins, the printer's minimum margins stay.
     const PageSetup &setup = document.pageSetup();
     if (!printer.setPageSize(setup.pageSize()) || !printer.setPageOrientation(setup.orientation()))
-        throw Error(QStringLiteral("A impressora \"%1\" não aceita o papel do relatório.").arg(info.printerName()));
+        throw Error(
+            QStringLiteral("A impressora \"%1\" não aceita o papel do relatório.").arg(info.printerName()));
     if (settings.showPrintDialog) {
         if (!settings.askUser)
             throw Error(QStringLiteral("O diálogo de impressão não está disponível."));
@@ -72,7 +73,8 @@ void PrinterDevice::print(const ReportDocument &document, const PrinterSettings 
             control.progress(page - first + 1);
     }
     if (!painter.end())
-        throw Error(QStringLiteral("A impressão na impressora \"%1\" não foi concluída.").arg(printer.printerName()));
+        throw Error(
+            QStringLiteral("A impressão na impressora \"%1\" não foi concluída.").arg(printer.printerName()));
 }
 
 } // namespace mc

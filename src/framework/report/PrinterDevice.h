@@ -10,11 +10,10 @@ class ReportDocument;
 // Prints a generated report on a CUPS queue. It never switches to another printer on its own:
 // no scheduler or no printer, an unknown name, or a queue that is disabled or not accepting jobs
 // raise mc::Error with the cause. A cancelled dialog or run raises mc::SilentAbort.
-class PrinterDevice
-{
+class PrinterDevice {
 public:
     static void print(const ReportDocument &document, const PrinterSettings &settings,
-                      const GenerationOptions &control = {});
+        const GenerationOptions &control = {});
 };
 
 } // namespace mc

@@ -13,10 +13,12 @@ namespace mc {
 namespace {
 
 // Owns an IPP message.
-class IppMessage
-{
+class IppMessage {
 public:
-    explicit IppMessage(ipp_t *message) : m_message(message) {}
+    explicit IppMessage(ipp_t *message)
+        : m_message(message)
+    {
+    }
     ~IppMessage() { ippDelete(m_message); }
     IppMessage(const IppMessage &) = delete;
     IppMessage &operator=(const IppMessage &) = delete;
@@ -51,16 +53,17 @@ PrinterQueueState PrinterQueue::state(const QString &name)
     const QByteArray uri = "ipp://localhost/printers/" + name.toUtf8();
     IppMessage request(ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES));
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
-    static const char *const requested[] = {"printer-is-accepting-jobs", "printer-state", "printer-state-message",
-                                            "printer-state-reasons"};
+    static const char *const requested[]
+        = { "printer-is-accepting-jobs", "printer-state", "printer-state-message", "printer-state-reasons" };
     ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  static_cast<int>(std::size(requested)), nullptr, requested);
+        static_cast<int>(std::size(requested)), nullptr, requested);
     // cupsDoRequest takes the request and frees it.
     const IppMessage response(cupsDoRequest(CUPS_HTTP_DEFAULT, request.release(), "/"));
     if (!response.get() || cupsLastError() > IPP_STATUS_OK_CONFLICTING)
         return result;
     result.known = true;
-    if (ipp_attribute_t *accepting = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+    if (ipp_attribute_t *accepting
+        = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
         result.accepting = ippGetBoolean(accepting, 0) != 0;
     if (ipp_attribute_t *state = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM))
         result.stopped = ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
@@ -73,7 +76,8 @@ void PrinterQueue::ensureReady(const QString &name)
 {
     const PrinterQueueState queue = state(name);
     if (!queue.known)
-        throw Error(QStringLiteral("A impressora \"%1\" não existe ou o serviço de impressão não responde.").arg(name));
+        throw Error(QStringLiteral("A impressora \"%1\" não existe ou o serviço de impressão não responde.")
+                        .arg(name));
     QString cause = queue.message;
     if (cause.isEmpty() && queue.reasons != QLatin1String("none"))
         cause = queue.reasons;

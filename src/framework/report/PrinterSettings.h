@@ -12,8 +12,7 @@ namespace mc {
 // range on the QPrinter; returns false when the user cancels.
 using PrintDialogHook = std::function<bool(QPrinter &)>;
 
-struct PrinterSettings
-{
+struct PrinterSettings {
     // Empty: the system's default printer.
     QString printerName;
     bool showPrintDialog = false;

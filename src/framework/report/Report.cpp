@@ -6,7 +6,9 @@
 
 namespace mc {
 
-Report::Report(const QString &name, QObject *parent) : QObject(parent), m_layout(name)
+Report::Report(const QString &name, QObject *parent)
+    : QObject(parent)
+    , m_layout(name)
 {
     setObjectName(name);
 }
@@ -47,7 +49,8 @@ void Report::print()
 {
     if (m_device == DeviceType::Screen) {
         if (!m_screen)
-            throw Error(QStringLiteral("O relatório \"%1\" não tem uma tela de visualização.").arg(m_layout.name()));
+            throw Error(
+                QStringLiteral("O relatório \"%1\" não tem uma tela de visualização.").arg(m_layout.name()));
         m_screen(*this);
         return;
     }
@@ -64,8 +67,8 @@ void Report::output(const ReportDocument &document, DeviceType device)
         return;
     case DeviceType::Printer:
         PrinterDevice::print(document,
-                             PrinterSettings{m_printerName, m_showPrintDialog, m_printDialog, QStringLiteral("Report")},
-                             options());
+            PrinterSettings { m_printerName, m_showPrintDialog, m_printDialog, QStringLiteral("Report") },
+            options());
         return;
     case DeviceType::Screen:
         break;

@@ -20,8 +20,7 @@ namespace mc {
 // layout to the device chosen by deviceType: "Screen" hands the report to the screen hook (the
 // preview window, which renders it into its viewer), "Printer" prints it, "PDFFile" writes
 // outputFileName. Progress is signalled per page; cancel() stops a run with mc::SilentAbort.
-class Report : public QObject
-{
+class Report : public QObject {
     Q_OBJECT
 public:
     using ScreenHook = std::function<void(Report &)>;
@@ -79,7 +78,7 @@ private:
     PrintDialogHook m_printDialog;
     ScreenHook m_screen;
     QDateTime m_printMoment;
-    std::atomic_bool m_cancel{false};
+    std::atomic_bool m_cancel { false };
 };
 
 } // namespace mc

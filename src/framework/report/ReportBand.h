@@ -14,12 +14,14 @@ enum class BandKind : quint8 { Title, Header, Detail, Footer, Summary };
 // A horizontal strip of a layout holding elements. A stretching band grows to fit its stretching
 // memos; otherwise it keeps its height and cuts what does not fit. The before-print hook runs
 // every time the band is about to print (the detail band once per row, with that row current).
-class ReportBand
-{
+class ReportBand {
 public:
     using BeforePrint = std::function<void(ReportBand &)>;
 
-    explicit ReportBand(BandKind kind) : m_kind(kind) {}
+    explicit ReportBand(BandKind kind)
+        : m_kind(kind)
+    {
+    }
     ReportBand(const ReportBand &) = delete;
     ReportBand &operator=(const ReportBand &) = delete;
 
@@ -32,8 +34,7 @@ public:
     void setStretches(bool stretch) { m_stretch = stretch; }
 
     // Adds an element of type T named name at the end (it paints above the earlier ones).
-    template<typename T>
-    T &add(const QString &name)
+    template <typename T> T &add(const QString &name)
     {
         auto element = std::make_unique<T>(name);
         T &ref = *element;

@@ -5,8 +5,7 @@
 namespace mc {
 
 // A black square box, ticked or empty, filling the square at the top left of its frame.
-class ReportCheckBox : public ReportElement
-{
+class ReportCheckBox : public ReportElement {
 public:
     using ReportElement::ReportElement;
 

@@ -6,8 +6,7 @@ namespace mc {
 
 // A field of a data pipeline, shown through a display format ("#,0.00;#,0.00"; empty: the
 // value as it stands). A null field prints nothing.
-class ReportDataText : public ReportTextElement
-{
+class ReportDataText : public ReportTextElement {
 public:
     using ReportTextElement::ReportTextElement;
 

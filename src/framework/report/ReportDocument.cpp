@@ -8,7 +8,7 @@ namespace mc {
 
 namespace {
 
-template<typename Table, typename Index, typename Value>
+template <typename Table, typename Index, typename Value>
 quint16 intern(Table &table, Index &index, const Value &value)
 {
     const auto found = index.constFind(value);
@@ -24,7 +24,10 @@ quint16 intern(Table &table, Index &index, const Value &value)
 
 } // namespace
 
-ReportDocument::ReportDocument(const PageSetup &pageSetup) : m_pageSetup(pageSetup) {}
+ReportDocument::ReportDocument(const PageSetup &pageSetup)
+    : m_pageSetup(pageSetup)
+{
+}
 
 ReportPage &ReportDocument::addPage()
 {

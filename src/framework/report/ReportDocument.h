@@ -16,8 +16,7 @@ namespace mc {
 // A generated report: its pages of positioned primitives and the tables they index (text and
 // graphic styles, images, element names), each stored once. Device independent: painting it is
 // ReportPainter's job.
-class ReportDocument
-{
+class ReportDocument {
 public:
     explicit ReportDocument(const PageSetup &pageSetup = PageSetup());
 

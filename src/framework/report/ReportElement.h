@@ -14,12 +14,14 @@ enum class ElementKind : quint8 { Label, DataText, Memo, Line, Shape, Image, Che
 // Something placed in a band. Position and size are relative to the band's top left corner.
 // The object name (e.g. "ppLabel9") lets code find the element to change it between runs or in
 // a before-print hook, which runs every time the element is about to print.
-class ReportElement
-{
+class ReportElement {
 public:
     using BeforePrint = std::function<void(ReportElement &)>;
 
-    explicit ReportElement(QString name) : m_name(std::move(name)) {}
+    explicit ReportElement(QString name)
+        : m_name(std::move(name))
+    {
+    }
     virtual ~ReportElement() = default;
     ReportElement(const ReportElement &) = delete;
     ReportElement &operator=(const ReportElement &) = delete;

@@ -18,8 +18,7 @@ namespace {
 
 // One visible element of a band about to print, with its text resolved. A stretching memo keeps
 // its wrapped lines, which may be spread over several pages.
-struct Prepared
-{
+struct Prepared {
     const ReportElement *element = nullptr;
     QString text;
     QStringList lines;
@@ -47,19 +46,21 @@ const QString &dataFieldOf(const ReportElement &element)
 }
 
 // Lengths closer than this are equal: a band that ends exactly on the footer still fits.
-constexpr Millimetres kTolerance{1e-6};
+constexpr Millimetres kTolerance { 1e-6 };
 
 bool isTextElement(ElementKind kind)
 {
-    return kind == ElementKind::Label || kind == ElementKind::DataText || kind == ElementKind::Memo ||
-           kind == ElementKind::SystemVariable;
+    return kind == ElementKind::Label || kind == ElementKind::DataText || kind == ElementKind::Memo
+        || kind == ElementKind::SystemVariable;
 }
 
 } // namespace
 
-ReportGenerator::ReportGenerator(ReportLayout &layout, const QHash<QString, ReportRowSource *> &pipelines,
-                                 GenerationOptions options)
-    : m_layout(layout), m_pipelines(pipelines), m_options(std::move(options))
+ReportGenerator::ReportGenerator(
+    ReportLayout &layout, const QHash<QString, ReportRowSource *> &pipelines, GenerationOptions options)
+    : m_layout(layout)
+    , m_pipelines(pipelines)
+    , m_options(std::move(options))
 {
     if (!m_options.printMoment.isValid())
         m_options.printMoment = QDateTime::currentDateTime();
@@ -86,7 +87,7 @@ std::unique_ptr<ReportDocument> ReportGenerator::generate()
         }
         // Fields of the main pipeline shown outside the detail band: the footer and summary show
         // the last row printed, which the pipeline has already left behind.
-        for (BandKind kind : {BandKind::Title, BandKind::Header, BandKind::Footer, BandKind::Summary}) {
+        for (BandKind kind : { BandKind::Title, BandKind::Header, BandKind::Footer, BandKind::Summary }) {
             for (const auto &element : m_layout.band(kind).elements()) {
                 const QString &field = dataFieldOf(*element);
                 const QString &pipe = dataPipelineOf(*element);
@@ -209,8 +210,8 @@ void ReportGenerator::printFlowingBand(ReportBand &band)
                 item.stretching = true;
                 stretching = true;
                 item.lines = m_measurer.wrap(item.text, memo.style(), memo.width());
-                const Millimetres bottom =
-                    memo.top() + m_measurer.lineHeight(memo.style()) * static_cast<double>(item.lines.size());
+                const Millimetres bottom = memo.top()
+                    + m_measurer.lineHeight(memo.style()) * static_cast<double>(item.lines.size());
                 required = std::max(required, bottom);
             }
         }
@@ -235,8 +236,8 @@ void ReportGenerator::printFlowingBand(ReportBand &band)
             continue;
         const ReportElement &element = *item.element;
         if (isTextElement(element.kind()))
-            m_writer->text(static_cast<const ReportTextElement &>(element), band.kind(), absolute(element, bandTop),
-                          item.text);
+            m_writer->text(static_cast<const ReportTextElement &>(element), band.kind(),
+                absolute(element, bandTop), item.text);
         else
             emitElement(element, band.kind(), bandTop);
     }
@@ -246,7 +247,7 @@ void ReportGenerator::printFlowingBand(ReportBand &band)
             if (item.stretching) {
                 const auto &memo = static_cast<const ReportMemo &>(*item.element);
                 m_writer->memoLines(memo, band.kind(), absolute(memo, bandTop), item.lines, 0,
-                              static_cast<int>(item.lines.size()));
+                    static_cast<int>(item.lines.size()));
             }
         }
         m_cursor = bandTop + required;
@@ -315,15 +316,15 @@ QString ReportGenerator::textOf(const ReportElement &element, BandKind band)
         return static_cast<const ReportLabel &>(element).caption();
     case ElementKind::DataText: {
         const auto &data = static_cast<const ReportDataText &>(element);
-        return DisplayFormat::format(fieldValue(element, data.pipeline(), data.field(), band), data.displayFormat(),
-                                     m_layout.separators());
+        return DisplayFormat::format(fieldValue(element, data.pipeline(), data.field(), band),
+            data.displayFormat(), m_layout.separators());
     }
     case ElementKind::Memo: {
         const auto &memo = static_cast<const ReportMemo &>(element);
         if (!memo.isDataBound())
             return memo.text();
-        return DisplayFormat::format(fieldValue(element, memo.pipeline(), memo.field(), band), QString(),
-                                     m_layout.separators());
+        return DisplayFormat::format(
+            fieldValue(element, memo.pipeline(), memo.field(), band), QString(), m_layout.separators());
     }
     case ElementKind::SystemVariable: {
         const auto &variable = static_cast<const ReportSystemVariable &>(element);
@@ -338,14 +339,14 @@ QString ReportGenerator::textOf(const ReportElement &element, BandKind band)
             // The total is written in when the last page is known.
             return QStringLiteral("Página %1 de %1").arg(page);
         case SystemVariableKind::PrintDate:
-            return DisplayFormat::formatDateTime(m_options.printMoment,
-                                                 format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : format);
+            return DisplayFormat::formatDateTime(
+                m_options.printMoment, format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : format);
         case SystemVariableKind::PrintTime:
-            return DisplayFormat::formatDateTime(m_options.printMoment,
-                                                 format.isEmpty() ? QStringLiteral("hh:nn") : format);
+            return DisplayFormat::formatDateTime(
+                m_options.printMoment, format.isEmpty() ? QStringLiteral("hh:nn") : format);
         case SystemVariableKind::PrintDateTime:
-            return DisplayFormat::formatDateTime(m_options.printMoment,
-                                                 format.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn") : format);
+            return DisplayFormat::formatDateTime(
+                m_options.printMoment, format.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn") : format);
         }
         return QString();
     }
@@ -358,14 +359,15 @@ ReportRowSource &ReportGenerator::pipeline(const ReportElement &element, const Q
 {
     ReportRowSource *source = m_pipelines.value(name);
     if (!source) {
-        throw Error(QStringLiteral("O elemento \"%1\" do relatório \"%2\" usa o pipeline \"%3\", que não existe.")
-                        .arg(element.name(), m_layout.name(), name));
+        throw Error(
+            QStringLiteral("O elemento \"%1\" do relatório \"%2\" usa o pipeline \"%3\", que não existe.")
+                .arg(element.name(), m_layout.name(), name));
     }
     return *source;
 }
 
-QVariant ReportGenerator::fieldValue(const ReportElement &element, const QString &pipelineName, const QString &field,
-                                     BandKind band)
+QVariant ReportGenerator::fieldValue(
+    const ReportElement &element, const QString &pipelineName, const QString &field, BandKind band)
 {
     const QString &name = pipelineName.isEmpty() ? m_layout.mainPipeline() : pipelineName;
     ReportRowSource &source = pipeline(element, name);

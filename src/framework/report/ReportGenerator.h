@@ -15,7 +15,6 @@
 
 namespace mc {
 
-
 // Runs a layout over its pipelines and lays the result out on pages.
 //
 // Every page gets the header at the top and the footer at the bottom; the title follows the
@@ -27,11 +26,10 @@ namespace mc {
 //
 // Errors: an unknown pipeline or field raises mc::Error naming the element; a cancelled run
 // raises mc::SilentAbort.
-class ReportGenerator
-{
+class ReportGenerator {
 public:
     ReportGenerator(ReportLayout &layout, const QHash<QString, ReportRowSource *> &pipelines,
-                    GenerationOptions options = {});
+        GenerationOptions options = {});
 
     std::unique_ptr<ReportDocument> generate();
 
@@ -43,7 +41,8 @@ private:
     void runHooks(ReportBand &band);
     void emitElement(const ReportElement &element, BandKind band, Millimetres bandTop);
     QString textOf(const ReportElement &element, BandKind band);
-    QVariant fieldValue(const ReportElement &element, const QString &pipeline, const QString &field, BandKind band);
+    QVariant fieldValue(
+        const ReportElement &element, const QString &pipeline, const QString &field, BandKind band);
     ReportRowSource &pipeline(const ReportElement &element, const QString &name);
     void rememberRow();
     void checkCancel() const;

@@ -10,8 +10,7 @@ enum class ImageScaling : quint8 { Stretch, KeepAspectRatio };
 
 // A picture drawn in its frame: stretched to fill it or scaled to fit keeping its proportions,
 // centred. A null image prints nothing. The tag is free for the layout's code.
-class ReportImage : public ReportElement
-{
+class ReportImage : public ReportElement {
 public:
     using ReportElement::ReportElement;
 

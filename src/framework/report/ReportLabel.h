@@ -5,8 +5,7 @@
 namespace mc {
 
 // A fixed text; code may change its caption at any time before or during a run.
-class ReportLabel : public ReportTextElement
-{
+class ReportLabel : public ReportTextElement {
 public:
     using ReportTextElement::ReportTextElement;
 

@@ -2,7 +2,8 @@
 
 namespace mc {
 
-ReportLayout::ReportLayout(QString name) : m_name(std::move(name))
+ReportLayout::ReportLayout(QString name)
+    : m_name(std::move(name))
 {
     m_title.setVisible(false);
 }
@@ -31,7 +32,7 @@ const ReportBand &ReportLayout::band(BandKind kind) const
 
 ReportElement *ReportLayout::find(const QString &name) const
 {
-    for (const ReportBand *band : {&m_title, &m_header, &m_detail, &m_footer, &m_summary}) {
+    for (const ReportBand *band : { &m_title, &m_header, &m_detail, &m_footer, &m_summary }) {
         if (ReportElement *element = band->find(name))
             return element;
     }

@@ -12,8 +12,7 @@ namespace mc {
 // The definition of a banded report: paper, bands and their elements. It holds no data and
 // paints nothing; ReportGenerator turns it into pages. The title band prints once at the top of
 // the first page (below the header) and is hidden unless shown.
-class ReportLayout
-{
+class ReportLayout {
 public:
     using BeforePrint = std::function<void(ReportLayout &)>;
 
@@ -43,8 +42,7 @@ public:
     // The element of that name in any band, or null.
     ReportElement *find(const QString &name) const;
     // The element of that name and type; an mc::Error when there is none.
-    template<typename T>
-    T &element(const QString &name) const
+    template <typename T> T &element(const QString &name) const
     {
         if (auto *typed = dynamic_cast<T *>(find(name)))
             return *typed;
@@ -59,11 +57,11 @@ public:
 private:
     QString m_name;
     PageSetup m_pageSetup;
-    ReportBand m_title{BandKind::Title};
-    ReportBand m_header{BandKind::Header};
-    ReportBand m_detail{BandKind::Detail};
-    ReportBand m_footer{BandKind::Footer};
-    ReportBand m_summary{BandKind::Summary};
+    ReportBand m_title { BandKind::Title };
+    ReportBand m_header { BandKind::Header };
+    ReportBand m_detail { BandKind::Detail };
+    ReportBand m_footer { BandKind::Footer };
+    ReportBand m_summary { BandKind::Summary };
     QString m_mainPipeline;
     NumberSeparators m_separators;
     BeforePrint m_beforePrint;

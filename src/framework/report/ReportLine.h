@@ -11,8 +11,7 @@ enum class LineOrientation : quint8 { Horizontal, Vertical };
 // vertical one at its left, centre or right.
 enum class LinePlacement : quint8 { Start, Centre, End };
 
-class ReportLine : public ReportElement
-{
+class ReportLine : public ReportElement {
 public:
     using ReportElement::ReportElement;
 

@@ -7,10 +7,13 @@ namespace mc {
 // A text of many lines: either a field of a data pipeline or a fixed text. It wraps at word
 // boundaries, keeps empty lines and, when stretching, grows downwards past its frame (and its
 // band, and the page: the rest continues on the next page).
-class ReportMemo : public ReportTextElement
-{
+class ReportMemo : public ReportTextElement {
 public:
-    explicit ReportMemo(QString name) : ReportTextElement(std::move(name)) { setWordWrap(true); }
+    explicit ReportMemo(QString name)
+        : ReportTextElement(std::move(name))
+    {
+        setWordWrap(true);
+    }
 
     ElementKind kind() const override { return ElementKind::Memo; }
     // Bound to a field when both are set; otherwise the fixed text prints.

@@ -10,8 +10,7 @@
 namespace mc {
 
 // The primitives of one generated page, in painting order, and the characters of its texts.
-class ReportPage
-{
+class ReportPage {
 public:
     const std::vector<ReportPrimitive> &items() const { return m_items; }
     QStringView text(const ReportPrimitive &item) const;

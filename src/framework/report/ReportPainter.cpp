@@ -46,9 +46,9 @@ void paintCheckBox(QPainter &painter, const QRectF &box, bool checked)
     tick.setJoinStyle(Qt::RoundJoin);
     painter.setPen(tick);
     const QPointF points[] = {
-        {box.left() + box.width() * 0.22, box.top() + box.height() * 0.52},
-        {box.left() + box.width() * 0.42, box.top() + box.height() * 0.74},
-        {box.left() + box.width() * 0.80, box.top() + box.height() * 0.26},
+        { box.left() + box.width() * 0.22, box.top() + box.height() * 0.52 },
+        { box.left() + box.width() * 0.42, box.top() + box.height() * 0.74 },
+        { box.left() + box.width() * 0.80, box.top() + box.height() * 0.26 },
     };
     painter.drawPolyline(points, 3);
 }
@@ -65,10 +65,11 @@ QRectF imageTarget(const QRectF &box, const QImage &image, bool keepAspect)
 }
 
 // A text style's font, resolved once per page.
-struct FontSlot
-{
+struct FontSlot {
     explicit FontSlot(const TextStyle &style)
-        : font(style.layoutFont()), metrics(font), raw(QRawFont::fromFont(font))
+        : font(style.layoutFont())
+        , metrics(font)
+        , raw(QRawFont::fromFont(font))
     {
     }
     QFont font;
@@ -80,7 +81,7 @@ struct FontSlot
 // punctuation, all present in the font): drawn as a glyph run, which skips text layout and makes
 // PDF output several times faster. Returns false when the text needs the full text engine.
 bool simpleGlyphs(const QRawFont &font, QStringView text, QVarLengthArray<quint32, 64> &glyphs,
-                  QVarLengthArray<QPointF, 64> &advances)
+    QVarLengthArray<QPointF, 64> &advances)
 {
     if (!font.isValid())
         return false;
@@ -103,13 +104,15 @@ bool simpleGlyphs(const QRawFont &font, QStringView text, QVarLengthArray<quint3
 
 } // namespace
 
-void ReportPainter::paintPage(const ReportDocument &document, int pageIndex, QPainter &painter, double dotsPerInchX,
-                              double dotsPerInchY)
+void ReportPainter::paintPage(const ReportDocument &document, int pageIndex, QPainter &painter,
+    double dotsPerInchX, double dotsPerInchY)
 {
     const ReportPage &page = document.page(pageIndex);
     painter.save();
-    painter.scale(UnitConverter::layoutToDeviceScale(dotsPerInchX), UnitConverter::layoutToDeviceScale(dotsPerInchY));
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(
+        UnitConverter::layoutToDeviceScale(dotsPerInchX), UnitConverter::layoutToDeviceScale(dotsPerInchY));
+    painter.setRenderHints(
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
 
     std::vector<std::unique_ptr<FontSlot>> fonts(document.textStyleCount());
     const FontSlot *currentFont = nullptr;

@@ -17,8 +17,7 @@ enum class PrimitiveKind : quint8 { Text, Line, Rect, Image, CheckBox };
 // - Image: the box, showing one of the document's images; the flag says whether it keeps the
 //   aspect ratio.
 // - CheckBox: the box, ticked when the flag is set.
-struct ReportPrimitive
-{
+struct ReportPrimitive {
     float x = 0;
     float y = 0;
     float w = 0;

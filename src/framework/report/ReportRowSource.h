@@ -8,8 +8,7 @@ namespace mc {
 // Rows for a report, one at a time (a data pipeline). The engine calls first() once per run and
 // then next() until eof(). value() of a null field is a null QVariant. Failures while fetching
 // are thrown by the source, never turned into an early end.
-class ReportRowSource
-{
+class ReportRowSource {
 public:
     virtual ~ReportRowSource() = default;
 

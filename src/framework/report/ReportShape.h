@@ -11,8 +11,7 @@ namespace mc {
 enum class ShapeKind : quint8 { Rectangle, RoundedRectangle };
 
 // A box filling its frame; no fill and no outline are both possible.
-class ReportShape : public ReportElement
-{
+class ReportShape : public ReportElement {
 public:
     using ReportElement::ReportElement;
 

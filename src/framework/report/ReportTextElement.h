@@ -9,8 +9,7 @@ namespace mc {
 
 // Common settings of every element that prints text. Text never spills out of the frame: what
 // does not fit is cut at the frame's edges (memos stretch instead).
-class ReportTextElement : public ReportElement
-{
+class ReportTextElement : public ReportElement {
 public:
     using ReportElement::ReportElement;
 

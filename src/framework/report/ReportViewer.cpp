@@ -19,7 +19,8 @@ constexpr int kScrollStep = 16;
 
 } // namespace
 
-ReportViewer::ReportViewer(QWidget *parent) : QAbstractScrollArea(parent)
+ReportViewer::ReportViewer(QWidget *parent)
+    : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     // Always shown, so fitting the page width does not make the bar come and go.
@@ -150,7 +151,7 @@ QSize ReportViewer::pageSizeInPixels() const
     const PageSetup setup = m_document ? m_document->pageSetup() : PageSetup();
     const double scale = pixelsPerMillimetre();
     return QSize(static_cast<int>(std::lround(setup.pageWidth().value() * scale)),
-                 static_cast<int>(std::lround(setup.pageHeight().value() * scale)));
+        static_cast<int>(std::lround(setup.pageHeight().value() * scale)));
 }
 
 void ReportViewer::updateScrollBars()

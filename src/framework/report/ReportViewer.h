@@ -10,12 +10,10 @@
 
 namespace mc {
 
-
 // Shows the pages of a generated report one at a time, the "Screen" device. Pages are painted
 // from the page model at the current zoom through the same paint routine as printers and PDF
 // files, so they stay sharp at any zoom. Page numbers in this interface count from 1.
-class ReportViewer : public QAbstractScrollArea
-{
+class ReportViewer : public QAbstractScrollArea {
     Q_OBJECT
 public:
     enum class ZoomSetting { PageWidth, WholePage, Percentage };

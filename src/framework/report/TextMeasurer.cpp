@@ -32,7 +32,8 @@ QStringList TextMeasurer::wrap(const QString &text, const TextStyle &style, Mill
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QStringList lines;
     QString normalised = text;
-    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const auto paragraphs = QStringView(normalised).split(QLatin1Char('\n'));
     for (QStringView paragraph : paragraphs) {
         if (paragraph.isEmpty()) {

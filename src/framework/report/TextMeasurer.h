@@ -13,8 +13,7 @@ namespace mc {
 
 // Measures and wraps text in layout units (see UnitConverter), so the result does not depend on
 // the screen or the printer that will show it.
-class TextMeasurer
-{
+class TextMeasurer {
 public:
     Millimetres lineHeight(const TextStyle &style);
     Millimetres advance(QStringView text, const TextStyle &style);

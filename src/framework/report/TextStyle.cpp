@@ -20,7 +20,7 @@ QFont TextStyle::layoutFont() const
 size_t qHash(const TextStyle &style, size_t seed)
 {
     return qHashMulti(seed, style.family, style.pointSize, style.bold, style.italic, style.underline,
-                      style.colour.rgba(), static_cast<int>(style.alignment));
+        style.colour.rgba(), static_cast<int>(style.alignment));
 }
 
 } // namespace mc

@@ -10,8 +10,7 @@ namespace mc {
 enum class HorizontalAlignment : quint8 { Left, Centre, Right };
 
 // How a text element looks: font, colour and horizontal alignment inside its frame.
-struct TextStyle
-{
+struct TextStyle {
     QString family = QStringLiteral("Arial");
     double pointSize = 10.0;
     bool bold = false;

@@ -12,7 +12,8 @@ int UnitConverter::fontPixelSize(double pointSize)
 QRectF UnitConverter::toLayoutUnits(const QRectF &millimetres)
 {
     const double f = kLayoutUnitsPerInch / kMillimetresPerInch;
-    return QRectF(millimetres.x() * f, millimetres.y() * f, millimetres.width() * f, millimetres.height() * f);
+    return QRectF(
+        millimetres.x() * f, millimetres.y() * f, millimetres.width() * f, millimetres.height() * f);
 }
 
 } // namespace mc

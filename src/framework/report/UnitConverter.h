@@ -13,8 +13,7 @@ namespace mc {
 // sizes of a report), so line breaks and text widths come out the same on the screen, in a PDF and
 // on a printer. A painter is put into layout units by scaling it with layoutToDeviceScale(device
 // dpi). Larger units would cut the rounding but make the PDF writer markedly slower.
-class UnitConverter
-{
+class UnitConverter {
 public:
     static constexpr double kLayoutUnitsPerInch = 1200.0;
     static constexpr double kMillimetresPerInch = 25.4;
@@ -44,7 +43,10 @@ public:
     // Pixel size of a font of the given point size, in layout units.
     static int fontPixelSize(double pointSize);
     // Scale that maps layout units onto a device of the given resolution.
-    static constexpr double layoutToDeviceScale(double dotsPerInch) { return dotsPerInch / kLayoutUnitsPerInch; }
+    static constexpr double layoutToDeviceScale(double dotsPerInch)
+    {
+        return dotsPerInch / kLayoutUnitsPerInch;
+    }
     // A rectangle given in millimetres, in layout units.
     static QRectF toLayoutUnits(const QRectF &millimetres);
 };

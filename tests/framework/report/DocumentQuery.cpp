@@ -8,7 +8,7 @@ std::vector<FoundText> textsOnPage(const mc::ReportDocument &document, int page,
     const mc::ReportPage &content = document.page(page);
     for (const mc::ReportPrimitive &item : content.items()) {
         if (item.kind == mc::PrimitiveKind::Text && document.elementName(item.element) == element)
-            found.push_back(FoundText{content.text(item).toString(), item.rect(), item.band, page});
+            found.push_back(FoundText { content.text(item).toString(), item.rect(), item.band, page });
     }
     return found;
 }
@@ -23,8 +23,8 @@ std::vector<FoundText> texts(const mc::ReportDocument &document, const QString &
     return found;
 }
 
-std::vector<mc::ReportPrimitive> primitives(const mc::ReportDocument &document, int page, const QString &element,
-                                            mc::PrimitiveKind kind)
+std::vector<mc::ReportPrimitive> primitives(
+    const mc::ReportDocument &document, int page, const QString &element, mc::PrimitiveKind kind)
 {
     std::vector<mc::ReportPrimitive> found;
     for (const mc::ReportPrimitive &item : document.page(page).items()) {

@@ -10,8 +10,7 @@
 // Questions tests ask of a generated page model.
 namespace docquery {
 
-struct FoundText
-{
+struct FoundText {
     QString text;
     QRectF box;
     mc::BandKind band;
@@ -22,8 +21,8 @@ struct FoundText
 std::vector<FoundText> texts(const mc::ReportDocument &document, const QString &element);
 std::vector<FoundText> textsOnPage(const mc::ReportDocument &document, int page, const QString &element);
 // Primitives of a kind printed by the named element on a page.
-std::vector<mc::ReportPrimitive> primitives(const mc::ReportDocument &document, int page, const QString &element,
-                                            mc::PrimitiveKind kind);
+std::vector<mc::ReportPrimitive> primitives(
+    const mc::ReportDocument &document, int page, const QString &element, mc::PrimitiveKind kind);
 // Number of detail rows on a page, counted by one element printed once per row.
 int countOnPage(const mc::ReportDocument &document, int page, const QString &element);
 

@@ -15,8 +15,7 @@ using namespace mc::literals;
 namespace {
 
 // A portrait list with a stretching detail band: a key and a memo of the error description.
-class MemoTest : public ::testing::Test
-{
+class MemoTest : public ::testing::Test {
 protected:
     static constexpr double kHeader = 38.1;
     static constexpr double kFooter = 5.027;
@@ -51,16 +50,21 @@ protected:
     }
 
     double bodyBottom() const { return 296.863 - 19.05 - kFooter; }
-    double lineHeight() { return TextMeasurer().lineHeight(report.layout().element<ReportMemo>(QStringLiteral("memo")).style()).value(); }
+    double lineHeight()
+    {
+        return TextMeasurer()
+            .lineHeight(report.layout().element<ReportMemo>(QStringLiteral("memo")).style())
+            .value();
+    }
 
-    Report report{QStringLiteral("Relatorio")};
-    MemoryRowSource rows{{"KEY", "DESCRICAO_ERRO"}};
+    Report report { QStringLiteral("Relatorio") };
+    MemoryRowSource rows { { "KEY", "DESCRICAO_ERRO" } };
 };
 
 TEST_F(MemoTest, KeepsLineBreaksAndEmptyLines)
 {
-    rows.addRow({1, QStringLiteral("primeira\n\nterceira\r\nquarta")});
-    rows.addRow({2, QStringLiteral("seguinte")});
+    rows.addRow({ 1, QStringLiteral("primeira\n\nterceira\r\nquarta") });
+    rows.addRow({ 2, QStringLiteral("seguinte") });
     const auto document = report.generate();
     const auto lines = docquery::texts(*document, QStringLiteral("memo"));
     ASSERT_EQ(lines.size(), 4u);
@@ -80,7 +84,7 @@ TEST_F(MemoTest, WrapsAtWordBoundariesWithinItsWidth)
     QString text;
     for (int i = 0; i < 80; ++i)
         text += QStringLiteral("lançamento%1 ").arg(i);
-    rows.addRow({1, text});
+    rows.addRow({ 1, text });
     const auto document = report.generate();
     const auto lines = docquery::texts(*document, QStringLiteral("memo"));
     ASSERT_GT(lines.size(), 3u);
@@ -108,8 +112,8 @@ TEST_F(MemoTest, AMegabyteMemoContinuesOverAsManyPagesAsItNeeds)
             text += QStringLiteral("palavra%1 ").arg(random.bounded(1000));
         text += QStringLiteral("\n");
     }
-    rows.addRow({1, text});
-    rows.addRow({2, QStringLiteral("depois")});
+    rows.addRow({ 1, text });
+    rows.addRow({ 2, QStringLiteral("depois") });
     const auto document = report.generate();
     const double lh = lineHeight();
     const int linesPerPage = static_cast<int>((bodyBottom() - (6.35 + kHeader)) / lh + 1e-9);
@@ -136,7 +140,8 @@ TEST_F(MemoTest, AMegabyteMemoContinuesOverAsManyPagesAsItNeeds)
     EXPECT_EQ(paragraphStarts, paragraph) << "every paragraph starts on a line of its own";
     printed.removeLast();
     EXPECT_EQ(printed.join(QLatin1Char(' ')), text.simplified()) << "nothing is lost between pages";
-    EXPECT_EQ(docquery::texts(*document, QStringLiteral("key")).size(), 2u) << "the key prints once, with the first part";
+    EXPECT_EQ(docquery::texts(*document, QStringLiteral("key")).size(), 2u)
+        << "the key prints once, with the first part";
     const auto last = docquery::texts(*document, QStringLiteral("memo")).back();
     EXPECT_EQ(last.text, QStringLiteral("depois"));
     EXPECT_EQ(last.page, document->pageCount() - 1);
@@ -147,7 +152,7 @@ TEST_F(MemoTest, BandThatDoesNotFitMovesWholeToTheNextPageWhenItsMemoIsShort)
     const double lh = lineHeight();
     const int rowsOnFirstPage = static_cast<int>((bodyBottom() - (6.35 + kHeader)) / 3.704);
     for (int i = 0; i < rowsOnFirstPage + 1; ++i)
-        rows.addRow({i, QStringLiteral("curta")});
+        rows.addRow({ i, QStringLiteral("curta") });
     const auto document = report.generate();
     ASSERT_EQ(document->pageCount(), 2);
     EXPECT_GE(3.704, lh) << "fixture: one memo line fits the design height";
@@ -158,7 +163,7 @@ TEST_F(MemoTest, BandThatDoesNotFitMovesWholeToTheNextPageWhenItsMemoIsShort)
 TEST_F(MemoTest, NonStretchingMemoIsCutAtItsFrame)
 {
     report.layout().element<ReportMemo>(QStringLiteral("memo")).setStretches(false);
-    rows.addRow({1, QStringLiteral("um\ndois\ntrês\nquatro")});
+    rows.addRow({ 1, QStringLiteral("um\ndois\ntrês\nquatro") });
     const auto document = report.generate();
     const auto lines = docquery::texts(*document, QStringLiteral("memo"));
     ASSERT_FALSE(lines.empty());

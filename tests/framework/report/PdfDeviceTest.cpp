@@ -1,6 +1,6 @@
+#include "PdfDevice.h"
 #include "DocumentQuery.h"
 #include "Error.h"
-#include "PdfDevice.h"
 #include "PdfTools.h"
 #include "SampleReport.h"
 #include "SilentAbort.h"
@@ -33,20 +33,19 @@ bool writeFile(const QString &path, const QByteArray &content)
 }
 
 // A folder mounted over itself: read-only, or a tiny tmpfs that fills up. Needs root.
-class Mount
-{
+class Mount {
 public:
     bool readOnlyBind(const QString &dir)
     {
-        if (!run({QStringLiteral("--bind"), dir, dir}))
+        if (!run({ QStringLiteral("--bind"), dir, dir }))
             return false;
         m_dir = dir;
-        return run({QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), dir});
+        return run({ QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), dir });
     }
     bool tinyTmpfs(const QString &dir)
     {
-        if (!run({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=16k"),
-                  QStringLiteral("tmpfs"), dir}))
+        if (!run({ QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                QStringLiteral("size=16k"), QStringLiteral("tmpfs"), dir }))
             return false;
         m_dir = dir;
         return true;
@@ -54,7 +53,7 @@ public:
     ~Mount()
     {
         if (!m_dir.isEmpty())
-            QProcess::execute(QStringLiteral("umount"), {m_dir});
+            QProcess::execute(QStringLiteral("umount"), { m_dir });
     }
 
 private:
@@ -65,8 +64,7 @@ private:
     QString m_dir;
 };
 
-class PdfDeviceTest : public ::testing::Test
-{
+class PdfDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -98,8 +96,10 @@ TEST_F(PdfDeviceTest, WritesLandscapeA4WithEmbeddedFontsAndTheTextInPlace)
     for (const QString &font : fonts) {
         const QStringList columns = font.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         ASSERT_GE(columns.size(), 5);
-        EXPECT_EQ(columns.at(columns.size() - 5), QStringLiteral("yes")) << "embedded: " << font.toStdString();
-        EXPECT_TRUE(font.contains(QStringLiteral("Liberation")) || font.contains(QStringLiteral("Arial"))) << font.toStdString();
+        EXPECT_EQ(columns.at(columns.size() - 5), QStringLiteral("yes"))
+            << "embedded: " << font.toStdString();
+        EXPECT_TRUE(font.contains(QStringLiteral("Liberation")) || font.contains(QStringLiteral("Arial")))
+            << font.toStdString();
     }
     // Only the glyphs used are embedded: two whole Liberation Sans faces weigh over 700 KB.
     EXPECT_LT(QFileInfo(pdf).size(), 100 * 1024);
@@ -113,14 +113,16 @@ TEST_F(PdfDeviceTest, WritesLandscapeA4WithEmbeddedFontsAndTheTextInPlace)
 
     // Right-aligned amounts end at the right edge of their frame; each line at its band's place.
     const auto words = pdftools::words(pdf);
-    const double frameRight = (SampleReport::kLeft + SampleReport::kAmountLeft + SampleReport::kAmountWidth) * kPointsPerMm;
+    const double frameRight
+        = (SampleReport::kLeft + SampleReport::kAmountLeft + SampleReport::kAmountWidth) * kPointsPerMm;
     const auto amounts = docquery::textsOnPage(*document, 0, QStringLiteral("amount"));
     int matched = 0;
     for (const auto &amount : amounts) {
         for (const auto &word : words) {
             if (word.page == 1 && word.text == amount.text) {
                 EXPECT_NEAR(word.box.right(), frameRight, 0.6) << amount.text.toStdString();
-                EXPECT_NEAR(word.box.top(), amount.box.top() * kPointsPerMm, 1.5) << amount.text.toStdString();
+                EXPECT_NEAR(word.box.top(), amount.box.top() * kPointsPerMm, 1.5)
+                    << amount.text.toStdString();
                 ++matched;
             }
         }
@@ -158,7 +160,8 @@ TEST_F(PdfDeviceTest, OverwritesAnExistingFileWhenTheWriteSucceeds)
     ASSERT_TRUE(writeFile(pdf, "old"));
     PdfDevice::write(*document, pdf);
     EXPECT_TRUE(readAll(pdf).startsWith("%PDF-"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")}) << "no temporary file left";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("report.pdf") })
+        << "no temporary file left";
 }
 
 TEST_F(PdfDeviceTest, ReadOnlyFolderIsAnErrorAndTheExistingFileStaysAsItWas)
@@ -202,7 +205,7 @@ TEST_F(PdfDeviceTest, CancelLeavesTheExistingFileAsItWas)
 {
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     ASSERT_TRUE(writeFile(pdf, "previous content"));
-    std::atomic_bool cancel{false};
+    std::atomic_bool cancel { false };
     GenerationOptions control;
     control.cancel = &cancel;
     control.progress = [&cancel](int pages) {

@@ -10,7 +10,7 @@ namespace pdftools {
 
 bool available()
 {
-    for (const char *tool : {"pdftotext", "pdfinfo", "pdffonts", "pdftoppm"}) {
+    for (const char *tool : { "pdftotext", "pdfinfo", "pdffonts", "pdftoppm" }) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             return false;
     }
@@ -44,7 +44,7 @@ QString text(const QString &pdf, bool layout)
 
 static QString infoLine(const QString &pdf, const QString &key)
 {
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = run(QStringLiteral("pdfinfo"), { pdf });
     for (const QString &line : info.split(QLatin1Char('\n'))) {
         if (line.startsWith(key + QLatin1Char(':')))
             return line.mid(key.size() + 1).trimmed();
@@ -64,13 +64,14 @@ QString pageSize(const QString &pdf)
 
 QStringList fonts(const QString &pdf)
 {
-    QStringList lines = run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines = run(QStringLiteral("pdffonts"), { pdf }).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return lines.mid(2);
 }
 
 std::vector<Word> words(const QString &pdf)
 {
-    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString html
+        = run(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
     std::vector<Word> result;
     QXmlStreamReader xml(html);
     int page = 0;
@@ -86,7 +87,8 @@ std::vector<Word> words(const QString &pdf)
             const double yMin = attributes.value(QLatin1String("yMin")).toDouble();
             const double xMax = attributes.value(QLatin1String("xMax")).toDouble();
             const double yMax = attributes.value(QLatin1String("yMax")).toDouble();
-            result.push_back(Word{xml.readElementText(), QRectF(QPointF(xMin, yMin), QPointF(xMax, yMax)), page});
+            result.push_back(
+                Word { xml.readElementText(), QRectF(QPointF(xMin, yMin), QPointF(xMax, yMax)), page });
         }
     }
     return result;
@@ -95,9 +97,9 @@ std::vector<Word> words(const QString &pdf)
 QString renderPage(const QString &pdf, int page, const QString &pngBase)
 {
     const QString number = QString::number(page);
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                      QStringLiteral("-f"), number, QStringLiteral("-l"), number,
-                                      QStringLiteral("-singlefile"), pdf, pngBase});
+    run(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"), number,
+            QStringLiteral("-l"), number, QStringLiteral("-singlefile"), pdf, pngBase });
     const QString png = pngBase + QStringLiteral(".png");
     return QFile::exists(png) ? png : QString();
 }

@@ -9,8 +9,7 @@
 // Reading PDF files back with poppler's tools, as a user's viewer would.
 namespace pdftools {
 
-struct Word
-{
+struct Word {
     QString text;
     QRectF box; // points, from the page's top left
     int page = 0; // from 1

@@ -1,6 +1,6 @@
+#include "PrinterDevice.h"
 #include "Error.h"
 #include "PdfTools.h"
-#include "PrinterDevice.h"
 #include "SampleReport.h"
 #include "SilentAbort.h"
 
@@ -35,7 +35,8 @@ QString lp(const QString &program, const QStringList &arguments, int *exitCode =
 
 bool schedulerRunning()
 {
-    return lp(QStringLiteral("lpstat"), {QStringLiteral("-r")}).trimmed() == QLatin1String("scheduler is running");
+    return lp(QStringLiteral("lpstat"), { QStringLiteral("-r") }).trimmed()
+        == QLatin1String("scheduler is running");
 }
 
 // The scheduler converts and writes a job on its own time: wait until the queue is empty and the
@@ -43,7 +44,8 @@ bool schedulerRunning()
 bool waitForPrintedFile()
 {
     for (int i = 0; i < 600; ++i) {
-        const bool queued = !lp(QStringLiteral("lpstat"), {QStringLiteral("-o"), kFileQueue}).trimmed().isEmpty();
+        const bool queued
+            = !lp(QStringLiteral("lpstat"), { QStringLiteral("-o"), kFileQueue }).trimmed().isEmpty();
         if (!queued && QFileInfo(kPrintedFile).size() > 0)
             return true;
         QThread::msleep(100);
@@ -52,19 +54,20 @@ bool waitForPrintedFile()
 }
 
 // A queue of its own for a test, removed afterwards.
-class ThrowawayQueue
-{
+class ThrowawayQueue {
 public:
-    explicit ThrowawayQueue(const QString &name) : m_name(name)
+    explicit ThrowawayQueue(const QString &name)
+        : m_name(name)
     {
         int code = 0;
-        lp(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                                       QStringLiteral("file:///dev/null"), QStringLiteral("-m"),
-                                       QStringLiteral("lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd")},
-           &code);
+        lp(QStringLiteral("lpadmin"),
+            { QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                QStringLiteral("file:///dev/null"), QStringLiteral("-m"),
+                QStringLiteral("lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd") },
+            &code);
         m_created = code == 0;
     }
-    ~ThrowawayQueue() { lp(QStringLiteral("lpadmin"), {QStringLiteral("-x"), m_name}); }
+    ~ThrowawayQueue() { lp(QStringLiteral("lpadmin"), { QStringLiteral("-x"), m_name }); }
     bool created() const { return m_created; }
 
 private:
@@ -72,8 +75,7 @@ private:
     bool m_created = false;
 };
 
-class PrinterDeviceTest : public ::testing::Test
-{
+class PrinterDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -92,7 +94,8 @@ protected:
             FAIL() << "no error";
         } catch (const Error &error) {
             for (const QString &fragment : fragments)
-                EXPECT_TRUE(error.message().contains(fragment)) << error.what() << " lacks " << fragment.toStdString();
+                EXPECT_TRUE(error.message().contains(fragment))
+                    << error.what() << " lacks " << fragment.toStdString();
         }
     }
 
@@ -127,12 +130,13 @@ TEST_F(PrinterDeviceTest, PageRangeChosenInTheDialogIsHonoured)
     const auto threePages = longer.report->generate();
     ASSERT_EQ(threePages->pageCount(), 3);
     QFile::remove(kPrintedFile);
-    PrinterSettings settings{kFileQueue, true, [](QPrinter &printer) {
-                                 printer.setPrintRange(QPrinter::PageRange);
-                                 printer.setFromTo(2, 2);
-                                 return true;
-                             },
-                             QStringLiteral("Report")};
+    PrinterSettings settings { kFileQueue, true,
+        [](QPrinter &printer) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(2, 2);
+            return true;
+        },
+        QStringLiteral("Report") };
     PrinterDevice::print(*threePages, settings);
     ASSERT_TRUE(waitForPrintedFile());
     EXPECT_EQ(pdftools::pageCount(kPrintedFile), 1);
@@ -142,8 +146,8 @@ TEST_F(PrinterDeviceTest, PageRangeChosenInTheDialogIsHonoured)
 
 TEST_F(PrinterDeviceTest, UnknownPrinterIsAClearErrorNotAnotherPrinter)
 {
-    expectError(PrinterSettings{QStringLiteral("NAO_EXISTE"), false, {}, QStringLiteral("Report")},
-                {QStringLiteral("NAO_EXISTE"), QStringLiteral("não existe")});
+    expectError(PrinterSettings { QStringLiteral("NAO_EXISTE"), false, {}, QStringLiteral("Report") },
+        { QStringLiteral("NAO_EXISTE"), QStringLiteral("não existe") });
 }
 
 TEST_F(PrinterDeviceTest, QueueRejectingJobsIsAnErrorNamingTheCause)
@@ -151,10 +155,11 @@ TEST_F(PrinterDeviceTest, QueueRejectingJobsIsAnErrorNamingTheCause)
     ThrowawayQueue queue(QStringLiteral("MC_REJECTING"));
     if (!queue.created())
         GTEST_SKIP() << "cannot add a print queue here (lpadmin needs root or the lpadmin group)";
-    lp(QStringLiteral("cupsreject"), {QStringLiteral("-r"), QStringLiteral("fila em manutencao"), QStringLiteral("MC_REJECTING")});
-    expectError(PrinterSettings{QStringLiteral("MC_REJECTING"), false, {}, QStringLiteral("Report")},
-                {QStringLiteral("MC_REJECTING"), QStringLiteral("não está aceitando trabalhos"),
-                 QStringLiteral("fila em manutencao")});
+    lp(QStringLiteral("cupsreject"),
+        { QStringLiteral("-r"), QStringLiteral("fila em manutencao"), QStringLiteral("MC_REJECTING") });
+    expectError(PrinterSettings { QStringLiteral("MC_REJECTING"), false, {}, QStringLiteral("Report") },
+        { QStringLiteral("MC_REJECTING"), QStringLiteral("não está aceitando trabalhos"),
+            QStringLiteral("fila em manutencao") });
 }
 
 TEST_F(PrinterDeviceTest, DisabledQueueIsAnErrorNamingTheCause)
@@ -162,20 +167,22 @@ TEST_F(PrinterDeviceTest, DisabledQueueIsAnErrorNamingTheCause)
     ThrowawayQueue queue(QStringLiteral("MC_STOPPED"));
     if (!queue.created())
         GTEST_SKIP() << "cannot add a print queue here (lpadmin needs root or the lpadmin group)";
-    lp(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), QStringLiteral("sem papel"), QStringLiteral("MC_STOPPED")});
-    expectError(PrinterSettings{QStringLiteral("MC_STOPPED"), false, {}, QStringLiteral("Report")},
-                {QStringLiteral("MC_STOPPED"), QStringLiteral("está parada"), QStringLiteral("sem papel")});
+    lp(QStringLiteral("cupsdisable"),
+        { QStringLiteral("-r"), QStringLiteral("sem papel"), QStringLiteral("MC_STOPPED") });
+    expectError(PrinterSettings { QStringLiteral("MC_STOPPED"), false, {}, QStringLiteral("Report") },
+        { QStringLiteral("MC_STOPPED"), QStringLiteral("está parada"), QStringLiteral("sem papel") });
 }
 
 TEST_F(PrinterDeviceTest, PrintDialogIsAskedAndItsCancelEndsQuietly)
 {
     int asked = 0;
-    PrinterSettings settings{kFileQueue, true, [&asked](QPrinter &printer) {
-                                 ++asked;
-                                 EXPECT_EQ(printer.printerName(), kFileQueue);
-                                 return false;
-                             },
-                             QStringLiteral("Report")};
+    PrinterSettings settings { kFileQueue, true,
+        [&asked](QPrinter &printer) {
+            ++asked;
+            EXPECT_EQ(printer.printerName(), kFileQueue);
+            return false;
+        },
+        QStringLiteral("Report") };
     EXPECT_THROW(PrinterDevice::print(*document, settings), SilentAbort);
     EXPECT_EQ(asked, 1);
 }
@@ -185,13 +192,14 @@ TEST_F(PrinterDeviceTest, DialogThatChoosesARejectingQueueIsCaughtToo)
     ThrowawayQueue queue(QStringLiteral("MC_CHOSEN"));
     if (!queue.created())
         GTEST_SKIP() << "cannot add a print queue here (lpadmin needs root or the lpadmin group)";
-    lp(QStringLiteral("cupsreject"), {QStringLiteral("MC_CHOSEN")});
-    PrinterSettings settings{kFileQueue, true, [](QPrinter &printer) {
-                                 printer.setPrinterName(QStringLiteral("MC_CHOSEN"));
-                                 return true;
-                             },
-                             QStringLiteral("Report")};
-    expectError(settings, {QStringLiteral("MC_CHOSEN"), QStringLiteral("não está aceitando")});
+    lp(QStringLiteral("cupsreject"), { QStringLiteral("MC_CHOSEN") });
+    PrinterSettings settings { kFileQueue, true,
+        [](QPrinter &printer) {
+            printer.setPrinterName(QStringLiteral("MC_CHOSEN"));
+            return true;
+        },
+        QStringLiteral("Report") };
+    expectError(settings, { QStringLiteral("MC_CHOSEN"), QStringLiteral("não está aceitando") });
 }
 
 TEST(PrinterWithoutScheduler, NoPrinterAvailableIsAClearError)
@@ -204,10 +212,11 @@ TEST(PrinterWithoutScheduler, NoPrinterAvailableIsAClearError)
             SampleReport sample;
             const auto document = sample.report->generate();
             try {
-                PrinterDevice::print(*document, PrinterSettings{});
+                PrinterDevice::print(*document, PrinterSettings {});
             } catch (const Error &error) {
                 std::fprintf(stderr, "%s\n", error.what());
-                std::_Exit(error.message().startsWith(QStringLiteral("Nenhuma impressora disponível")) ? 0 : 2);
+                std::_Exit(
+                    error.message().startsWith(QStringLiteral("Nenhuma impressora disponível")) ? 0 : 2);
             }
             std::_Exit(1);
         },

@@ -1,13 +1,13 @@
+#include "ReportGenerator.h"
 #include "DocumentQuery.h"
 #include "Error.h"
 #include "ReportCheckBox.h"
 #include "ReportDataText.h"
-#include "ReportGenerator.h"
 #include "ReportImage.h"
 #include "ReportLabel.h"
 #include "ReportLine.h"
-#include "ReportSystemVariable.h"
 #include "ReportShape.h"
+#include "ReportSystemVariable.h"
 #include "SampleReport.h"
 #include "SilentAbort.h"
 #include "TextMeasurer.h"
@@ -22,8 +22,7 @@ using docquery::textsOnPage;
 
 namespace {
 
-class ReportGeneratorTest : public ::testing::Test
-{
+class ReportGeneratorTest : public ::testing::Test {
 protected:
     std::shared_ptr<const ReportDocument> generate()
     {
@@ -37,7 +36,8 @@ protected:
 TEST(ReportFonts, ArialResolvesToArialOrItsMetricTwin)
 {
     const QString family = QFontInfo(QFont(QStringLiteral("Arial"))).family();
-    EXPECT_TRUE(family == QLatin1String("Arial") || family == QLatin1String("Liberation Sans")) << family.toStdString();
+    EXPECT_TRUE(family == QLatin1String("Arial") || family == QLatin1String("Liberation Sans"))
+        << family.toStdString();
 }
 
 TEST_F(ReportGeneratorTest, HeaderAndFooterPrintOnEveryPage)
@@ -61,7 +61,8 @@ TEST_F(ReportGeneratorTest, HeaderAndFooterPrintOnEveryPage)
         EXPECT_EQ(pageText[0].text, QStringLiteral("Página %1 de 3").arg(page + 1));
         // The footer sits at the bottom of the paper, above the bottom margin.
         EXPECT_NEAR(pageText[0].box.top(), 210.0 - 6.35 - SampleReport::kFooterHeight + 1.0, 1e-4);
-        EXPECT_EQ(textsOnPage(*document, page, QStringLiteral("printed"))[0].text, QStringLiteral("05/03/2024 14:07"));
+        EXPECT_EQ(textsOnPage(*document, page, QStringLiteral("printed"))[0].text,
+            QStringLiteral("05/03/2024 14:07"));
     }
 }
 
@@ -80,7 +81,8 @@ TEST_F(ReportGeneratorTest, DetailLinesFlowDownAndBreakToTheNextPage)
         EXPECT_EQ(first[i].band, BandKind::Detail);
     }
     // The last detail band ends above the footer.
-    EXPECT_LE(first.back().box.top() - 0.5 + SampleReport::kDetailHeight, 210.0 - 6.35 - SampleReport::kFooterHeight);
+    EXPECT_LE(first.back().box.top() - 0.5 + SampleReport::kDetailHeight,
+        210.0 - 6.35 - SampleReport::kFooterHeight);
     const auto second = textsOnPage(*document, 1, QStringLiteral("code"));
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].text, QStringLiteral("C%1").arg(perPage + 1));
@@ -96,7 +98,8 @@ TEST_F(ReportGeneratorTest, SummaryFollowsTheLastDetailOrMovesToANewPage)
     auto end = texts(*document, QStringLiteral("end"));
     ASSERT_EQ(end.size(), 1u);
     EXPECT_EQ(end[0].band, BandKind::Summary);
-    EXPECT_NEAR(end[0].box.top(), SampleReport::kTop + SampleReport::kHeaderHeight + 3 * SampleReport::kDetailHeight + 2.0, 1e-3);
+    EXPECT_NEAR(end[0].box.top(),
+        SampleReport::kTop + SampleReport::kHeaderHeight + 3 * SampleReport::kDetailHeight + 2.0, 1e-3);
 
     SampleReport full;
     full.addRows(perPage);
@@ -173,14 +176,17 @@ TEST_F(ReportGeneratorTest, AmountsPrintThroughTheirDisplayFormat)
     EXPECT_EQ(amounts[1].text, QStringLiteral("2.001,00")) << "negative amounts print without a minus sign";
     EXPECT_NEAR(amounts[0].box.left(), SampleReport::kLeft + SampleReport::kAmountLeft, 1e-3);
     EXPECT_NEAR(amounts[0].box.width(), SampleReport::kAmountWidth, 1e-3);
-    EXPECT_EQ(document->textStyle(docquery::primitives(*document, 0, QStringLiteral("amount"), PrimitiveKind::Text)[0].style)
-                  .alignment,
-              HorizontalAlignment::Right);
+    EXPECT_EQ(
+        document
+            ->textStyle(
+                docquery::primitives(*document, 0, QStringLiteral("amount"), PrimitiveKind::Text)[0].style)
+            .alignment,
+        HorizontalAlignment::Right);
 }
 
 TEST_F(ReportGeneratorTest, NullFieldPrintsNothing)
 {
-    sample.rows.addRow({QStringLiteral("C1"), QVariant(), QVariant(), QVariant(), QStringLiteral("ANA")});
+    sample.rows.addRow({ QStringLiteral("C1"), QVariant(), QVariant(), QVariant(), QStringLiteral("ANA") });
     const auto document = generate();
     EXPECT_EQ(texts(*document, QStringLiteral("code")).size(), 1u);
     EXPECT_TRUE(texts(*document, QStringLiteral("name")).empty());
@@ -190,7 +196,9 @@ TEST_F(ReportGeneratorTest, NullFieldPrintsNothing)
 TEST_F(ReportGeneratorTest, FieldMissingFromThePipelineIsAnErrorNamingFieldAndElement)
 {
     sample.addRows(1);
-    sample.report->layout().element<ReportDataText>(QStringLiteral("name")).setDataField(QString(), QStringLiteral("NOPE"));
+    sample.report->layout()
+        .element<ReportDataText>(QStringLiteral("name"))
+        .setDataField(QString(), QStringLiteral("NOPE"));
     try {
         generate();
         FAIL() << "no error";
@@ -202,7 +210,9 @@ TEST_F(ReportGeneratorTest, FieldMissingFromThePipelineIsAnErrorNamingFieldAndEl
 
 TEST_F(ReportGeneratorTest, UnknownPipelineIsAnErrorNamingIt)
 {
-    sample.report->layout().element<ReportDataText>(QStringLiteral("cgc")).setDataField(QStringLiteral("ghost"), QStringLiteral("CGC"));
+    sample.report->layout()
+        .element<ReportDataText>(QStringLiteral("cgc"))
+        .setDataField(QStringLiteral("ghost"), QStringLiteral("CGC"));
     try {
         generate();
         FAIL() << "no error";
@@ -216,11 +226,13 @@ TEST_F(ReportGeneratorTest, FooterShowsTheLastRowPrintedOnItsPage)
 {
     const int perPage = SampleReport::rowsPerPage();
     for (int n = 1; n <= perPage + 1; ++n)
-        sample.rows.addRow({QStringLiteral("C%1").arg(n), QString(), 1.0, QStringLiteral("D"), QStringLiteral("U%1").arg(n)});
+        sample.rows.addRow({ QStringLiteral("C%1").arg(n), QString(), 1.0, QStringLiteral("D"),
+            QStringLiteral("U%1").arg(n) });
     const auto document = generate();
     ASSERT_EQ(document->pageCount(), 2);
     EXPECT_EQ(textsOnPage(*document, 0, QStringLiteral("user"))[0].text, QStringLiteral("U%1").arg(perPage));
-    EXPECT_EQ(textsOnPage(*document, 1, QStringLiteral("user"))[0].text, QStringLiteral("U%1").arg(perPage + 1));
+    EXPECT_EQ(
+        textsOnPage(*document, 1, QStringLiteral("user"))[0].text, QStringLiteral("U%1").arg(perPage + 1));
 }
 
 TEST_F(ReportGeneratorTest, HooksChangeCaptionsPositionsAndVisibilityAtPrintTime)
@@ -235,10 +247,13 @@ TEST_F(ReportGeneratorTest, HooksChangeCaptionsPositionsAndVisibilityAtPrintTime
     });
     // The detail hook sees the current row: hide the side letter of credit rows.
     layout.detail().setBeforePrint([this](ReportBand &band) {
-        band.find(QStringLiteral("side"))->setVisible(sample.rows.value(QStringLiteral("SIDE")) != QStringLiteral("C"));
+        band.find(QStringLiteral("side"))
+            ->setVisible(sample.rows.value(QStringLiteral("SIDE")) != QStringLiteral("C"));
     });
     int amountHooks = 0;
-    layout.element<ReportDataText>(QStringLiteral("amount")).setBeforePrint([&amountHooks](ReportElement &) { ++amountHooks; });
+    layout.element<ReportDataText>(QStringLiteral("amount")).setBeforePrint([&amountHooks](ReportElement &) {
+        ++amountHooks;
+    });
 
     const auto document = generate();
     EXPECT_EQ(layoutRuns, 1);
@@ -291,9 +306,11 @@ TEST_F(ReportGeneratorTest, GraphicElementsBecomePrimitivesAtTheirPlace)
     const auto logos = docquery::primitives(*document, 1, QStringLiteral("logo"), PrimitiveKind::Image);
     ASSERT_EQ(logos.size(), 1u);
     EXPECT_EQ(document->image(logos[0].style).pixel(0, 0), QColor(Qt::blue).rgb());
-    EXPECT_EQ(docquery::primitives(*document, 0, QStringLiteral("logo"), PrimitiveKind::Image)[0].style, logos[0].style)
+    EXPECT_EQ(docquery::primitives(*document, 0, QStringLiteral("logo"), PrimitiveKind::Image)[0].style,
+        logos[0].style)
         << "the picture repeated on every page is stored once";
-    EXPECT_TRUE(docquery::primitives(*document, 0, QStringLiteral("emptyLogo"), PrimitiveKind::Image).empty());
+    EXPECT_TRUE(
+        docquery::primitives(*document, 0, QStringLiteral("emptyLogo"), PrimitiveKind::Image).empty());
     const auto rules = docquery::primitives(*document, 0, QStringLiteral("rule"), PrimitiveKind::Line);
     ASSERT_EQ(rules.size(), 1u);
     EXPECT_NEAR(rules[0].y, SampleReport::kTop + 19.5, 1e-3);
@@ -334,25 +351,22 @@ TEST_F(ReportGeneratorTest, ProgressIsReportedPerPageAndCancelStopsTheRun)
     std::vector<int> seen;
     QObject::connect(sample.report.get(), &Report::progress, [&seen](int pages) { seen.push_back(pages); });
     generate();
-    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(seen, (std::vector<int> { 1, 2, 3, 4 }));
 
     seen.clear();
     QObject::connect(sample.report.get(), &Report::progress, sample.report.get(), &Report::cancel);
     EXPECT_THROW(generate(), SilentAbort);
-    EXPECT_EQ(seen, std::vector<int>{1});
+    EXPECT_EQ(seen, std::vector<int> { 1 });
 }
 
-struct VariableCase
-{
+struct VariableCase {
     const char *name;
     SystemVariableKind kind;
     const char *format;
     const char *expectedOnPage2;
 };
 
-class SystemVariableTest : public ::testing::TestWithParam<VariableCase>
-{
-};
+class SystemVariableTest : public ::testing::TestWithParam<VariableCase> { };
 
 TEST_P(SystemVariableTest, PrintsItsValueOnEachPage)
 {
@@ -371,16 +385,15 @@ TEST_P(SystemVariableTest, PrintsItsValueOnEachPage)
     EXPECT_EQ(found[0].text, QString::fromUtf8(c.expectedOnPage2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Variables, SystemVariableTest,
-    ::testing::Values(VariableCase{"page_number", SystemVariableKind::PageNumber, "", "2"},
-                      VariableCase{"page_description", SystemVariableKind::PageDescription, "", "Página 2"},
-                      VariableCase{"page_n_of_m", SystemVariableKind::PageNOfM, "", "Página 2 de 3"},
-                      VariableCase{"print_date", SystemVariableKind::PrintDate, "", "31/12/2024"},
-                      VariableCase{"print_time", SystemVariableKind::PrintTime, "", "23:05"},
-                      VariableCase{"print_date_time", SystemVariableKind::PrintDateTime, "", "31/12/2024 23:05"},
-                      VariableCase{"print_date_time_formatted", SystemVariableKind::PrintDateTime, "dd/mm/yy hh:nn:ss",
-                                   "31/12/24 23:05:09"}),
+INSTANTIATE_TEST_SUITE_P(Variables, SystemVariableTest,
+    ::testing::Values(VariableCase { "page_number", SystemVariableKind::PageNumber, "", "2" },
+        VariableCase { "page_description", SystemVariableKind::PageDescription, "", "Página 2" },
+        VariableCase { "page_n_of_m", SystemVariableKind::PageNOfM, "", "Página 2 de 3" },
+        VariableCase { "print_date", SystemVariableKind::PrintDate, "", "31/12/2024" },
+        VariableCase { "print_time", SystemVariableKind::PrintTime, "", "23:05" },
+        VariableCase { "print_date_time", SystemVariableKind::PrintDateTime, "", "31/12/2024 23:05" },
+        VariableCase { "print_date_time_formatted", SystemVariableKind::PrintDateTime, "dd/mm/yy hh:nn:ss",
+            "31/12/24 23:05:09" }),
     [](const ::testing::TestParamInfo<VariableCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ReportGeneratorTest, AutoSizedLabelGrowsFromItsAlignedEdge)
@@ -421,7 +434,7 @@ TEST_F(ReportGeneratorTest, LinesRunAtTheChosenSideOfTheirFrame)
 TEST(ReportDeviceType, NamesRoundTripAndUnknownNamesAreRejected)
 {
     Report report(QStringLiteral("r"));
-    for (const char *name : {"Screen", "Printer", "PDFFile"}) {
+    for (const char *name : { "Screen", "Printer", "PDFFile" }) {
         report.setDeviceType(QString::fromLatin1(name));
         EXPECT_EQ(report.deviceType(), QString::fromLatin1(name));
     }

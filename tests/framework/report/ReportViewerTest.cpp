@@ -1,5 +1,5 @@
-#include "Error.h"
 #include "ReportViewer.h"
+#include "Error.h"
 #include "SampleReport.h"
 #include "UnitConverter.h"
 
@@ -13,8 +13,7 @@ using namespace mc;
 
 namespace {
 
-class ReportViewerTest : public ::testing::Test
-{
+class ReportViewerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -22,7 +21,8 @@ protected:
         viewer.setReport(sample.report.get());
         viewer.resize(1000, 700);
         QObject::connect(&viewer, &ReportViewer::pageChanged, [this](int page) { pages.push_back(page); });
-        QObject::connect(&viewer, &ReportViewer::statusChanged, [this](const QString &status) { statuses.push_back(status); });
+        QObject::connect(&viewer, &ReportViewer::statusChanged,
+            [this](const QString &status) { statuses.push_back(status); });
         viewer.renderReport();
     }
 
@@ -39,29 +39,28 @@ TEST_F(ReportViewerTest, RenderingShowsTheFirstPage)
     EXPECT_EQ(viewer.pageCount(), 3);
     EXPECT_EQ(viewer.currentPage(), 1);
     EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 1 de 3"));
-    EXPECT_EQ(pages, std::vector<int>{1});
-    EXPECT_EQ(statuses, std::vector<QString>{QStringLiteral("Página 1 de 3")});
+    EXPECT_EQ(pages, std::vector<int> { 1 });
+    EXPECT_EQ(statuses, std::vector<QString> { QStringLiteral("Página 1 de 3") });
 }
 
 TEST_F(ReportViewerTest, NavigatesAndClampsPageNumbers)
 {
-    struct Step
-    {
+    struct Step {
         const char *name;
         std::function<void(ReportViewer &)> action;
         int expected;
     };
     const Step steps[] = {
-        {"next", [](ReportViewer &v) { v.nextPage(); }, 2},
-        {"last", [](ReportViewer &v) { v.lastPage(); }, 3},
-        {"next past the end", [](ReportViewer &v) { v.nextPage(); }, 3},
-        {"prior", [](ReportViewer &v) { v.priorPage(); }, 2},
-        {"first", [](ReportViewer &v) { v.firstPage(); }, 1},
-        {"prior before the start", [](ReportViewer &v) { v.priorPage(); }, 1},
-        {"go to 2", [](ReportViewer &v) { v.gotoPage(2); }, 2},
-        {"go beyond the last", [](ReportViewer &v) { v.gotoPage(99); }, 3},
-        {"go below 1", [](ReportViewer &v) { v.gotoPage(0); }, 1},
-        {"go to a negative page", [](ReportViewer &v) { v.gotoPage(-4); }, 1},
+        { "next", [](ReportViewer &v) { v.nextPage(); }, 2 },
+        { "last", [](ReportViewer &v) { v.lastPage(); }, 3 },
+        { "next past the end", [](ReportViewer &v) { v.nextPage(); }, 3 },
+        { "prior", [](ReportViewer &v) { v.priorPage(); }, 2 },
+        { "first", [](ReportViewer &v) { v.firstPage(); }, 1 },
+        { "prior before the start", [](ReportViewer &v) { v.priorPage(); }, 1 },
+        { "go to 2", [](ReportViewer &v) { v.gotoPage(2); }, 2 },
+        { "go beyond the last", [](ReportViewer &v) { v.gotoPage(99); }, 3 },
+        { "go below 1", [](ReportViewer &v) { v.gotoPage(0); }, 1 },
+        { "go to a negative page", [](ReportViewer &v) { v.gotoPage(-4); }, 1 },
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
@@ -70,8 +69,8 @@ TEST_F(ReportViewerTest, NavigatesAndClampsPageNumbers)
         step.action(viewer);
         EXPECT_EQ(viewer.currentPage(), step.expected);
         // The page box of the preview follows the signal, also when the page stays.
-        EXPECT_EQ(pages, std::vector<int>{step.expected});
-        EXPECT_EQ(statuses, std::vector<QString>{QStringLiteral("Página %1 de 3").arg(step.expected)});
+        EXPECT_EQ(pages, std::vector<int> { step.expected });
+        EXPECT_EQ(statuses, std::vector<QString> { QStringLiteral("Página %1 de 3").arg(step.expected) });
     }
 }
 
@@ -87,7 +86,7 @@ TEST_F(ReportViewerTest, ZoomSettingsSizeThePage)
     EXPECT_LE(whole.height(), viewer.viewport()->height() - 2 * viewer.deadSpace() + 1);
     EXPECT_EQ(viewer.verticalScrollBar()->maximum(), 0) << "the whole page needs no scrolling";
 
-    for (int percent : {10, 25, 50, 75, 100, 150}) {
+    for (int percent : { 10, 25, 50, 75, 100, 150 }) {
         SCOPED_TRACE(percent);
         viewer.setZoomPercentage(percent);
         EXPECT_EQ(viewer.zoomSetting(), ReportViewer::ZoomSetting::Percentage);
@@ -129,7 +128,7 @@ int darkRows(const QImage &image, int column, int top, int bottom, int *greyRows
 TEST_F(ReportViewerTest, PagesArePaintedSharplyAtAHighZoom)
 {
     viewer.show();
-    for (int percent : {100, 400}) {
+    for (int percent : { 100, 400 }) {
         SCOPED_TRACE(percent);
         viewer.setZoomPercentage(percent);
         const double scale = realPixelsPerMm() * percent / 100.0;
@@ -137,8 +136,8 @@ TEST_F(ReportViewerTest, PagesArePaintedSharplyAtAHighZoom)
         const double ruleY = viewer.deadSpace() + (SampleReport::kTop + 19.5) * scale;
         viewer.verticalScrollBar()->setValue(static_cast<int>(ruleY) - 100);
         const QImage image = viewer.viewport()->grab().toImage();
-        const int column = viewer.deadSpace() - viewer.horizontalScrollBar()->value() +
-                           static_cast<int>((SampleReport::kLeft + 5) * scale);
+        const int column = viewer.deadSpace() - viewer.horizontalScrollBar()->value()
+            + static_cast<int>((SampleReport::kLeft + 5) * scale);
         int grey = 0;
         const int dark = darkRows(image, column, 80, 120, &grey);
         const double expected = 0.75 * 25.4 / 72.0 * scale;
@@ -155,8 +154,8 @@ TEST_F(ReportViewerTest, PrintGoesThroughTheReportsPrinterPath)
         viewer.print();
         FAIL() << "printing to a missing printer succeeded";
     } catch (const Error &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("NAO_EXISTE")) ||
-                    error.message().startsWith(QStringLiteral("Nenhuma impressora")))
+        EXPECT_TRUE(error.message().contains(QStringLiteral("NAO_EXISTE"))
+            || error.message().startsWith(QStringLiteral("Nenhuma impressora")))
             << error.what();
     }
 }

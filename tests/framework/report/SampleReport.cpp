@@ -10,7 +10,8 @@
 using namespace mc;
 using namespace mc::literals;
 
-SampleReport::SampleReport() : report(std::make_unique<Report>(QStringLiteral("sample")))
+SampleReport::SampleReport()
+    : report(std::make_unique<Report>(QStringLiteral("sample")))
 {
     ReportLayout &layout = report->layout();
     layout.pageSetup().setPaperSize(210.0_mm, 297.0_mm);
@@ -19,7 +20,7 @@ SampleReport::SampleReport() : report(std::make_unique<Report>(QStringLiteral("s
     layout.setMainPipeline(QStringLiteral("rows"));
     report->setPipeline(QStringLiteral("rows"), &rows);
     report->setPipeline(QStringLiteral("company"), &company);
-    company.addRow({QStringLiteral("12.345.678/0001-90"), QStringLiteral("Empresa Exemplo")});
+    company.addRow({ QStringLiteral("12.345.678/0001-90"), QStringLiteral("Empresa Exemplo") });
 
     ReportBand &header = layout.header();
     header.setHeight(Millimetres(kHeaderHeight));
@@ -43,7 +44,8 @@ SampleReport::SampleReport() : report(std::make_unique<Report>(QStringLiteral("s
 
     ReportBand &detail = layout.detail();
     detail.setHeight(Millimetres(kDetailHeight));
-    const auto field = [&detail](const QString &name, const QString &fieldName, double left, double width) -> ReportDataText & {
+    const auto field = [&detail](const QString &name, const QString &fieldName, double left,
+                           double width) -> ReportDataText & {
         auto &text = detail.add<ReportDataText>(name);
         text.setDataField(QString(), fieldName);
         text.style().pointSize = 8;
@@ -86,9 +88,9 @@ void SampleReport::addRows(int count)
 {
     for (int n = 1; n <= count; ++n) {
         const double magnitude = n * 1000.5;
-        rows.addRow({QStringLiteral("C%1").arg(n), QStringLiteral("Conta %1").arg(n),
-                     n % 2 == 0 ? -magnitude : magnitude, n % 2 == 0 ? QStringLiteral("C") : QStringLiteral("D"),
-                     QStringLiteral("ANA")});
+        rows.addRow({ QStringLiteral("C%1").arg(n), QStringLiteral("Conta %1").arg(n),
+            n % 2 == 0 ? -magnitude : magnitude, n % 2 == 0 ? QStringLiteral("C") : QStringLiteral("D"),
+            QStringLiteral("ANA") });
     }
 }
 

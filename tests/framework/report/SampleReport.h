@@ -9,8 +9,7 @@
 // company from a one-row pipeline and column headings; one detail line per row (CODE, NAME,
 // AMOUNT with "#,0.00;#,0.00", SIDE); a footer with the user of the main pipeline, the print
 // date and "Página N de M"; a summary line. Measures (mm) are public so tests can compare.
-struct SampleReport
-{
+struct SampleReport {
     static constexpr double kTop = 6.35;
     static constexpr double kLeft = 6.35;
     static constexpr double kHeaderHeight = 20.0;
@@ -28,6 +27,6 @@ struct SampleReport
     static int rowsPerPage();
 
     std::unique_ptr<mc::Report> report;
-    mc::MemoryRowSource rows{{"CODE", "NAME", "AMOUNT", "SIDE", "USUARIO", "NOTE"}};
-    mc::MemoryRowSource company{{"CGC", "NOME"}};
+    mc::MemoryRowSource rows { { "CODE", "NAME", "AMOUNT", "SIDE", "USUARIO", "NOTE" } };
+    mc::MemoryRowSource company { { "CGC", "NOME" } };
 };
