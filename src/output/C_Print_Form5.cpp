@@ -327,6 +327,15 @@ bool TF_Print_Form5::eventFilter(QObject *watched, QEvent *event)
     return swallowed;
 }
 
+void TF_Print_Form5::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TF_Print_Form5::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

@@ -103,6 +103,8 @@ protected:
     ClickHandler EventoImprimeFilho;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Esc does not close the window (only "&Sair" does), so typed parameters are not lost.
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

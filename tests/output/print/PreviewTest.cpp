@@ -8,6 +8,7 @@
 #include "U_Preview.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -272,6 +273,12 @@ TEST_F(PreviewTest, MenuShortcutsWorkWhileThePageBoxHasTheFocus)
 
 TEST_F(PreviewTest, TheContextMenuHoldsTheItemsInOrder)
 {
+    QWidget *pageArea = viewer().viewport();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(50, 50), pageArea->mapToGlobal(QPoint(50, 50)));
+    QApplication::sendEvent(pageArea, &request);
+    EXPECT_TRUE(preview.PopupMenu1->isVisible()) << "a right click on the page opens the window's menu";
+    preview.PopupMenu1->close();
+
     QStringList items;
     for (const QAction *action : preview.PopupMenu1->actions())
         items << (action->isSeparator() ? QStringLiteral("-")

@@ -340,8 +340,13 @@ TEST_F(PrintFormTest, PrintingAsksThroughTheDialogsInterface)
     EXPECT_EQ(dialogs->printSetups(), 1);
 }
 
-TEST_F(PrintFormTest, SairClosesTheWindow)
+TEST_F(PrintFormTest, OnlySairClosesTheWindow)
 {
+    form->Edit1->setFocus();
+    QTest::keyClicks(form->Edit1, QStringLiteral("abc"));
+    QTest::keyClick(form->Edit1, Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible()) << "Esc keeps the typed parameters";
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("abc"));
     QTest::mouseClick(form->B_Sair, Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
 }
