@@ -106,6 +106,11 @@ void SearchDialog::closeQuery()
 void SearchDialog::refreshGrid()
 {
     m_model->refresh();
+    // The first batch right away, so the list is complete on screen before the user acts; later
+    // batches come as the view scrolls.
+    if (m_model->canFetchMore({}))
+        m_model->fetchMore({});
+    m_grid->resizeColumnsToContents();
     gridRefreshed();
     m_grid->goToRow(0);
 }

@@ -264,6 +264,17 @@ TEST_F(PesquisaGlobal5ReportTest, ColumnsFitTheirContentsBeyondThreeAndALaterUse
     open("select 0 as SEL, CODIGO, RAZAO, CIDADE, ID_FILIAL from FILIAL", true);
 }
 
+TEST_F(PesquisaGlobal5ReportTest, EmptySearchColumnListFailsTheSearchButTheDialogStaysOpen)
+{
+    whenShown([this](QDialog &dialog) {
+        EXPECT_EQ(child<QComboBox>(dialog, "ComboBox1")->count(), 0);
+        EXPECT_EQ(m_errors.size(), 1);
+        EXPECT_FALSE(queryOf(dialog).isActive());
+        QTest::mouseClick(child<QToolButton>(dialog, "B_OK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(open("select 0 as SEL, ATIVO from FILIAL", true), QStringList());
+}
+
 TEST_F(PesquisaGlobal5ReportTest, TicksNeverReachTheDatabase)
 {
     whenShown([](QDialog &dialog) {

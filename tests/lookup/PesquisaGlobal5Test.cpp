@@ -228,6 +228,7 @@ TEST_P(PesquisaGlobal5BadInputTest, TypedTextStaysInsideTheLiteral)
     });
     const QVariant result = open();
     EXPECT_EQ(m_form.query().sql().at(4), c.filterLine);
+    EXPECT_TRUE(m_form.query().params().empty()) << "a colon in the literal became a parameter";
     if (c.codes.size() == 1) {
         // One match accepts the dialog at once.
         EXPECT_EQ(result.toString(), c.codes.first());

@@ -3,6 +3,7 @@
 #include "FormatSettings.h"
 #include "Query.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -65,6 +66,16 @@ TEST_F(InconsistenciaList, ShowsTheSixColumnsInOrderWithTheirCaptionsAndWidths)
         EXPECT_EQ(header->sectionSize(logical), widths[shown]) << "column " << shown;
         ++shown;
     }
+}
+
+TEST_F(InconsistenciaList, GridModelKeepsTheModelContractWhileReopened)
+{
+    addRow(7, "2025-03-10", 1, "NF", "1", "a");
+    auto &list = open();
+    QAbstractItemModelTester tester(list.cxGrid1->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    addRow(7, "2025-03-11", 2, "NF", "2", "b");
+    list.ReabrirLista();
+    EXPECT_EQ(list.cxGrid1->model()->rowCount(), 2);
 }
 
 TEST_F(InconsistenciaList, ListsByDateThenKindOfDocument)
