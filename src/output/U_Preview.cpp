@@ -7,6 +7,7 @@
 #include "ReportViewer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -44,6 +45,16 @@ const ZoomChoice kZoomChoices[] = {
     {"75%", mc::ReportViewer::ZoomSetting::Percentage, 75},
     {"100%", mc::ReportViewer::ZoomSetting::Percentage, 100},
     {"150%", mc::ReportViewer::ZoomSetting::Percentage, 150},
+};
+
+// The wait cursor for the life of a long step, restored however the step ends.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
 void setTitleStyle(QLabel *label)
@@ -359,6 +370,7 @@ void TF_Preview::NumEdit1Enter()
 {
     if (m_executed)
         return;
+    const WaitCursor wait;
     ppViewer1->renderReport();
     m_executed = true;
 }

@@ -342,6 +342,7 @@ TEST(PreviewExecute, ARenderingErrorGoesToTheApplicationAndTheWindowStaysUsable)
     preview.Execute(*sample.report);
     EXPECT_FALSE(executed);
     EXPECT_EQ(errors.messages(), QStringList{QStringLiteral("consulta falhou")});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is restored after the failure";
 }
 
 } // namespace
