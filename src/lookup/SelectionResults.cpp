@@ -26,12 +26,6 @@ void SelectionResults::applyToAll(Query &query, int selField, TickAction action)
     }
 }
 
-void SelectionResults::tick(Query &query, int row, int selField)
-{
-    fetchUpTo(query, row);
-    query.setValueAt(row, selField, 1);
-}
-
 bool SelectionResults::isTicked(const Query &query, int row, int selField)
 {
     return query.fieldAt(row, selField).asInteger() == 1;

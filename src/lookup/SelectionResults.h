@@ -15,7 +15,6 @@ public:
 
     // Sets SEL of every row of the query (all rows fetched) to 1, to 0, or to its opposite.
     static void applyToAll(Query &query, int selField, TickAction action);
-    static void tick(Query &query, int row, int selField);
     static bool isTicked(const Query &query, int row, int selField);
 
     // The texts of field resultField (0-based; a null value gives an empty text) of every ticked

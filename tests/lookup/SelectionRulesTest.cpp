@@ -122,7 +122,9 @@ protected:
         m_query.setCachedUpdates(true);
         m_query.setSqlText("select 0 as SEL, CODIGO, RAZAO from FILIAL " + where + " order by CODIGO");
         m_query.open();
+        m_query.fetchAll();
     }
+    void tick(int row) { m_query.setValueAt(row, 0, 1); }
     LookupDatabase m_db;
     Query m_query;
 };
@@ -131,8 +133,8 @@ TEST_F(SelectionResultsTest, TickedRowsInQueryOrderNeverWritten)
 {
     const QString before = m_db.checksum();
     open("where CODIGO between 10 and 50");
-    SelectionResults::tick(m_query, 3, 0);
-    SelectionResults::tick(m_query, 1, 0);
+    tick(3);
+    tick(1);
     EXPECT_EQ(SelectionResults::ticked(m_query, 0, 1), QStringList({"20", "40"}));
     EXPECT_EQ(SelectionResults::ticked(m_query, 0, 2), QStringList({"Distribuidora D'Ângelo", "Loja_Centro"}));
     EXPECT_EQ(m_db.checksum(), before);
@@ -153,7 +155,7 @@ TEST_F(SelectionResultsTest, OnlyRowCountsUnticked)
 TEST_F(SelectionResultsTest, TickAllUntickAllInvert)
 {
     open("");
-    SelectionResults::tick(m_query, 0, 0);
+    tick(0);
     SelectionResults::applyToAll(m_query, 0, SelectionResults::TickAction::Invert);
     EXPECT_EQ(SelectionResults::ticked(m_query, 0, 1), QStringList({"10", "20", "30", "40", "50", "60", "70"}));
     SelectionResults::applyToAll(m_query, 0, SelectionResults::TickAction::Untick);
