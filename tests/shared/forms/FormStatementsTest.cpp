@@ -1,0 +1,37 @@
+#include "SqlParameterParser.h"
+#include "Statements.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormStatements : public ::testing::TestWithParam<const char *>
+{
+};
+
+QStringList parameters(const QString &statement, mc::SqlDialect dialect)
+{
+    QStringList names;
+    for (const QString &name : mc::SqlParameterParser::parse(mc::Statements::text(statement, dialect)).names)
+        names << name.toUpper();
+    names.sort();
+    return names;
+}
+
+TEST_P(FormStatements, BothDialectsDeclareTheSameParameters)
+{
+    const QString statement = QString::fromLatin1(GetParam());
+    EXPECT_EQ(parameters(statement, mc::SqlDialect::Oracle), parameters(statement, mc::SqlDialect::Sqlite));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, FormStatements,
+                         ::testing::Values("ErroMensagem", "InconsistenciaGrava", "InconsistenciaZera",
+                                           "InconsistenciaLista"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
+TEST(FormStatements, MessageLookupBindsTheErrorTextAsParameterOne)
+{
+    EXPECT_EQ(parameters(QStringLiteral("ErroMensagem"), mc::SqlDialect::Oracle), QStringList{QStringLiteral("1")});
+}
+
+} // namespace
