@@ -89,6 +89,8 @@ QToolButton *TF_Global_Form5::addToolBarButton(const QString &objectName, const 
     button->setText(caption);
     button->setToolTip(hint);
     button->setAutoRaise(true);
+    // Tool bar buttons are clicked, never focused: Tab and Enter move between the fields only.
+    button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setMinimumSize(buttonSize);
     button->setFont(toolBarFont());

@@ -123,6 +123,22 @@ TEST_F(BaseForms, EnterInAnEditBoxMovesToTheNextControlWithoutACharacter)
     EXPECT_EQ(QApplication::focusWidget(), w.grid);
 }
 
+TEST_F(BaseForms, EnterInTheLastFieldGoesBackToTheFirstFieldNotToAToolBarButton)
+{
+    TF_Single_Form5 form;
+    auto *first = new QLineEdit(&form);
+    auto *last = new QLineEdit(&form);
+    form.clientLayout()->addWidget(first);
+    form.clientLayout()->addWidget(last);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_TRUE(form.isVisible());
+}
+
 TEST_F(BaseForms, EnterInADataGridSelectsTheNextColumnAndWrapsFromTheLast)
 {
     FormWithControls<TF_Single_Form5> w;
