@@ -1,5 +1,7 @@
 #include "LookupDatabase.h"
 
+#include "EmbeddedDatabase.h"
+
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -7,18 +9,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-template<bool upper>
-void changeCase(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(context);
-        return;
-    }
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
-    const QByteArray folded = (upper ? text.toUpper() : text.toLower()).toUtf8();
-    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
-}
 
 void check(QSqlQuery &query, const QString &sql)
 {
@@ -35,19 +25,15 @@ LookupDatabase::LookupDatabase()
         db.setDatabaseName(m_dir.filePath(QStringLiteral("lookup.db")));
         if (!db.open())
             throw std::runtime_error(db.lastError().text().toStdString());
-        sqlite3 *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().constData());
-        sqlite3_create_function_v2(handle, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   changeCase<true>, nullptr, nullptr, nullptr);
-        sqlite3_create_function_v2(handle, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   changeCase<false>, nullptr, nullptr, nullptr);
+        mc::EmbeddedDatabase::install(db);
+        sqlite3 *handle = mc::EmbeddedDatabase::nativeHandle(db);
         sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         QSqlQuery q(db);
-        check(q, QStringLiteral("PRAGMA case_sensitive_like = ON"));
-        check(q, QStringLiteral("create table FILIAL (ID_FILIAL integer primary key, CODIGO integer, "
+        check(q, QStringLiteral("create table UNIDADE (ID_FILIAL integer primary key, CODIGO integer, "
                                 "RAZAO varchar(60), CIDADE varchar(40), ATIVO integer)"));
         check(q, QStringLiteral(
-                     "insert into FILIAL values "
+                     "insert into UNIDADE values "
                      "(1, 0, '<Matriz>', 'São Paulo', 1),"
                      "(2, 10, 'Comércio Ávila Ltda', 'Curitiba', 1),"
                      "(3, 20, 'Distribuidora D''Ângelo', 'Recife', 0),"
@@ -90,6 +76,6 @@ QString LookupDatabase::checksum() const
     return column(QStringLiteral(
                       "select count(*) || ':' || group_concat(ID_FILIAL || '/' || CODIGO || '/' || "
                       "ifnull(RAZAO, '~') || '/' || CIDADE || '/' || ATIVO, '|') from "
-                      "(select * from FILIAL order by ID_FILIAL)"))
+                      "(select * from UNIDADE order by ID_FILIAL)"))
         .value(0);
 }

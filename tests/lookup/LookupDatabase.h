@@ -12,7 +12,7 @@
 // UPPER/LOWER fold accented letters, LIKE is case-sensitive, and a double-quoted name that is no
 // column is an error instead of a string.
 //
-// Table FILIAL: ID_FILIAL, CODIGO, RAZAO, CIDADE, ATIVO (1 active, 0 inactive); see rows().
+// Table UNIDADE: ID_FILIAL, CODIGO, RAZAO, CIDADE, ATIVO (1 active, 0 inactive), eight rows that the constructor lists.
 class LookupDatabase
 {
 public:
@@ -22,7 +22,7 @@ public:
     // Runs a statement on the connection; returns the first column of every row.
     QStringList column(const QString &sql) const;
     void exec(const QString &sql) const;
-    // A fingerprint of table FILIAL's rows: any change to its data changes it.
+    // A fingerprint of table UNIDADE's rows: any change to its data changes it.
     QString checksum() const;
 
     static QString connectionName() { return QStringLiteral("lookup-test"); }

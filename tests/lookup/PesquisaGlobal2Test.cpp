@@ -14,7 +14,7 @@ using namespace mc;
 
 namespace {
 
-const QString branches = QStringLiteral("select CODIGO, RAZAO as \"Razão Social\", CIDADE from FILIAL");
+const QString branches = QStringLiteral("select CODIGO, RAZAO as \"Razão Social\", CIDADE from UNIDADE");
 
 class PesquisaGlobal2Test : public DialogFixture
 {

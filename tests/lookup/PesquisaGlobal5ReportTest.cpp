@@ -17,8 +17,8 @@ using namespace mc;
 
 namespace {
 
-const QString threeRows = QStringLiteral("select 0 as SEL, CODIGO, RAZAO from FILIAL where CODIGO between 10 and 30");
-const QString withFlag = QStringLiteral("select 0 as SEL, CODIGO, RAZAO, ATIVO from FILIAL");
+const QString threeRows = QStringLiteral("select 0 as SEL, CODIGO, RAZAO from UNIDADE where CODIGO between 10 and 30");
+const QString withFlag = QStringLiteral("select 0 as SEL, CODIGO, RAZAO, ATIVO from UNIDADE");
 
 class PesquisaGlobal5ReportTest : public DialogFixture
 {
@@ -91,7 +91,7 @@ TEST_F(PesquisaGlobal5ReportTest, NothingTickedGivesAnEmptyList)
 TEST_F(PesquisaGlobal5ReportTest, OnlyRowComesBackUnticked)
 {
     whenShown([](QDialog &dialog) { QTest::mouseClick(child<QToolButton>(dialog, "B_OK"), Qt::LeftButton); });
-    EXPECT_EQ(open("select 0 as SEL, CODIGO, RAZAO from FILIAL where CODIGO = 40", true, 2),
+    EXPECT_EQ(open("select 0 as SEL, CODIGO, RAZAO from UNIDADE where CODIGO = 40", true, 2),
               QStringList({"Loja_Centro"}));
 }
 
@@ -104,7 +104,7 @@ TEST_F(PesquisaGlobal5ReportTest, SingleSelectionReturnsTheCurrentRow)
         clickCell(grid, 1, 1);
         QTest::keyClick(grid, Qt::Key_Return);
     });
-    EXPECT_EQ(open("select CODIGO, RAZAO from FILIAL where CODIGO between 10 and 30", false, 2),
+    EXPECT_EQ(open("select CODIGO, RAZAO from UNIDADE where CODIGO between 10 and 30", false, 2),
               QStringList({"Distribuidora D'Ângelo"}));
 }
 
@@ -114,7 +114,7 @@ TEST_F(PesquisaGlobal5ReportTest, SingleSelectionOnAnEmptyListReturnsOneEmptyTex
         typeAndEnter(dialog, "zzz");
         QTest::mouseClick(child<QToolButton>(dialog, "B_OK"), Qt::LeftButton);
     });
-    EXPECT_EQ(open("select CODIGO, RAZAO from FILIAL", false), QStringList({QString()}));
+    EXPECT_EQ(open("select CODIGO, RAZAO from UNIDADE", false), QStringList({QString()}));
 }
 
 TEST_F(PesquisaGlobal5ReportTest, CancelEscapeAndCloseReturnNothingAndReset)
@@ -174,7 +174,7 @@ TEST_F(PesquisaGlobal5ReportTest, AnyMentionOfAtivoTurnsTheFilterOn)
         EXPECT_TRUE(child<QWidget>(dialog, "pnlAtivo")->isVisible());
         EXPECT_EQ(columnTexts(gridOf(dialog), 0), QStringList({"10", "30", "60"}));
     });
-    open("select CODIGO, RAZAO, ATIVO from FILIAL where 'INATIVO' <> CIDADE and CODIGO > 0", false);
+    open("select CODIGO, RAZAO, ATIVO from UNIDADE where 'INATIVO' <> CIDADE and CODIGO > 0", false);
 }
 
 TEST_F(PesquisaGlobal5ReportTest, TickAllUntickAllInvertAndASearchDropsTheTicks)
@@ -236,16 +236,16 @@ TEST_P(PesquisaGlobal5ReportFailingOpenTest, ReturnsNothingSilentlyAndResets)
 INSTANTIATE_TEST_SUITE_P(
     Statements, PesquisaGlobal5ReportFailingOpenTest,
     ::testing::Values(
-        FailingOpenCase{"Invalid", "select from FILIAL where", true},
+        FailingOpenCase{"Invalid", "select from UNIDADE where", true},
         FailingOpenCase{"MoreColumnsThanTheGrid",
                         "select 0 as SEL, 1 as A, 2 as B, 3 as C, 4 as D, 5 as E, 6 as F, 7 as G, 8 as H, 9 as I, "
-                        "10 as J, 11 as K from FILIAL",
+                        "10 as J, 11 as K from UNIDADE",
                         true},
         FailingOpenCase{"MoreColumnsThanTheGridSingle",
                         "select 1 as A, 2 as B, 3 as C, 4 as D, 5 as E, 6 as F, 7 as G, 8 as H, 9 as I, 10 as J, "
-                        "11 as K from FILIAL",
+                        "11 as K from UNIDADE",
                         false},
-        FailingOpenCase{"MultiWithoutSel", "select CODIGO, RAZAO from FILIAL", true}),
+        FailingOpenCase{"MultiWithoutSel", "select CODIGO, RAZAO from UNIDADE", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PesquisaGlobal5ReportTest, ColumnsFitTheirContentsBeyondThreeAndALaterUseShowsAllItsColumns)
@@ -261,7 +261,7 @@ TEST_F(PesquisaGlobal5ReportTest, ColumnsFitTheirContentsBeyondThreeAndALaterUse
             EXPECT_FALSE(grid->isColumnHidden(column)) << column;
         EXPECT_EQ(child<QComboBox>(dialog, "ComboBox1")->count(), 4);
     });
-    open("select 0 as SEL, CODIGO, RAZAO, CIDADE, ID_FILIAL from FILIAL", true);
+    open("select 0 as SEL, CODIGO, RAZAO, CIDADE, ID_FILIAL from UNIDADE", true);
 }
 
 TEST_F(PesquisaGlobal5ReportTest, EmptySearchColumnListFailsTheSearchButTheDialogStaysOpen)
@@ -272,7 +272,7 @@ TEST_F(PesquisaGlobal5ReportTest, EmptySearchColumnListFailsTheSearchButTheDialo
         EXPECT_FALSE(queryOf(dialog).isActive());
         QTest::mouseClick(child<QToolButton>(dialog, "B_OK"), Qt::LeftButton);
     });
-    EXPECT_EQ(open("select 0 as SEL, ATIVO from FILIAL", true), QStringList());
+    EXPECT_EQ(open("select 0 as SEL, ATIVO from UNIDADE", true), QStringList());
 }
 
 TEST_F(PesquisaGlobal5ReportTest, TicksNeverReachTheDatabase)
@@ -328,7 +328,7 @@ TEST_F(PesquisaGlobal5ReportTest, InactiveRowsArePaintedRedOnlyWithTheActiveStat
     red.clear();
     dark.clear();
     whenShown([&](QDialog &dialog) { paintedRows(dialog, red, dark); });
-    open("select 0 as SEL, CODIGO, RAZAO from FILIAL where CODIGO in (20, 40)", true);
+    open("select 0 as SEL, CODIGO, RAZAO from UNIDADE where CODIGO in (20, 40)", true);
     EXPECT_TRUE(red.isEmpty());
     EXPECT_EQ(dark, QList<int>({0}));
 }

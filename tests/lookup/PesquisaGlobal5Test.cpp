@@ -16,7 +16,7 @@ using namespace mc;
 
 namespace {
 
-const QString branches = QStringLiteral("select CODIGO, RAZAO as \"Razão Social\", CIDADE from FILIAL");
+const QString branches = QStringLiteral("select CODIGO, RAZAO as \"Razão Social\", CIDADE from UNIDADE");
 
 class PesquisaGlobal5Test : public DialogFixture
 {
@@ -129,7 +129,7 @@ TEST_F(PesquisaGlobal5Test, RowAddressIsNeitherShownNorOfferedButCounted)
         EXPECT_EQ(columns->currentText(), QStringLiteral("RAZAO"));
         typeAndEnter(dialog, "ltda");
     });
-    EXPECT_EQ(open("select ID_FILIAL as ROWID, CODIGO, RAZAO from FILIAL", 2, 3), QVariant(10));
+    EXPECT_EQ(open("select ID_FILIAL as ROWID, CODIGO, RAZAO from UNIDADE", 2, 3), QVariant(10));
 }
 
 TEST_F(PesquisaGlobal5Test, DefaultOperatorThreeIsContendo)
@@ -288,7 +288,7 @@ TEST_F(PesquisaGlobal5Test, LongListFetchesRowsAsTheUserScrolls)
 
 TEST_F(PesquisaGlobal5Test, StatementThatFailsToOpenRaisesBeforeTheDialogShows)
 {
-    EXPECT_THROW(open("select NOPE from FILIAL"), DatabaseError);
+    EXPECT_THROW(open("select NOPE from UNIDADE"), DatabaseError);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ using namespace mc;
 
 namespace {
 
-const QString statement = QStringLiteral("select CODIGO, RAZAO from FILIAL where Upper(RAZAO) like :WordSearch");
+const QString statement = QStringLiteral("select CODIGO, RAZAO from UNIDADE where Upper(RAZAO) like :WordSearch");
 
 class PesquisaGlobalTest : public DialogFixture
 {
@@ -97,7 +97,7 @@ TEST_F(PesquisaGlobalTest, TitleClicksToggleTheOrderAndKeepTheBoundPattern)
         QTest::keyClicks(child<QLineEdit>(dialog, "Word_Search"), "o");
         QTest::mouseClick(child<QToolButton>(dialog, "B_Pesquisa"), Qt::LeftButton);
         clickTitle(grid, 0);
-        EXPECT_EQ(query.sql(), QStringList({"select CODIGO, RAZAO from FILIAL  where Upper(RAZAO) like :WordSearch"
+        EXPECT_EQ(query.sql(), QStringList({"select CODIGO, RAZAO from UNIDADE  where Upper(RAZAO) like :WordSearch"
                                             " order by \"CODIGO\" ASC /* ORDER ASC */"}));
         EXPECT_EQ(columnTexts(grid, 0), QStringList({"10", "20", "30", "40", "60", "70"}));
         clickTitle(grid, 0);
@@ -116,7 +116,7 @@ TEST_F(PesquisaGlobalTest, FailedSortSaysSoAndRestoresTheStatement)
     // The split takes the "order by" inside the literal for the statement's own: the sorted text
     // leaves the literal open and fails to run.
     const QString aliased = QStringLiteral(
-        "select CODIGO, RAZAO from FILIAL where Upper(RAZAO) like :WordSearch and CIDADE <> 'x order by'");
+        "select CODIGO, RAZAO from UNIDADE where Upper(RAZAO) like :WordSearch and CIDADE <> 'x order by'");
     m_form.query().setSqlText(aliased);
     whenShown([aliased](QDialog &dialog) {
         auto &query = static_cast<TF_PesquisaGlobal &>(dialog).query();
@@ -161,7 +161,7 @@ TEST_F(PesquisaGlobalTest, WithoutWordSearchTheStatementRunsUnchangedAndF3IsIner
 {
     m_form.WordSearch = false;
     m_form.ResultField = 1;
-    m_form.query().setSqlText("select CODIGO, RAZAO from FILIAL order by CODIGO desc");
+    m_form.query().setSqlText("select CODIGO, RAZAO from UNIDADE order by CODIGO desc");
     whenShown([](QDialog &dialog) {
         auto *grid = child<SearchGridView>(dialog, "DBGrid1");
         EXPECT_FALSE(child<QWidget>(dialog, "Panel1")->isVisible());
@@ -169,7 +169,7 @@ TEST_F(PesquisaGlobalTest, WithoutWordSearchTheStatementRunsUnchangedAndF3IsIner
         QTest::keyClick(grid, Qt::Key_F3);
         auto &query = static_cast<TF_PesquisaGlobal &>(dialog).query();
         EXPECT_TRUE(query.isActive());
-        EXPECT_EQ(query.sql(), QStringList({"select CODIGO, RAZAO from FILIAL order by CODIGO desc"}));
+        EXPECT_EQ(query.sql(), QStringList({"select CODIGO, RAZAO from UNIDADE order by CODIGO desc"}));
         QTest::keyClick(grid, Qt::Key_Return);
     });
     EXPECT_EQ(m_form.Open(), QVariant(70));
@@ -178,7 +178,7 @@ TEST_F(PesquisaGlobalTest, WithoutWordSearchTheStatementRunsUnchangedAndF3IsIner
 
 TEST_F(PesquisaGlobalTest, StatementWithoutTheParameterFailsAtShowAndTheDialogStaysOpen)
 {
-    m_form.query().setSqlText("select CODIGO from FILIAL");
+    m_form.query().setSqlText("select CODIGO from UNIDADE");
     whenShown([this](QDialog &dialog) {
         EXPECT_EQ(m_errors.size(), 1);
         EXPECT_TRUE(dialog.isVisible());

@@ -11,7 +11,7 @@ namespace {
 
 const QString W = QStringLiteral("/* Clausula WHERE */");
 const QString O = QStringLiteral("/* Clausula ORDER BY */");
-const QString statement = QStringLiteral("select CODIGO, RAZAO from FILIAL");
+const QString statement = QStringLiteral("select CODIGO, RAZAO from UNIDADE");
 
 QStringList wrapped()
 {

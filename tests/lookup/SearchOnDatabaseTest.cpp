@@ -12,7 +12,7 @@ using namespace mc;
 
 namespace {
 
-const QString branches = QStringLiteral("select CODIGO, RAZAO as \"Razão Social\", CIDADE, ATIVO from FILIAL");
+const QString branches = QStringLiteral("select CODIGO, RAZAO as \"Razão Social\", CIDADE, ATIVO from UNIDADE");
 const QString razao = QStringLiteral("Razão Social");
 
 QStringList column(Query &query, int index)
@@ -92,7 +92,7 @@ TEST_F(SearchOnDatabaseTest, AliasWithADoubleQuoteNeverBreaksOutOfItsIdentifier)
     // derived table: the search fails as for any unknown column and changes nothing.
     const QString before = m_db.checksum();
     Query query;
-    query.setSql(SearchQueryComposer::wrappedLayoutA("select CODIGO as \"Có\"\"d\" from FILIAL"));
+    query.setSql(SearchQueryComposer::wrappedLayoutA("select CODIGO as \"Có\"\"d\" from UNIDADE"));
     query.open();
     const QString reported = query.fieldName(0);
     QStringList lines = SearchLineEditor::withFilter(
@@ -141,7 +141,7 @@ TEST_F(SearchOnDatabaseTest, MarkerSortOrdersAscendingAndKeepsTheFilter)
 
 TEST_F(SearchOnDatabaseTest, ActiveStateClauseContinuesTheFilter)
 {
-    const QString multi = QStringLiteral("select 0 as SEL, CODIGO, RAZAO, ATIVO from FILIAL");
+    const QString multi = QStringLiteral("select 0 as SEL, CODIGO, RAZAO, ATIVO from UNIDADE");
     auto run = [&](bool ativos, bool inativos) {
         Query query;
         QStringList lines = SearchLineEditor::withFilter(
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SearchOnDatabaseTest, ParameterSearchBindsWordSearch)
 {
     Query query;
-    query.setSqlText("select CODIGO from FILIAL where Upper(RAZAO) like :WordSearch order by CODIGO");
+    query.setSqlText("select CODIGO from UNIDADE where Upper(RAZAO) like :WordSearch order by CODIGO");
     ParameterSearch::apply(query, ParameterSearch::PatternMode::Conteudo, "o'");
     EXPECT_TRUE(column(query, 0).isEmpty());
     ParameterSearch::apply(query, ParameterSearch::PatternMode::IniciadoPor, "loja");
@@ -196,7 +196,7 @@ TEST_F(SearchOnDatabaseTest, ParameterSearchBindsWordSearch)
 TEST_F(SearchOnDatabaseTest, ParameterSearchWithoutTheParameterFails)
 {
     Query query;
-    query.setSqlText("select CODIGO from FILIAL");
+    query.setSqlText("select CODIGO from UNIDADE");
     EXPECT_THROW(ParameterSearch::apply(query, ParameterSearch::PatternMode::Conteudo, "a"), Error);
 }
 

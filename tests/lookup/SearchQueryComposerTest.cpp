@@ -87,7 +87,7 @@ TEST(SearchQueryComposerTest, FilterLineJoinsColumnAndComparison)
 
 TEST(SearchQueryComposerTest, LayoutAWrapsTheStatementUnchanged)
 {
-    const QString sql = QStringLiteral("select CODIGO,\n RAZAO from FILIAL");
+    const QString sql = QStringLiteral("select CODIGO,\n RAZAO from UNIDADE");
     const QStringList lines = SearchQueryComposer::wrappedLayoutA(sql);
     const QStringList expected{"SELECT * FROM (", sql, ")", "/* Clausula WHERE */", "/* Clausula ORDER BY */"};
     EXPECT_EQ(lines, expected);

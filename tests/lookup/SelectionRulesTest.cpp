@@ -120,7 +120,7 @@ protected:
     void open(const QString &where)
     {
         m_query.setCachedUpdates(true);
-        m_query.setSqlText("select 0 as SEL, CODIGO, RAZAO from FILIAL " + where + " order by CODIGO");
+        m_query.setSqlText("select 0 as SEL, CODIGO, RAZAO from UNIDADE " + where + " order by CODIGO");
         m_query.open();
         m_query.fetchAll();
     }
