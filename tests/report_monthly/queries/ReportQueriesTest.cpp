@@ -72,6 +72,11 @@ struct QueryCaseParam
     bool balance;
 };
 
+void PrintTo(const QueryCaseParam &param, std::ostream *os)
+{
+    *os << cases().at(param.index).name << (param.balance ? " (Saldo)" : " (Movimento)");
+}
+
 std::string rowText(const Query &query, int row)
 {
     std::string text;

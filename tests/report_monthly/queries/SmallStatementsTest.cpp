@@ -1,14 +1,17 @@
 // Table tests of the report window's small statements on the embedded database: the company list,
 // the branch list, the branch lookup, the month labels, the branch count, the preselection, the
-// affiliation probe, the branch search and the pending-release check.
+// affiliation probe, the branch search and the pending-release check; and the roll-up blocks of the
+// two report queries in both dialects.
 
-#include "DatabaseError.h"
 #include "Database.h"
+#include "DatabaseError.h"
 #include "DatabaseRegistry.h"
+#include "DatabaseRoutines.h"
 #include "EmbeddedFixture.h"
 #include "LedgerData.h"
 #include "Query.h"
 #include "ReportQueryBinder.h"
+#include "SqlParameterParser.h"
 #include "Statements.h"
 
 #include <functional>
@@ -266,6 +269,33 @@ TEST_F(ReportStatements, BranchSearchListsActiveNonAffiliatedBranchesAndTheHeadO
     for (const QVariantList &r : search(QStringLiteral("0")))
         codes << r.at(0).toString();
     EXPECT_EQ(codes, QStringList({ "0", "1", "1", "2", "5" }));
+}
+
+// Both report queries are stored with both roll-up blocks on; the before-open step must be able to
+// turn each of them off and on again in either dialect (a comment inside a block, a missing
+// marker or a parameter inside a block would break that).
+TEST(ReportRollUpBlocks, EachBlockSwitchesOffAndBackOnInBothDialects)
+{
+    const QStringList blocks = { QStringLiteral("NIVEISTRUE"), QStringLiteral("NIVEISFALSE") };
+    for (const SqlDialect dialect : { SqlDialect::Oracle, SqlDialect::Sqlite }) {
+        for (const QString &name : { QStringLiteral("Q_Relatorio"), QStringLiteral("Q_RelatorioSaldo") }) {
+            SCOPED_TRACE((name + QLatin1Char('.') + dialectName(dialect)).toStdString());
+            const QString stored = Statements::text(name, dialect);
+            for (const QString &block : blocks) {
+                EXPECT_EQ(stored.count(QStringLiteral("/*%1(I)*/").arg(block)), 1);
+                EXPECT_EQ(stored.count(QStringLiteral("/*%1(F)*/").arg(block)), 1);
+            }
+            const QString off = switchCommentBlocks(stored, blocks, false);
+            EXPECT_FALSE(off.contains(QStringLiteral("(I)*/")));
+            EXPECT_EQ(SqlParameterParser::parse(off).names.size(), SqlParameterParser::parse(stored).names.size());
+            for (const QString &block : blocks) {
+                const QString on = switchCommentBlocks(off, { block }, true);
+                EXPECT_TRUE(on.contains(QStringLiteral("/*%1(I)*/").arg(block)));
+                EXPECT_EQ(on.count(QStringLiteral("(I)*/")), 1);
+            }
+            EXPECT_EQ(switchCommentBlocks(off, blocks, true), stored);
+        }
+    }
 }
 
 TEST_F(ReportStatements, PendingReleasesAreListedFromTheBaseDateOnward)

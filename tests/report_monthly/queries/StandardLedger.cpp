@@ -39,10 +39,16 @@ LedgerData standardLedger()
         { 300, 1, QStringLiteral("3"), 3, QStringLiteral("Receitas") },
         { 310, 1, QStringLiteral("3.1"), 31, QStringLiteral("Vendas") },
         { 320, 1, QStringLiteral("3.2"), 32, QStringLiteral("Receita sem valor") },
+        { 500, 1, QStringLiteral("4"), 4, QStringLiteral("Compensação") },
+        { 510, 1, QStringLiteral("4.1"), 41, QStringLiteral("Compensação A") },
+        { 520, 1, QStringLiteral("4.2"), 42, QStringLiteral("Compensação B") },
+        { 530, 1, QStringLiteral("4.3"), 43, QStringLiteral("Compensação C") },
         { 400, 4, QStringLiteral("1"), 1, QStringLiteral("Ativo") },
         { 410, 4, QStringLiteral("1.1"), 11, QStringLiteral("Caixa") },
     };
     data.entries = {
+        { 19, QDate(2023, 1, 15), 1, 1, { Line{ 510, 'D', 10, headOffice }, Line{ 520, 'D', 20, headOffice }, Line{ 530, 'C', 30, headOffice } } },
+        { 20, QDate(2024, 5, 20), 1, 1, { Line{ 510, 'D', 10, 1 }, Line{ 520, 'D', 20, 1 }, Line{ 530, 'C', 30, 1 } } },
         { 1, QDate(2023, 3, 10), 1, 1, { Line{ 111, 'D', 100000, headOffice }, Line{ 210, 'C', 100000, headOffice } } },
         { 2, QDate(2023, 5, 20), 1, 1, { Line{ 112, 'D', 25050, 1 }, Line{ 310, 'C', 25050, 1 } } },
         { 17, QDate(2023, 6, 30), 1, 1, { Line{ 112, 'D', 777, headOffice }, Line{ 210, 'C', 777, headOffice } } },

@@ -12,7 +12,8 @@ namespace mc::test {
 //   account whose only lines are zero;
 // - entries before, on the edges of and after the window, head-office lines (null branch),
 //   closing entries (ORIGEM 9) in the base month and mid-window, debits and credits that cancel
-//   in one month (0.10 + 0.20 - 0.30), entries of the affiliated company;
+//   in one month (0.10 + 0.20 - 0.30) within one account and across the children of group "4",
+//   entries of the affiliated company;
 // - company 4 with a chart and no entries, company 5 with no chart.
 LedgerData standardLedger();
 
