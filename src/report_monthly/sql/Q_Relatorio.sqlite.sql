@@ -1,3 +1,7 @@
+-- Same rows as the production text, another plan: the qualifying entry lines are summed once per
+-- account and month offset, then each sum is rolled up into every account whose classification
+-- begins the classification of the account posted to (its prefixes, looked up by key).
+-- No quotes or colons in these comments: the parameter parser does not skip comments.
 WITH
 LINHAS_MES AS MATERIALIZED (
 SELECT I.CODIGO_CONTA_CONTABIL CODIGO,

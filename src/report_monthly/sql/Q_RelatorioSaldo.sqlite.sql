@@ -1,3 +1,8 @@
+-- Same rows as the production text, another plan: SALDO_ANTERIOR is asked once per counted
+-- account, month and listed branch, the base month totals are read by key (ID_FILIAL is never
+-- null in SALDO_CONTA here), and both are then rolled up into every account whose classification
+-- begins the classification of the counted account.
+-- No quotes or colons in these comments: the parameter parser does not skip comments.
 WITH
 FILIAIS(ARG, MATRIZ) AS (
 SELECT I.ID_FILIAL + 1, 0 FROM FILIAL I WHERE ID_FILIAL IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = 1)
