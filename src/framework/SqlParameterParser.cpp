@@ -69,6 +69,7 @@ QStringList SqlParameterParser::splitStatements(const QString &text)
 {
     QStringList statements;
     QString current;
+    bool hasCode = false; // comments and blanks alone are not a statement
     const qsizetype n = text.size();
     qsizetype i = 0;
     auto copyUntil = [&](qsizetype end) {
@@ -76,12 +77,19 @@ QStringList SqlParameterParser::splitStatements(const QString &text)
         current += QStringView(text).mid(i, end - i);
         i = end;
     };
+    auto finish = [&] {
+        if (hasCode)
+            statements << current;
+        current.clear();
+        hasCode = false;
+    };
     while (i < n) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             qsizetype end = i + 1;
             while (end < n && text.at(end) != c)
                 ++end;
+            hasCode = true;
             copyUntil(end + 1);
         } else if (text.mid(i, 2) == QLatin1String("/*")) {
             const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
@@ -90,17 +98,15 @@ QStringList SqlParameterParser::splitStatements(const QString &text)
             const qsizetype end = text.indexOf(QLatin1Char('\n'), i);
             copyUntil(end < 0 ? n : end);
         } else if (c == QLatin1Char(';')) {
-            if (!current.trimmed().isEmpty())
-                statements << current;
-            current.clear();
+            finish();
             ++i;
         } else {
+            hasCode = hasCode || !c.isSpace();
             current += c;
             ++i;
         }
     }
-    if (!current.trimmed().isEmpty())
-        statements << current;
+    finish();
     return statements;
 }
 
