@@ -1,9 +1,15 @@
 #include "Library.h"
 
 #include "Application.h"
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
+#include "C_Print_Form5.h"
 #include "DatabaseRoutines.h"
 #include "FormatSettings.h"
 #include "U_Datamodule_Library.h"
+#include "U_Erro.h"
 #include "U_RelMovimentoContabilMensal.h"
 
 #include <QDateTime>
@@ -28,7 +34,16 @@ void startUp()
 {
     mc::Application::ensureQtApplication();
     mc::Application &application = mc::Application::instance();
-    DataModule_Library = new TDataModule_Library(application.ownerWindow());
+    // Until the host binds the library, errors get the default message box.
+    application.resetExceptionHandler();
+    QWidget *owner = application.ownerWindow();
+    mc::F_PesquisaGlobal = new mc::TF_PesquisaGlobal(owner);
+    mc::F_PesquisaGlobal2 = new mc::TF_PesquisaGlobal2(owner);
+    mc::F_PesquisaGlobal5 = new mc::TF_PesquisaGlobal5(owner);
+    mc::F_PesquisaGlobal5Report = new mc::TF_PesquisaGlobal5Report(owner);
+    F_Erro = new TF_Erro(owner);
+    DataModule_Library = new TDataModule_Library(owner);
+    TF_Print_Form5::setDefaultDispatcher(DataModule_Library->siLangDispatcher_Main);
     // A broken translation file is reported, and the start-up goes on without it.
     application.guard(DataModule_Library, [] { DataModule_Library->DataModuleCreate(); });
     mc::FormatSettings::instance().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
@@ -36,7 +51,12 @@ void startUp()
 
 void dbSync(const QString &hostConnectionName)
 {
-    mc::Application::instance().ownerWindow();
+    mc::Application &application = mc::Application::instance();
+    application.ownerWindow();
+    application.setExceptionHandler([](QObject *sender, const std::exception &error) {
+        if (F_Erro)
+            F_Erro->Translate(sender, error);
+    });
     mc::Database &database = *DataModule_Library->Database1;
     database.closeDataSets();
     database.detach();
@@ -88,6 +108,12 @@ void openReport(bool modal)
 
 void libExit()
 {
+    release(mc::F_PesquisaGlobal);
+    release(mc::F_PesquisaGlobal2);
+    release(mc::F_PesquisaGlobal5);
+    release(mc::F_PesquisaGlobal5Report);
+    release(F_Erro);
+    TF_Print_Form5::setDefaultDispatcher(nullptr);
     release(DataModule_Library);
 }
 

@@ -1,9 +1,277 @@
 #include "U_RelMovimentoContabilMensal.h"
 
+#include "Application.h"
+#include "C_PesquisaGlobal5.h"
+#include "FormatSettings.h"
+#include "NumEdit.h"
+#include "Report.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 TF_RelMovimentoContabilMensal *F_RelMovimentoContabilMensal = nullptr;
 
-TF_RelMovimentoContabilMensal::TF_RelMovimentoContabilMensal(QWidget *owner) : QDialog(owner)
+namespace {
+
+mc::TNumEdit *numEdit(const QString &name, int maxLength, double low, double high, QWidget *parent)
+{
+    auto *edit = new mc::TNumEdit(parent);
+    edit->setObjectName(name);
+    edit->setDecimals(0);
+    edit->setMaxLength(maxLength);
+    edit->setMinValue(low);
+    edit->setMaxValue(high);
+    edit->setAlignment(Qt::AlignCenter);
+    const mc::FormatSettings &format = mc::FormatSettings::instance();
+    edit->setNumberFormat(mc::NumberFormat(format.decimalSeparator(), format.thousandSeparator()));
+    return edit;
+}
+
+QCheckBox *checkBox(const QString &name, const QString &caption, bool checked, QWidget *parent)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setChecked(checked);
+    return box;
+}
+
+} // namespace
+
+TF_RelMovimentoContabilMensal::TF_RelMovimentoContabilMensal(QWidget *owner) : TF_Print_Form5(owner)
 {
     setObjectName(QStringLiteral("F_RelMovimentoContabilMensal"));
+    // This window's own caption and hint, in the dispatcher's three languages.
+    siLang_F_Print_Form5.setItem(QString(), "windowTitle",
+                                 {QStringLiteral("Movimento Contábil - Mensal"), QStringLiteral("Movimiento Contable - Mensual"),
+                                  QStringLiteral("Accounting Movement - Monthly")});
+    siLang_F_Print_Form5.setItem(QStringLiteral("B_Visualiza"), "toolTip",
+                                 {QStringLiteral("Exibir o relatório "), QStringLiteral("Mostrar el informe "),
+                                  QStringLiteral("Show the report ")});
     setWindowTitle(QStringLiteral("Movimento Contábil - Mensal"));
+    setFixedSize(547, 448);
+    B_Visualiza->setToolTip(QStringLiteral("Exibir o relatório "));
+
+    QWidget *content = contentArea();
+    auto *grid = new QGridLayout(content);
+    grid->setContentsMargins(12, 10, 12, 10);
+
+    grid->addWidget(new QLabel(QStringLiteral("Empresa"), content), 0, 0, 1, 4);
+    DBLookupComboBox1 = new QComboBox(content);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    grid->addWidget(DBLookupComboBox1, 1, 0, 1, 4);
+
+    grid->addWidget(new QLabel(QStringLiteral("Filial"), content), 2, 0);
+    MemoFilial = new QPlainTextEdit(content);
+    MemoFilial->setObjectName(QStringLiteral("MemoFilial"));
+    MemoFilial->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoFilial->setTabChangesFocus(true);
+    MemoFilial->setFixedHeight(90);
+    grid->addWidget(MemoFilial, 3, 0, 3, 1);
+    b_filial = new QToolButton(content);
+    b_filial->setObjectName(QStringLiteral("b_filial"));
+    b_filial->setAutoRaise(true);
+    b_filial->setText(QStringLiteral("..."));
+    b_filial->setToolTip(QStringLiteral("Pesquisar filiais (F3)"));
+    grid->addWidget(b_filial, 3, 1, Qt::AlignTop);
+
+    grid->addWidget(new QLabel(QStringLiteral("Mês Base"), content), 2, 2);
+    NumEdit4 = numEdit(QStringLiteral("NumEdit4"), 2, 1, 12, content);
+    grid->addWidget(NumEdit4, 3, 2, Qt::AlignTop);
+    grid->addWidget(new QLabel(QStringLiteral("Ano"), content), 2, 3);
+    NumEdit3 = numEdit(QStringLiteral("NumEdit3"), 4, 1980, 9999, content);
+    NumEdit3->setShowSeparator(false);
+    grid->addWidget(NumEdit3, 3, 3, Qt::AlignTop);
+
+    RdgTipo = new QGroupBox(QStringLiteral("Tipo"), content);
+    RdgTipo->setObjectName(QStringLiteral("RdgTipo"));
+    auto *types = new QGridLayout(RdgTipo);
+    RdgTipoMovimento = new QRadioButton(QStringLiteral("Movimento"), RdgTipo);
+    RdgTipoSaldo = new QRadioButton(QStringLiteral("Saldo"), RdgTipo);
+    RdgTipoMovimento->setChecked(true);
+    types->addWidget(RdgTipoMovimento, 0, 0);
+    types->addWidget(RdgTipoSaldo, 0, 1);
+    grid->addWidget(RdgTipo, 4, 2, 1, 2);
+
+    ckbDesconsiderarEncerramentoExercicio =
+        checkBox(QStringLiteral("ckbDesconsiderarEncerramentoExercicio"),
+                 QStringLiteral("Desconsiderar movimento de encerramento do exercício"), false, content);
+    grid->addWidget(ckbDesconsiderarEncerramentoExercicio, 6, 0, 1, 4);
+    chbTodosNiveis = checkBox(QStringLiteral("chbTodosNiveis"), QStringLiteral("Imprimir Todos Níveis"), true, content);
+    grid->addWidget(chbTodosNiveis, 7, 0, 1, 4);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Opção de Impressão"), content);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    QFont bold = GroupBox1->font();
+    bold.setBold(true);
+    GroupBox1->setFont(bold);
+    auto *printing = new QGridLayout(GroupBox1);
+    CheckBox8 = checkBox(QStringLiteral("CheckBox8"), QStringLiteral("Filtrar Classificação"), false, GroupBox1);
+    Edit3 = new QLineEdit(GroupBox1);
+    Edit3->setObjectName(QStringLiteral("Edit3"));
+    Edit3->hide();
+    CheckBox1 = checkBox(QStringLiteral("CheckBox1"), QStringLiteral("Imprimir até o nível"), false, GroupBox1);
+    NumEdit1 = numEdit(QStringLiteral("NumEdit1"), 1, 1, 9, GroupBox1);
+    NumEdit1->setValue(1);
+    NumEdit1->hide();
+    CheckBox6 = checkBox(QStringLiteral("CheckBox6"), QStringLiteral("Ocultar contas sem movimentação"), true, GroupBox1);
+    chbNaoRelacionarMesAtual =
+        checkBox(QStringLiteral("chbNaoRelacionarMesAtual"), QStringLiteral("Não Relacionar o Mês Atual"), false, GroupBox1);
+    chbContaInativa = checkBox(QStringLiteral("chbContaInativa"), QStringLiteral("Relacionar Contas Inativas"), false, GroupBox1);
+    for (QWidget *child : GroupBox1->findChildren<QWidget *>())
+        child->setFont(font());
+    printing->addWidget(CheckBox8, 0, 0);
+    printing->addWidget(Edit3, 0, 1);
+    printing->addWidget(CheckBox1, 1, 0);
+    printing->addWidget(NumEdit1, 1, 1, Qt::AlignLeft);
+    printing->addWidget(CheckBox6, 2, 0, 1, 2);
+    printing->addWidget(chbNaoRelacionarMesAtual, 3, 0, 1, 2);
+    printing->addWidget(chbContaInativa, 4, 0, 1, 2);
+    grid->addWidget(GroupBox1, 8, 0, 1, 4);
+    grid->setRowStretch(9, 1);
+    grid->setColumnStretch(0, 1);
+
+    // Tab order: the company, the branches, month and year, the layout, the options.
+    setTabOrder(DBLookupComboBox1, MemoFilial);
+    setTabOrder(MemoFilial, NumEdit4);
+    setTabOrder(NumEdit4, NumEdit3);
+    setTabOrder(NumEdit3, RdgTipoMovimento);
+
+    bindClick(B_Visualiza, [this](QObject *sender) { B_VisualizaClick(sender); });
+    bindClick(B_Imprime, [this](QObject *sender) { B_VisualizaClick(sender); });
+    connect(DBLookupComboBox1, qOverload<int>(&QComboBox::activated), this,
+            mc::guarded(this, [this] { DBLookupComboBox1CloseUp(); }));
+    DBLookupComboBox1->installEventFilter(this);
+    MemoFilial->installEventFilter(this);
+    connect(b_filial, &QToolButton::clicked, this, mc::guarded(b_filial, [this] { b_filialClick(); }));
+    connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    connect(CheckBox8, &QCheckBox::clicked, this, [this] { CheckBox8Click(); });
+}
+
+bool TF_RelMovimentoContabilMensal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBLookupComboBox1 && event->type() == QEvent::FocusOut) {
+        // Leaving the company box runs the same logic as closing its list.
+        mc::Application::instance().guard(DBLookupComboBox1, [this] { DBLookupComboBox1CloseUp(); });
+    } else if (watched == MemoFilial && event->type() == QEvent::KeyPress
+               && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
+        b_filial->click();
+        return true;
+    }
+    return TF_Print_Form5::eventFilter(watched, event);
+}
+
+void TF_RelMovimentoContabilMensal::fillCompanyBox()
+{
+    mc::Query &companies = m_report.queries().Q_Empresa;
+    companies.fetchAll();
+    const int code = companies.fieldIndex(QStringLiteral("CODIGO_EMPRESA"));
+    const int text = companies.fieldIndex(QStringLiteral("EMPRESA"));
+    DBLookupComboBox1->clear();
+    for (int row = 0; row < companies.fetchedRowCount(); ++row)
+        DBLookupComboBox1->addItem(companies.fieldAt(row, text).asString(), companies.fieldAt(row, code).asFloat());
+    DBLookupComboBox1->setCurrentIndex(-1);
+}
+
+void TF_RelMovimentoContabilMensal::FormShow()
+{
+    TF_Print_Form5::FormShow();
+    m_report.openCompanies();
+    fillCompanyBox();
+    if (const std::optional<double> company = m_report.preselectedCompany()) {
+        const int index = DBLookupComboBox1->findData(*company);
+        DBLookupComboBox1->setCurrentIndex(index);
+        if (index >= 0)
+            DBLookupComboBox1CloseUp();
+    }
+    // Reset after the preselection, so the first close-up reloads the branch list once more.
+    empresa = 0;
+    const QDate today = QDate::currentDate();
+    NumEdit4->setValue(today.month());
+    NumEdit3->setValue(today.year());
+}
+
+void TF_RelMovimentoContabilMensal::DBLookupComboBox1CloseUp()
+{
+    if (DBLookupComboBox1->currentIndex() < 0)
+        return;
+    const double chosen = DBLookupComboBox1->currentData().toDouble();
+    m_report.selectCompany(chosen);
+    if (chosen == empresa)
+        return;
+    const mc::MonthlyReport::Branches branches = m_report.branchesOf(chosen);
+    MemoFilial->setPlainText(branches.codes.join(QLatin1Char('\n')));
+    MemoFilial->setEnabled(!branches.affiliated);
+    QPalette palette = MemoFilial->palette();
+    palette.setColor(QPalette::Base, branches.affiliated ? palette.color(QPalette::Disabled, QPalette::Window)
+                                                         : palette.color(QPalette::Active, QPalette::Base));
+    MemoFilial->setPalette(palette);
+    b_filial->setEnabled(!branches.affiliated);
+    empresa = chosen;
+}
+
+void TF_RelMovimentoContabilMensal::b_filialClick()
+{
+    MemoFilial->setFocus();
+    const double company = m_report.selectedCompany();
+    const QVariant chosen =
+        mc::F_PesquisaGlobal5->Open(m_report.branchSearchStatement(company), 1, 2, 3, mc::pgWordSearch, QString());
+    if (!chosen.isNull())
+        MemoFilial->appendPlainText(chosen.toString());
+}
+
+void TF_RelMovimentoContabilMensal::CheckBox1Click()
+{
+    NumEdit1->setVisible(CheckBox1->isChecked());
+}
+
+void TF_RelMovimentoContabilMensal::CheckBox8Click()
+{
+    Edit3->setVisible(CheckBox8->isChecked());
+}
+
+mc::MonthlyReportOptions TF_RelMovimentoContabilMensal::options() const
+{
+    mc::MonthlyReportOptions values;
+    values.companyCode = m_report.selectedCompany();
+    values.companyText = DBLookupComboBox1->currentText();
+    values.branchText = MemoFilial->toPlainText();
+    values.month = int(NumEdit4->value());
+    values.year = int(NumEdit3->value());
+    values.layoutIndex = RdgTipoSaldo->isChecked() ? 1 : 0;
+    values.desconsiderarEncerramento = ckbDesconsiderarEncerramentoExercicio->isChecked();
+    values.todosNiveis = chbTodosNiveis->isChecked();
+    values.filtrarClassificacao = CheckBox8->isChecked();
+    values.classificacao = Edit3->text();
+    values.imprimirAteNivel = CheckBox1->isChecked();
+    values.nivel = int(NumEdit1->value());
+    values.ocultarSemMovimento = CheckBox6->isChecked();
+    values.naoRelacionarMesAtual = chbNaoRelacionarMesAtual->isChecked();
+    values.contasInativas = chbContaInativa->isChecked();
+    values.branchControl = MemoFilial;
+    return values;
+}
+
+void TF_RelMovimentoContabilMensal::B_VisualizaClick(QObject *sender)
+{
+    TF_Print_Form5::B_VisualizaClick(sender);
+    mc::Report &layout = m_report.run(options());
+    if (sender == B_Visualiza) {
+        layout.setDeviceType(QStringLiteral("Screen"));
+        Preview(sender, layout);
+    } else {
+        layout.setDeviceType(QStringLiteral("Printer"));
+        layout.setShowPrintDialog(false);
+        layout.print();
+    }
 }
