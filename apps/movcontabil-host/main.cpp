@@ -1,12 +1,19 @@
 // The demo host: plays the ERP program that loads the report plug-in. It opens its database,
 // leaves its session settings for the library, loads the plug-in and calls its entry points in
 // the documented order: DBSync, Ex_F_RelMovimentoContabilMensal, LibExit.
+#include "Database.h"
 #include "DemoDatabase.h"
 #include "Error.h"
+#include "FormatSettings.h"
+#include "MonthlyReport.h"
 #include "PluginLoader.h"
+#include "Report.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -23,6 +30,32 @@ void printLine(const QString &text, FILE *stream = stdout)
 {
     std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
     std::fflush(stream);
+}
+
+// Without a screen nobody can press "Visualiza": the demo report of the current month, with the
+// window's defaults, goes to a PDF beside the database instead.
+QString renderDemoReport(const QString &connection, const QString &pdf)
+{
+    mc::FormatSettings::instance().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+    mc::Database database(QStringLiteral("Data_Base"));
+    database.attach(connection);
+    mc::MonthlyReport report;
+    report.openCompanies();
+    const std::optional<double> company = report.preselectedCompany();
+    if (!company || !report.selectCompany(*company))
+        throw mc::Error(QStringLiteral("A empresa atual não está entre as empresas permitidas."));
+    mc::MonthlyReportOptions options;
+    options.companyCode = *company;
+    options.companyText = report.selectedCompanyText();
+    options.branchText = report.branchesOf(*company).codes.join(QLatin1Char('\n'));
+    options.month = QDate::currentDate().month();
+    options.year = QDate::currentDate().year();
+    mc::Report &layout = report.run(options);
+    layout.setDeviceType(QStringLiteral("PDFFile"));
+    layout.setShowPrintDialog(false);
+    layout.setOutputFileName(pdf);
+    layout.print();
+    return QFileInfo(pdf).absoluteFilePath();
 }
 
 } // namespace
@@ -97,14 +130,17 @@ int main(int argc, char **argv)
             plugin.Ex_F_RelMovimentoContabilMensal(0, 0);
             if (interactive)
                 app.exec();
-            else
-                printLine(QStringLiteral("Sem tela: a janela \"Movimento Contábil - Mensal\" foi aberta fora da tela."));
         }
         plugin.LibExit();
         // Windows the library left open run its code: they go before the library is unloaded.
         QApplication::closeAllWindows();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         printLine(QStringLiteral("Módulo encerrado."));
+        if (!interactive) {
+            const QString folder = parser.isSet(odbcOption) ? QDir::currentPath() : QFileInfo(parser.value(dbOption)).absolutePath();
+            printLine(QStringLiteral("Sem tela: relatório de demonstração gravado em"));
+            printLine(renderDemoReport(connection, folder + QStringLiteral("/movimento-contabil-demo.pdf")));
+        }
     } catch (const std::exception &error) {
         printLine(QString::fromUtf8(error.what()), stderr);
         return 1;

@@ -34,6 +34,12 @@ TEST(DemoHost, CreatesTheDemoDatabaseOnceAndRunsTheCallOrder)
     EXPECT_TRUE(first.out.contains(QStringLiteral("Módulo encerrado."))) << first.out.toStdString();
     EXPECT_TRUE(QFile::exists(db));
     EXPECT_FALSE(QFile::exists(db + QStringLiteral(".criando")));
+    // Without a screen the demo report goes to a PDF whose path is the last line.
+    const QString pdf = first.out.trimmed().split(QLatin1Char('\n')).last();
+    EXPECT_TRUE(pdf.endsWith(QStringLiteral(".pdf"))) << first.out.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << pdf.toStdString();
+    EXPECT_TRUE(file.read(5) == "%PDF-");
     const HostRun second = runHost({QStringLiteral("--db"), db});
     ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_TRUE(second.out.contains(QStringLiteral("aberto"))) << second.out.toStdString();
