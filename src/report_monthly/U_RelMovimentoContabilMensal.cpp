@@ -112,9 +112,8 @@ TF_RelMovimentoContabilMensal::TF_RelMovimentoContabilMensal(QWidget *owner) : T
 
     GroupBox1 = new QGroupBox(QStringLiteral("Opção de Impressão"), content);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    QFont bold = GroupBox1->font();
-    bold.setBold(true);
-    GroupBox1->setFont(bold);
+    // Only the caption is bold, not the options inside.
+    GroupBox1->setStyleSheet(QStringLiteral("QGroupBox#GroupBox1 { font-weight: bold; }"));
     auto *printing = new QGridLayout(GroupBox1);
     CheckBox8 = checkBox(QStringLiteral("CheckBox8"), QStringLiteral("Filtrar Classificação"), false, GroupBox1);
     Edit3 = new QLineEdit(GroupBox1);
@@ -128,8 +127,6 @@ TF_RelMovimentoContabilMensal::TF_RelMovimentoContabilMensal(QWidget *owner) : T
     chbNaoRelacionarMesAtual =
         checkBox(QStringLiteral("chbNaoRelacionarMesAtual"), QStringLiteral("Não Relacionar o Mês Atual"), false, GroupBox1);
     chbContaInativa = checkBox(QStringLiteral("chbContaInativa"), QStringLiteral("Relacionar Contas Inativas"), false, GroupBox1);
-    for (QWidget *child : GroupBox1->findChildren<QWidget *>())
-        child->setFont(font());
     printing->addWidget(CheckBox8, 0, 0);
     printing->addWidget(Edit3, 0, 1);
     printing->addWidget(CheckBox1, 1, 0);

@@ -1,0 +1,178 @@
+#include "Application.h"
+#include "C_PesquisaGlobal5.h"
+#include "EmbeddedDatabase.h"
+#include "EmbeddedFixture.h"
+#include "NumEdit.h"
+#include "ScriptedDialogs.h"
+#include "StandardLedger.h"
+#include "U_Preview.h"
+#include "U_RelMovimentoContabilMensal.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace mc::test {
+
+namespace {
+
+class ReportWindowTest : public EmbeddedFixture
+{
+protected:
+    void SetUp() override
+    {
+        EmbeddedFixture::SetUp();
+        for (const QString &statement : standardLedger().insertStatements())
+            exec(statement);
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        m_dialogs = dialogs.get();
+        Application::instance().setDialogs(std::move(dialogs));
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(Application::instance().ownerWindow());
+    }
+    void TearDown() override
+    {
+        delete m_form;
+        delete F_PesquisaGlobal5;
+        F_PesquisaGlobal5 = nullptr;
+        EmbeddedFixture::TearDown();
+    }
+    // Creates and shows the window with the host's current company set to company.
+    TF_RelMovimentoContabilMensal *show(int company)
+    {
+        exec(QStringLiteral("select SET_EMPRESA(%1)").arg(company));
+        Application::instance().createForm(m_form);
+        m_form->show();
+        QApplication::processEvents();
+        return m_form;
+    }
+    void choose(int company)
+    {
+        const int index = m_form->DBLookupComboBox1->findData(double(company));
+        ASSERT_GE(index, 0);
+        m_form->DBLookupComboBox1->setCurrentIndex(index);
+        emit m_form->DBLookupComboBox1->activated(index);
+    }
+    // Answers the next modal window with a close, remembering which window it was.
+    void closeNextModal(QString *className)
+    {
+        QTimer::singleShot(0, [className] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                *className = QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+    }
+
+    ScriptedDialogs *m_dialogs = nullptr;
+    TF_RelMovimentoContabilMensal *m_form = nullptr;
+};
+
+TEST_F(ReportWindowTest, ShowingPreselectsTheCurrentCompanyAndItsBranches)
+{
+    show(1);
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Movimento Contábil - Mensal"));
+    EXPECT_EQ(m_form->DBLookupComboBox1->currentData().toDouble(), 1.0);
+    EXPECT_EQ(m_form->DBLookupComboBox1->currentText(), QStringLiteral("( 01) Comercial Matriz Ltda"));
+    EXPECT_EQ(m_form->MemoFilial->toPlainText(), QStringLiteral("0\n1\n2"));
+    EXPECT_TRUE(m_form->MemoFilial->isEnabled());
+    EXPECT_EQ(m_form->empresa, 0.0) << "reset after the preselection";
+    EXPECT_EQ(m_form->NumEdit4->value(), QDate::currentDate().month());
+    EXPECT_EQ(m_form->NumEdit3->value(), QDate::currentDate().year());
+    EXPECT_TRUE(m_form->chbTodosNiveis->isChecked());
+    EXPECT_TRUE(m_form->CheckBox6->isChecked());
+    EXPECT_FALSE(m_form->Edit3->isVisible());
+    EXPECT_FALSE(m_form->NumEdit1->isVisible());
+    if (const QByteArray folder = qgetenv("MC_SCREENSHOT_DIR"); !folder.isEmpty())
+        m_form->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("report-window.png")));
+}
+
+TEST_F(ReportWindowTest, ABranchCompanyPreselectsItsOwnerAndUnknownCompaniesNothing)
+{
+    show(3);
+    EXPECT_EQ(m_form->DBLookupComboBox1->currentData().toDouble(), 1.0);
+    delete m_form;
+    m_form = nullptr;
+    show(77);
+    EXPECT_EQ(m_form->DBLookupComboBox1->currentIndex(), -1);
+    EXPECT_TRUE(m_form->MemoFilial->toPlainText().isEmpty());
+    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages().front().text, QStringLiteral("É necessário informar a filial!"));
+}
+
+TEST_F(ReportWindowTest, CloseUpReloadsOnlyForAnotherCompany)
+{
+    show(1);
+    choose(1); // the first close-up after showing reloads once more
+    m_form->MemoFilial->setPlainText(QStringLiteral("2"));
+    choose(1);
+    EXPECT_EQ(m_form->MemoFilial->toPlainText(), QStringLiteral("2")) << "a hand-edited list survives";
+    choose(2);
+    EXPECT_EQ(m_form->MemoFilial->toPlainText(), QStringLiteral("3")) << "an affiliated company lists its own branches only";
+    EXPECT_FALSE(m_form->MemoFilial->isEnabled());
+    EXPECT_FALSE(m_form->b_filial->isEnabled());
+    choose(1);
+    EXPECT_EQ(m_form->MemoFilial->toPlainText(), QStringLiteral("0\n1\n2"));
+    EXPECT_TRUE(m_form->b_filial->isEnabled());
+}
+
+TEST_F(ReportWindowTest, OptionTogglesShowAndHideWithoutClearing)
+{
+    show(1);
+    QTest::mouseClick(m_form->CheckBox8, Qt::LeftButton);
+    EXPECT_TRUE(m_form->Edit3->isVisible());
+    m_form->Edit3->setText(QStringLiteral("1.1"));
+    QTest::mouseClick(m_form->CheckBox8, Qt::LeftButton);
+    EXPECT_FALSE(m_form->Edit3->isVisible());
+    EXPECT_EQ(m_form->Edit3->text(), QStringLiteral("1.1"));
+    QTest::mouseClick(m_form->CheckBox1, Qt::LeftButton);
+    EXPECT_TRUE(m_form->NumEdit1->isVisible());
+    const MonthlyReportOptions options = m_form->options();
+    EXPECT_FALSE(options.filtrarClassificacao);
+    EXPECT_TRUE(options.imprimirAteNivel);
+    EXPECT_EQ(options.nivel, 1);
+}
+
+TEST_F(ReportWindowTest, F3OpensTheBranchSearchAndACancelAddsNothing)
+{
+    show(1);
+    QString opened;
+    closeNextModal(&opened);
+    m_form->MemoFilial->setFocus();
+    QTest::keyClick(m_form->MemoFilial, Qt::Key_F3);
+    EXPECT_EQ(opened, QStringLiteral("mc::TF_PesquisaGlobal5"));
+    EXPECT_EQ(m_form->MemoFilial->toPlainText(), QStringLiteral("0\n1\n2"));
+}
+
+TEST_F(ReportWindowTest, VisualizaShowsThePreviewAndABadBranchStopsWithItsMessage)
+{
+    EmbeddedDatabase::setServerClock([] { return QDateTime(QDate(2024, 6, 10), QTime(10, 0)); });
+    show(1);
+    m_form->NumEdit4->setValue(6);
+    m_form->NumEdit3->setValue(2024);
+    QString opened;
+    closeNextModal(&opened);
+    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringLiteral("TF_Preview"));
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
+    EXPECT_EQ(m_form->report().layouts().ppRelatorio().deviceType(), QStringLiteral("Screen"));
+
+    m_form->MemoFilial->setPlainText(QStringLiteral("0\n 9"));
+    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    ASSERT_EQ(m_dialogs->messages().size(), 1);
+    EXPECT_EQ(m_dialogs->messages().front().text, QStringLiteral("Filial ( 9) não cadastrada para empresa informada!"));
+    EXPECT_EQ(m_dialogs->messages().front().icon, Dialogs::Icon::Error);
+    EXPECT_EQ(m_form->focusWidget(), m_form->MemoFilial);
+    EmbeddedDatabase::setServerClock({});
+}
+
+} // namespace
+
+} // namespace mc::test
