@@ -8,7 +8,7 @@
 #include "InconsistenciaGridModel.h"
 #include "InconsistenciaReportLayout.h"
 #include "Query.h"
-#include "QueryReportRowSource.h"
+#include "QueryRowSource.h"
 #include "QueryTableModel.h"
 #include "Report.h"
 #include "ReportLabel.h"
@@ -74,7 +74,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     Relatorio = new mc::Report(QStringLiteral("Relatorio"), this);
     mc::InconsistenciaReportLayout::build(Relatorio->layout());
-    m_pipeline = std::make_unique<mc::QueryReportRowSource>(*Q_Inconsistencia);
+    m_pipeline = std::make_unique<mc::QueryRowSource>(*Q_Inconsistencia);
     Relatorio->setPipeline(mc::InconsistenciaReportLayout::pipeline, m_pipeline.get());
     Relatorio->layout().setBeforePrint([this](mc::ReportLayout &) { RelatorioBeforePrint(); });
     Relatorio->setPrintDialogHook(

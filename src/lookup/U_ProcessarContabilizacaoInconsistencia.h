@@ -10,7 +10,7 @@ class QTreeView;
 namespace mc {
 class InconsistenciaGridModel;
 class Query;
-class QueryReportRowSource;
+class QueryRowSource;
 class QueryTableModel;
 class Report;
 } // namespace mc
@@ -52,7 +52,7 @@ private:
 
     mc::QueryTableModel *m_rows;
     mc::InconsistenciaGridModel *m_grid;
-    std::unique_ptr<mc::QueryReportRowSource> m_pipeline;
+    std::unique_ptr<mc::QueryRowSource> m_pipeline;
 };
 
 // The list of the posting error being handled; null when none is.
