@@ -1,13 +1,17 @@
 #include "C_Print_Form5.h"
 
 #include "Application.h"
+#include "DesktopFileLauncher.h"
 #include "EnterNavigation.h"
 #include "Report.h"
 #include "SilentAbort.h"
+#include "SpreadsheetExport.h"
 #include "TranslationDispatcher.h"
 #include "U_Preview.h"
+#include "U_RelatorioExportar.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -36,6 +40,39 @@ bool isEnter(const QKeyEvent &key)
     const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
     return enter && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
+
+mc::FileLauncher *&fileLauncherRef()
+{
+    static mc::FileLauncher *launcher = nullptr;
+    return launcher;
+}
+
+mc::FileLauncher &fileLauncher()
+{
+    static mc::DesktopFileLauncher desktop;
+    mc::FileLauncher *installed = fileLauncherRef();
+    return installed ? *installed : desktop;
+}
+
+// The wait cursor over a window for the object's lifetime, whatever happens meanwhile.
+class WaitCursor
+{
+public:
+    explicit WaitCursor(QWidget *window) : m_window(window) { window->setCursor(Qt::WaitCursor); }
+    ~WaitCursor()
+    {
+        if (m_window)
+            m_window->unsetCursor();
+    }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+const QString kOverwriteQuestion = QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
+const QString kExported = QStringLiteral("Relatório exportado com sucesso");
 
 QFrame *whitePanel(const QString &name, QWidget *parent)
 {
@@ -344,4 +381,94 @@ void TF_Print_Form5::showEvent(QShowEvent *event)
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     mc::Application::instance().guard(this, [this] { FormShow(); });
+}
+
+void TF_Print_Form5::setFileLauncher(mc::FileLauncher *launcher)
+{
+    fileLauncherRef() = launcher;
+}
+
+mc::Dialogs::Button TF_Print_Form5::ask(mc::Dialogs::Icon icon, const QString &title, const QString &text,
+                                        mc::Dialogs::Buttons buttons)
+{
+    QWidget *parent = isVisible() ? this : QApplication::activeWindow();
+    return mc::Application::instance().dialogs().message(icon, title, text, buttons, parent);
+}
+
+bool TF_Print_Form5::mayWrite(const QString &caminho)
+{
+    if (!QFileInfo(caminho).isFile())
+        return true;
+    return ask(mc::Dialogs::Icon::Warning, siLang_F_Print_Form5.messageText(QStringLiteral("Warning")),
+               kOverwriteQuestion, mc::Dialogs::Yes | mc::Dialogs::No)
+        == mc::Dialogs::Yes;
+}
+
+void TF_Print_Form5::exportar_excel(mc::Query &Q_Registro, const QString &caminho, int NumeroTotalColunas)
+{
+    if (!mayWrite(caminho))
+        return;
+    {
+        const WaitCursor wait(this);
+        mc::SpreadsheetExport::write(Q_Registro, caminho, NumeroTotalColunas);
+    }
+    ask(mc::Dialogs::Icon::Information, siLang_F_Print_Form5.messageText(QStringLiteral("Information")), kExported,
+        mc::Dialogs::Ok);
+}
+
+void TF_Print_Form5::exportar_excel2(mc::Query &Q_Registro, const QString &caminho)
+{
+    try {
+        XLS.setFileName(caminho);
+        XLS.write(Q_Registro);
+        const mc::Dialogs::Button answer =
+            ask(mc::Dialogs::Icon::Question, QStringLiteral(".:: Processo Concluído ::."),
+                QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"), mc::Dialogs::Yes | mc::Dialogs::No);
+        if (answer == mc::Dialogs::Yes)
+            abrir_planilha(XLS.fileName());
+    } catch (const std::exception &error) {
+        qCWarning(lcPrintForm) << "spreadsheet export to" << caminho << "failed:" << error.what();
+        ask(mc::Dialogs::Icon::Information, siLang_F_Print_Form5.messageText(QStringLiteral("Information")),
+            QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice."),
+            mc::Dialogs::Ok);
+    }
+}
+
+void TF_Print_Form5::abrir_planilha(const QString &fileName)
+{
+    bool launched = false;
+    try {
+        mc::FileLauncher &launcher = fileLauncher();
+        launched = QFileInfo(fileName).isFile()
+            && (launcher.openWithDefaultApplication(fileName) || launcher.openInSpreadsheetProgram(fileName));
+    } catch (const std::exception &error) {
+        qCWarning(lcPrintForm) << "opening" << fileName << "failed:" << error.what();
+    }
+    if (!launched)
+        ask(mc::Dialogs::Icon::Warning, QStringLiteral(".:: Advertência ::."),
+            QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\nVerifique se algum destes softwares estão instalado!"),
+            mc::Dialogs::Ok);
+}
+
+void TF_Print_Form5::exportar_pdf(mc::Report &ppRelatorio, const QString &caminho)
+{
+    if (!mayWrite(caminho))
+        return;
+    ppRelatorio.setDeviceType(QStringLiteral("PDFFile"));
+    ppRelatorio.setOutputFileName(caminho);
+    ppRelatorio.setShowPrintDialog(false);
+    ppRelatorio.print();
+    ask(mc::Dialogs::Icon::Information, siLang_F_Print_Form5.messageText(QStringLiteral("Information")), kExported,
+        mc::Dialogs::Ok);
+}
+
+void TF_Print_Form5::exportar_relatorio(mc::Query &Q_Registro, mc::Report &ppRelatorio, int NumeroTotalColunas)
+{
+    TF_RelatorioExportar *F_RelatorioExportar = nullptr;
+    mc::Application::instance().createForm(F_RelatorioExportar);
+    const std::unique_ptr<TF_RelatorioExportar> release(F_RelatorioExportar);
+    F_RelatorioExportar->Q_Registro = &Q_Registro;
+    F_RelatorioExportar->ppRelatorio = &ppRelatorio;
+    F_RelatorioExportar->NumeroTotalColunas = NumeroTotalColunas;
+    F_RelatorioExportar->exec();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Dialogs.h"
 #include "FormTranslator.h"
+#include "ReportWorkbook.h"
 #include "RunGuard.h"
 
 #include <QDialog>
@@ -16,6 +18,8 @@ class QPrinter;
 class QToolButton;
 
 namespace mc {
+class FileLauncher;
+class Query;
 class Report;
 class TranslationDispatcher;
 } // namespace mc
@@ -67,6 +71,31 @@ public:
     // Lets report's print step ask the user through the application's print set-up dialog.
     void attachPrintDialog(mc::Report &report);
 
+    // --- exports. Each one writes a temporary file beside caminho and puts it in place only when
+    // complete, so a failed export leaves an existing file of that name as it was.
+
+    // Writes the first NumeroTotalColunas fields (all of them for 0) of every record of the open
+    // query Q_Registro to the workbook caminho, each cell typed by its text, the header row going
+    // with the first record (mc::SpreadsheetExport). Asks before replacing an existing file (No
+    // returns quietly), shows the wait cursor meanwhile, and reports success. Errors (a count above
+    // the field count, a database error, an unwritable file) restore the cursor and propagate.
+    void exportar_excel(mc::Query &Q_Registro, const QString &caminho, int NumeroTotalColunas);
+    // Writes every field of every record of the open query Q_Registro to the workbook caminho
+    // through XLS, replacing an existing file without asking, then offers to open it. Never
+    // throws: any failure is reported with one message.
+    void exportar_excel2(mc::Query &Q_Registro, const QString &caminho);
+    // Writes ppRelatorio to the PDF file caminho through the report engine, asking before
+    // replacing an existing file (No returns quietly), and reports success. The layout keeps
+    // device "PDFFile", the file name and its print dialog switched off. Errors propagate.
+    void exportar_pdf(mc::Report &ppRelatorio, const QString &caminho);
+    // Shows the export dialog for Q_Registro and ppRelatorio modally and releases it when closed.
+    // Both must outlive the call.
+    void exportar_relatorio(mc::Query &Q_Registro, mc::Report &ppRelatorio, int NumeroTotalColunas);
+
+    // How every print form opens an exported file from now on; not owned, null for the desktop's
+    // own ways (mc::DesktopFileLauncher). Tests install one that opens nothing.
+    static void setFileLauncher(mc::FileLauncher *launcher);
+
     // Published handlers; a derived window replaces them by overriding.
     virtual void B_VisualizaClick(QObject *sender);
     virtual void B_ImprimeClick(QObject *sender);
@@ -86,6 +115,8 @@ public:
     mc::FormTranslator siLang_F_Print_Form5;
     QToolButton *B_Exportar;
     QFrame *ToolButton1;
+    // The workbook exportar_excel2 writes; it gathers one more empty worksheet per export.
+    mc::ReportWorkbook XLS;
 
 protected:
     // Captures the click handlers bound to B_Visualiza and B_Imprime and puts both buttons behind
@@ -94,6 +125,10 @@ protected:
     virtual void FormShow();
     // Enter navigation for the control that has the focus; returns true when the key is swallowed.
     bool FormKeyPress(QWidget *active);
+
+    // Opens the file fileName for the user: the desktop's default application, else the office
+    // suite's spreadsheet program, else a warning. Never throws.
+    void abrir_planilha(const QString &fileName);
 
     // The handler a click on button runs, as the window's layout binds it. Set it before
     // FormCreate; B_Visualiza and B_Imprime are captured there.
@@ -115,6 +150,11 @@ private:
     void guardedClick(QObject *sender, const ClickHandler &handler);
     // Runs the handler bound to button, if any.
     void runBinding(QAbstractButton *button);
+    // True when caminho is no existing file, or the user agrees to replace it.
+    bool mayWrite(const QString &caminho);
+    // A message box over the window, or over the active window while this one is hidden.
+    mc::Dialogs::Button ask(mc::Dialogs::Icon icon, const QString &title, const QString &text,
+                            mc::Dialogs::Buttons buttons);
 
     QWidget *m_content = nullptr;
     mc::RunGuard m_guard;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "CNumericLocale.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QTemporaryFile;
+struct lxw_format;
+struct lxw_workbook;
+struct lxw_worksheet;
+
+namespace mc {
+
+// Writes an Office Open XML workbook, row by row, in constant memory: once a later row has been
+// written an earlier one can no longer change. Rows and columns count from 0.
+//
+// Nothing is lost: the workbook is written to a temporary file beside fileName and renamed into
+// place by commit() only when complete. A writer destroyed without a successful commit (an error
+// in the data, a full disk, a read-only folder) removes its temporary file and leaves any file
+// already called fileName exactly as it was.
+//
+// Numbers are written with a point whatever the locale: the writer switches its thread to the C
+// numeric locale for its lifetime, so create, use and destroy it on one thread. Texts are written
+// as valid UTF-8 without NULs; a text longer than a cell holds is cut, ending with a marker.
+// Every failure raises mc::Error naming the file.
+class XlsxWriter
+{
+public:
+    // The most characters (UTF-16 code units) a cell holds.
+    static constexpr int kMaxCellText = 32767;
+    // Ends a text that was cut to fit a cell.
+    static const QString &cutMarker();
+    // Excel's largest column width, in characters of the standard font.
+    static constexpr double kMaxColumnWidth = 255.0;
+
+    explicit XlsxWriter(const QString &fileName);
+    ~XlsxWriter();
+    XlsxWriter(const XlsxWriter &) = delete;
+    XlsxWriter &operator=(const XlsxWriter &) = delete;
+
+    const QString &fileName() const { return m_fileName; }
+
+    // Appends a worksheet and returns its index. An empty name takes the next free default
+    // name ("Sheet2" for the second one).
+    int addWorksheet(const QString &name = QString());
+
+    void writeText(int sheet, int row, int column, const QString &text);
+    void writeNumber(int sheet, int row, int column, double value);
+    // A date shown as "dd/mm/yyyy", with " hh:mm:ss" when the time is not midnight.
+    void writeDateTime(int sheet, int row, int column, const QDateTime &value);
+    // Width in characters of the standard font, at most kMaxColumnWidth.
+    void setColumnWidth(int sheet, int column, double width);
+
+    // Finishes the workbook and puts it in place of fileName.
+    void commit();
+
+    // The text as a cell takes it: NULs removed, invalid code units replaced, cut to
+    // kMaxCellText ending with cutMarker().
+    static QByteArray cellText(const QString &text);
+
+private:
+    lxw_worksheet *sheetAt(int sheet) const;
+    void check(int status, const char *operation) const;
+    void discard();
+
+    QString m_fileName;
+    std::unique_ptr<QTemporaryFile> m_temporary;
+    CNumericLocale m_numbers;
+    lxw_workbook *m_workbook = nullptr;
+    std::vector<lxw_worksheet *> m_sheets;
+    lxw_format *m_dateFormat = nullptr;
+    lxw_format *m_dateTimeFormat = nullptr;
+};
+
+} // namespace mc
