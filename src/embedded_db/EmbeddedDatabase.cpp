@@ -60,6 +60,10 @@ void EmbeddedDatabase::install(QSqlDatabase &db)
     sqlite3 *native = nativeHandle(db);
     sqlite3_busy_timeout(native, busyTimeoutMs);
     SqliteStatement::execute(native, "PRAGMA foreign_keys = ON; PRAGMA case_sensitive_like = ON;");
+    // A double-quoted name is always a column, as on the production server: an unknown one is an
+    // error, never silently read as a text literal.
+    sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // WAL lets readers and one writer work side by side; a file that cannot switch (read-only
     // media, an in-memory database) keeps its journal mode. In WAL mode, synchronous NORMAL loses
     // no committed data when the program crashes, only on a power failure, and spares an fsync per
