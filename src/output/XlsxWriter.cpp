@@ -182,6 +182,18 @@ void XlsxWriter::commit()
 {
     if (!m_workbook)
         throw Error(QStringLiteral("O arquivo \"%1\" já foi concluído.").arg(m_fileName));
+    try {
+        finish();
+    } catch (...) {
+        // A workbook that could not be finished leaves nothing behind, not even for the moment.
+        m_temporary->remove();
+        throw;
+    }
+    m_temporary->setAutoRemove(false);
+}
+
+void XlsxWriter::finish()
+{
     if (m_sheets.empty())
         addWorksheet();
     const lxw_error closed = workbook_close(m_workbook);
@@ -203,7 +215,6 @@ void XlsxWriter::commit()
         throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
                         .arg(m_fileName, QString::fromLocal8Bit(std::strerror(errno))));
     }
-    m_temporary->setAutoRemove(false);
 }
 
 } // namespace mc

@@ -67,6 +67,7 @@ private:
     lxw_worksheet *sheetAt(int sheet) const;
     void check(int status, const char *operation) const;
     void discard();
+    void finish();
 
     QString m_fileName;
     std::unique_ptr<QTemporaryFile> m_temporary;
