@@ -2,6 +2,8 @@
 #include "EmbeddedFixture.h"
 #include "MonthlyReport.h"
 #include "ReferenceReport.h"
+#include "ReportCheckBox.h"
+#include "ReportImage.h"
 #include "ReportLabel.h"
 #include "StandardLedger.h"
 #include "UserError.h"
@@ -226,6 +228,37 @@ TEST_F(MonthlyReportRunTest, PendingReleasesOpenUpBothHeaders)
     EXPECT_NEAR(movement.find(QStringLiteral("pp1"))->top().value(), 34.399, 0.01);
     EXPECT_NEAR(movement.find(QStringLiteral("ppLine2"))->top().value(), 37.841, 0.01);
     EXPECT_NEAR(balance.find(QStringLiteral("ppShape1"))->top().value(), 25.664, 0.01);
+}
+
+TEST_F(MonthlyReportRunTest, LogoIsFetchedOnceAndCheckMarksFollowTheOptions)
+{
+    int logoRequests = 0;
+    m_report.layouts().setLogoSource([&logoRequests] {
+        ++logoRequests;
+        QImage logo(4, 2, QImage::Format_RGB32);
+        logo.fill(Qt::blue);
+        return logo;
+    });
+    MonthlyReportOptions options;
+    options.companyCode = 1;
+    options.branchText = QStringLiteral("0");
+    options.month = 6;
+    options.year = 2024;
+    options.desconsiderarEncerramento = true;
+    options.todosNiveis = false;
+    options.contasInativas = true;
+    Report &layout = m_report.run(options);
+    layout.generate();
+    layout.generate();
+    EXPECT_EQ(logoRequests, 1);
+    EXPECT_FALSE(layout.layout().element<ReportImage>(QStringLiteral("ppImage1")).image().isNull());
+    const bool expected[4] = {true, false, false, true};
+    const char *const boxes[4] = {"myCheckBox1", "myCheckBox3", "myCheckBox5", "myCheckBox7"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(layout.layout().element<ReportCheckBox>(QString::fromLatin1(boxes[i])).isChecked(), expected[i]) << boxes[i];
+    options.layoutIndex = 1;
+    m_report.run(options).generate();
+    EXPECT_EQ(logoRequests, 2) << "each layout fetches its own logo once";
 }
 
 } // namespace
