@@ -11,6 +11,7 @@
 #include "U_RelatorioExportar.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -54,14 +55,23 @@ mc::FileLauncher &fileLauncher()
     return installed ? *installed : desktop;
 }
 
-// The wait cursor over a window for the object's lifetime, whatever happens meanwhile.
+// The wait cursor over a window for the object's lifetime; the window's own cursor comes back
+// afterwards, whatever happens meanwhile.
 class WaitCursor
 {
 public:
-    explicit WaitCursor(QWidget *window) : m_window(window) { window->setCursor(Qt::WaitCursor); }
+    explicit WaitCursor(QWidget *window)
+        : m_window(window), m_hadCursor(window->testAttribute(Qt::WA_SetCursor)), m_previous(window->cursor())
+    {
+        window->setCursor(Qt::WaitCursor);
+    }
     ~WaitCursor()
     {
-        if (m_window)
+        if (!m_window)
+            return;
+        if (m_hadCursor)
+            m_window->setCursor(m_previous);
+        else
             m_window->unsetCursor();
     }
     WaitCursor(const WaitCursor &) = delete;
@@ -69,6 +79,8 @@ public:
 
 private:
     QPointer<QWidget> m_window;
+    bool m_hadCursor;
+    QCursor m_previous;
 };
 
 const QString kOverwriteQuestion = QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");

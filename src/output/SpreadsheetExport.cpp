@@ -37,12 +37,14 @@ void SpreadsheetExport::write(Query &query, const QString &fileName, int columnC
 
     int row = 1;
     for (query.first(); !query.eof(); query.next(), ++row) {
+        // The header goes with the first record; rows are written in order, the header first.
+        for (int column = 0; row == 1 && column < columns; ++column) {
+            const QString &name = query.fieldName(column);
+            widen(column, name.size(), 3);
+            writer.writeText(sheet, 0, column, name);
+        }
         for (int column = 0; column < columns; ++column) {
             const FieldValue field = query.field(column);
-            if (row == 1) {
-                widen(column, field.name().size(), 3);
-                writer.writeText(sheet, 0, column, field.name());
-            }
             const SpreadsheetCell cell = SpreadsheetCell::byText(field);
             if (!field.isNull())
                 widen(column, cell.text.size(), 10);

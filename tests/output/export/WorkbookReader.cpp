@@ -1,6 +1,8 @@
 #include "WorkbookReader.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,9 +62,20 @@ QString WorkbookReader::unavailableReason()
 
 std::optional<QList<WorkbookSheet>> WorkbookReader::read(const QString &fileName)
 {
+    // The reader goes by the file's extension; a workbook saved under another name is read
+    // through a copy called .xlsx.
+    QTemporaryDir copyFolder;
+    QString readable = fileName;
+    if (!fileName.endsWith(QLatin1String(".xlsx"))) {
+        readable = copyFolder.filePath(QStringLiteral("copy.xlsx"));
+        if (!QFile::copy(fileName, readable)) {
+            ADD_FAILURE() << "cannot copy " << fileName.toStdString();
+            return std::nullopt;
+        }
+    }
     QByteArray output;
     QString error;
-    if (!runPython({QStringLiteral("-c"), QString::fromUtf8(kDump), fileName}, &output, &error)) {
+    if (!runPython({QStringLiteral("-c"), QString::fromUtf8(kDump), readable}, &output, &error)) {
         ADD_FAILURE() << "the workbook " << fileName.toStdString() << " does not read: " << error.toStdString();
         return std::nullopt;
     }
