@@ -156,12 +156,22 @@ SpreadsheetCell SpreadsheetCell::byText(const FieldValue &field)
     SpreadsheetCell cell = textCell(text);
     double number = 0.0;
     QDateTime dateTime;
-    if (readNumber(text, FormatSettings::instance().decimalSeparator(), &number)) {
-        const bool numeric = field.dataType() == DataType::Float || field.dataType() == DataType::Integer;
-        cell = numberCell(numeric ? field.asFloat() : number);
-    } else if (readDateTime(text, &dateTime)) {
-        const bool dated = field.dataType() == DataType::Date || field.dataType() == DataType::DateTime;
-        cell = dateCell(dated ? field.asDateTime() : dateTime);
+    switch (field.dataType()) {
+    // The text form of a number or a date always reads back as one; the value itself is exact.
+    case DataType::Float:
+    case DataType::Integer:
+        cell = numberCell(field.asFloat());
+        break;
+    case DataType::Date:
+    case DataType::DateTime:
+        cell = dateCell(field.asDateTime());
+        break;
+    default:
+        if (readNumber(text, FormatSettings::instance().decimalSeparator(), &number))
+            cell = numberCell(number);
+        else if (readDateTime(text, &dateTime))
+            cell = dateCell(dateTime);
+        break;
     }
     cell.text = text;
     return cell;

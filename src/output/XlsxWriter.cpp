@@ -111,6 +111,16 @@ int XlsxWriter::addWorksheet(const QString &name)
 
 QByteArray XlsxWriter::cellText(const QString &text)
 {
+    const bool clean = text.size() <= kMaxCellText
+        && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isNull() || c.isSurrogate(); });
+    if (clean)
+        return text.toUtf8();
+    return cleanedText(text);
+}
+
+// The slow path of cellText, for texts that need mending.
+QByteArray XlsxWriter::cleanedText(const QString &text)
+{
     QString clean;
     clean.reserve(std::min<qsizetype>(text.size(), kMaxCellText));
     const qsizetype size = text.size();

@@ -64,6 +64,7 @@ public:
     static QByteArray cellText(const QString &text);
 
 private:
+    static QByteArray cleanedText(const QString &text);
     lxw_worksheet *sheetAt(int sheet) const;
     void check(int status, const char *operation) const;
     void discard();
