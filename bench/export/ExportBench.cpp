@@ -78,8 +78,7 @@ void fill(QSqlDatabase db, int rows)
         throw Error(query.lastError().text());
 }
 
-struct Run
-{
+struct Run {
     double seconds;
     long peakAddedKb;
 };
@@ -92,7 +91,7 @@ Run measure(const std::function<void()> &work)
     timer.start();
     work();
     const double seconds = timer.nsecsElapsed() / 1e9;
-    return {seconds, reset ? statusKilobytes("VmHWM") - before : -1};
+    return { seconds, reset ? statusKilobytes("VmHWM") - before : -1 };
 }
 
 std::unique_ptr<Query> openRows()
@@ -110,7 +109,8 @@ void writeWithoutQuery(const QString &file, int rows)
     XlsxWriter writer(file);
     const int sheet = writer.addWorksheet(ReportWorkbook::sheetName());
     for (int x = 1; x <= rows; ++x) {
-        writer.writeText(sheet, x, 0, QStringLiteral("%1.%2.%3.%4").arg(x % 9 + 1).arg(x % 97).arg(x % 997).arg(x));
+        writer.writeText(
+            sheet, x, 0, QStringLiteral("%1.%2.%3.%4").arg(x % 9 + 1).arg(x % 97).arg(x % 997).arg(x));
         writer.writeText(sheet, x, 1, QStringLiteral("Conta analítica número %1").arg(x));
         for (int month = 0; month < 12; ++month)
             writer.writeNumber(sheet, x, month + 2, std::round(x * (1.01 + month * 0.01) * 100.0) / 100.0);
@@ -121,7 +121,7 @@ void writeWithoutQuery(const QString &file, int rows)
 void print(const char *what, int rows, const Run &run)
 {
     std::printf("  %-26s %8.3f s %12.0f rows/s   peak +%6ld KiB\n", what, run.seconds, rows / run.seconds,
-                run.peakAddedKb);
+        run.peakAddedKb);
 }
 
 } // namespace
@@ -133,7 +133,7 @@ int main(int argc, char **argv)
     const bool quick = arguments.contains(QStringLiteral("--rapido"));
     const int keepAt = arguments.indexOf(QStringLiteral("--manter"));
     const QString keep = keepAt >= 0 ? arguments.value(keepAt + 1) : QString();
-    const QList<int> sizes = quick ? QList<int>{100000} : QList<int>{10000, 100000, 300000};
+    const QList<int> sizes = quick ? QList<int> { 100000 } : QList<int> { 10000, 100000, 300000 };
 
     try {
         QTemporaryDir dir;
@@ -150,27 +150,28 @@ int main(int argc, char **argv)
         FormatSettings::instance().setSeparators(QLatin1Char(','), QLatin1Char('.'));
         const QString file = dir.filePath(QStringLiteral("export.xlsx"));
 
-        std::printf("Spreadsheet export, 14 columns per row (target: >= 100000 rows/s at 100000 rows; peak flat)\n");
+        std::printf(
+            "Spreadsheet export, 14 columns per row (target: >= 100000 rows/s at 100000 rows; peak flat)\n");
         for (int rows : sizes) {
             fill(QSqlDatabase::database(connectionName), rows);
             std::printf("%d rows:\n", rows);
             print("read only", rows, measure([] {
-                      auto query = openRows();
-                      for (query->first(); !query->eof(); query->next())
-                          static_cast<void>(query->field(13).asFloat());
-                  }));
+                auto query = openRows();
+                for (query->first(); !query->eof(); query->next())
+                    static_cast<void>(query->field(13).asFloat());
+            }));
             print("writer alone (no query)", rows, measure([&] { writeWithoutQuery(file, rows); }));
             print("by field type (dialog)", rows, measure([&] {
-                      auto query = openRows();
-                      ReportWorkbook workbook;
-                      workbook.setFileName(file);
-                      workbook.write(*query);
-                  }));
+                auto query = openRows();
+                ReportWorkbook workbook;
+                workbook.setFileName(file);
+                workbook.write(*query);
+            }));
             std::printf("  %-26s %8.1f MiB\n", "file size", QFile(file).size() / 1048576.0);
             print("by text", rows, measure([&] {
-                      auto query = openRows();
-                      SpreadsheetExport::write(*query, file, 0);
-                  }));
+                auto query = openRows();
+                SpreadsheetExport::write(*query, file, 0);
+            }));
         }
         if (!keep.isEmpty() && (QFile::exists(keep) ? QFile::remove(keep) : true))
             QFile::copy(file, keep);

@@ -8,8 +8,7 @@ namespace mc {
 // restores the thread's previous locale afterwards. The C library formats and reads numbers by
 // the thread's locale; under a comma locale a workbook writer would write "1234,5", which readers
 // reject. Other threads and the process-wide locale are left untouched.
-class CNumericLocale
-{
+class CNumericLocale {
 public:
     CNumericLocale();
     ~CNumericLocale();

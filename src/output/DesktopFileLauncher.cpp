@@ -18,7 +18,8 @@ bool DesktopFileLauncher::openInSpreadsheetProgram(const QString &fileName)
     const QString program = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (program.isEmpty())
         return false;
-    return QProcess::startDetached(program, {QStringLiteral("--calc"), QFileInfo(fileName).absoluteFilePath()});
+    return QProcess::startDetached(
+        program, { QStringLiteral("--calc"), QFileInfo(fileName).absoluteFilePath() });
 }
 
 } // namespace mc

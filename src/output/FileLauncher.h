@@ -6,8 +6,7 @@ namespace mc {
 
 // Opens a finished file for the user. Both steps report only whether a program was launched;
 // neither knows whether the program then showed the file.
-class FileLauncher
-{
+class FileLauncher {
 public:
     virtual ~FileLauncher() = default;
 

@@ -16,8 +16,7 @@ class Query;
 //
 // The query is moved to its first record and left at its end. Failures raise mc::Error and leave
 // any existing file as it was.
-class ReportWorkbook
-{
+class ReportWorkbook {
 public:
     static const QString &sheetName();
 

@@ -8,8 +8,7 @@ namespace mc {
 
 // The file save dialog of a window, asked through the application's dialogs. A confirmed name
 // without an extension gets defaultExtension, as the system's save dialog adds it.
-class SaveFileDialog
-{
+class SaveFileDialog {
 public:
     QString title = QStringLiteral("Salvar como");
     // Without the dot; empty adds nothing.

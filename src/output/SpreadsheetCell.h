@@ -9,8 +9,7 @@ class FieldValue;
 class XlsxWriter;
 
 // What one exported field becomes in a worksheet cell, by the two typing rules of the exports.
-struct SpreadsheetCell
-{
+struct SpreadsheetCell {
     enum class Kind { Blank, Number, DateTime, Text };
 
     Kind kind = Kind::Blank;

@@ -13,8 +13,7 @@ class Query;
 //
 // The query is moved to its first record and left at its end. Failures (a database error while
 // fetching, an unwritable file) raise mc::Error and leave any existing file as it was.
-class SpreadsheetExport
-{
+class SpreadsheetExport {
 public:
     // Width of a column nobody widened, in characters of the standard font.
     static constexpr double kStandardWidth = 8.43;

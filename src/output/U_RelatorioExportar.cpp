@@ -13,7 +13,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-TF_RelatorioExportar::TF_RelatorioExportar(QWidget *owner) : TF_Consult_Form5(owner)
+TF_RelatorioExportar::TF_RelatorioExportar(QWidget *owner)
+    : TF_Consult_Form5(owner)
 {
     setObjectName(QStringLiteral("F_RelatorioExportar"));
     setWindowTitle(QStringLiteral("Exportar"));
@@ -36,7 +37,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget *owner) : TF_Consult_Form5(ow
     cxComboFormaExportar->setObjectName(QStringLiteral("cxComboFormaExportar"));
     cxComboFormaExportar->setEditable(true);
     cxComboFormaExportar->setInsertPolicy(QComboBox::NoInsert);
-    cxComboFormaExportar->addItems({QStringLiteral("Excel"), QStringLiteral("PDF")});
+    cxComboFormaExportar->addItems({ QStringLiteral("Excel"), QStringLiteral("PDF") });
     Label11 = new QLabel(QStringLiteral("Caminho"), this);
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -90,8 +91,8 @@ void TF_RelatorioExportar::FormDestroy()
 
 int TF_RelatorioExportar::formatIndex() const
 {
-    return cxComboFormaExportar->findText(cxComboFormaExportar->currentText(),
-                                          Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return cxComboFormaExportar->findText(
+        cxComboFormaExportar->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
 void TF_RelatorioExportar::b_arquivoClick()
@@ -104,9 +105,10 @@ void TF_RelatorioExportar::B_LocalizaClick()
 {
     TF_Consult_Form5::B_LocalizaClick();
     if (caminho->text().isEmpty()) {
-        mc::Application::instance().dialogs().message(
-            mc::Dialogs::Icon::Information, F_Print_Form5->siLang_F_Print_Form5.messageText(QStringLiteral("Information")),
-            QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"), mc::Dialogs::Ok, this);
+        mc::Application::instance().dialogs().message(mc::Dialogs::Icon::Information,
+            F_Print_Form5->siLang_F_Print_Form5.messageText(QStringLiteral("Information")),
+            QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"),
+            mc::Dialogs::Ok, this);
         caminho->setFocus();
         return;
     }

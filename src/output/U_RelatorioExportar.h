@@ -21,8 +21,7 @@ class Report;
 //
 // Create it through mc::Application::createForm (its creation step makes the hidden form), set
 // Q_Registro, ppRelatorio and NumeroTotalColunas, then show it.
-class TF_RelatorioExportar : public TF_Consult_Form5
-{
+class TF_RelatorioExportar : public TF_Consult_Form5 {
     Q_OBJECT
 public:
     explicit TF_RelatorioExportar(QWidget *owner = nullptr);

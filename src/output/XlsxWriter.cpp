@@ -42,17 +42,18 @@ const QString &XlsxWriter::cutMarker()
     return marker;
 }
 
-XlsxWriter::XlsxWriter(const QString &fileName) : m_fileName(fileName)
+XlsxWriter::XlsxWriter(const QString &fileName)
+    : m_fileName(fileName)
 {
     const QFileInfo target(fileName);
-    m_temporary = std::make_unique<QTemporaryFile>(target.absolutePath() + QStringLiteral("/.")
-                                                   + target.fileName() + QStringLiteral(".XXXXXX"));
+    m_temporary = std::make_unique<QTemporaryFile>(
+        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!m_temporary->open())
         throw Error(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2")
                         .arg(fileName, m_temporary->errorString()));
     m_temporary->close();
 
-    lxw_workbook_options options{};
+    lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
     m_workbook = workbook_new_opt(QFile::encodeName(m_temporary->fileName()).constData(), &options);
     if (m_workbook) {
@@ -61,7 +62,8 @@ XlsxWriter::XlsxWriter(const QString &fileName) : m_fileName(fileName)
     }
     if (!m_workbook || !m_dateFormat || !m_dateTimeFormat) {
         discard();
-        throw Error(QStringLiteral("Não foi possível criar o arquivo \"%1\": memória insuficiente.").arg(fileName));
+        throw Error(
+            QStringLiteral("Não foi possível criar o arquivo \"%1\": memória insuficiente.").arg(fileName));
     }
 }
 
@@ -83,7 +85,7 @@ void XlsxWriter::check(int status, const char *operation) const
     if (status != LXW_NO_ERROR)
         throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\" (%2): %3")
                         .arg(m_fileName, QString::fromLatin1(operation),
-                             QString::fromUtf8(lxw_strerror(lxw_error(status)))));
+                            QString::fromUtf8(lxw_strerror(lxw_error(status)))));
 }
 
 lxw_worksheet *XlsxWriter::sheetAt(int sheet) const
@@ -104,7 +106,8 @@ int XlsxWriter::addWorksheet(const QString &name)
         check(workbook_validate_sheet_name(m_workbook, utf8.constData()), "worksheet name");
     lxw_worksheet *sheet = workbook_add_worksheet(m_workbook, name.isEmpty() ? nullptr : utf8.constData());
     if (!sheet)
-        throw Error(QStringLiteral("Não foi possível criar a planilha \"%1\" no arquivo \"%2\".").arg(name, m_fileName));
+        throw Error(QStringLiteral("Não foi possível criar a planilha \"%1\" no arquivo \"%2\".")
+                        .arg(name, m_fileName));
     m_sheets.push_back(sheet);
     return int(m_sheets.size()) - 1;
 }
@@ -150,7 +153,8 @@ void XlsxWriter::writeText(int sheet, int row, int column, const QString &text)
 {
     lxw_worksheet *target = sheetAt(sheet);
     const QByteArray utf8 = cellText(text);
-    check(worksheet_write_string(target, lxw_row_t(row), lxw_col_t(column), utf8.constData(), nullptr), "text cell");
+    check(worksheet_write_string(target, lxw_row_t(row), lxw_col_t(column), utf8.constData(), nullptr),
+        "text cell");
 }
 
 void XlsxWriter::writeNumber(int sheet, int row, int column, double value)
@@ -160,7 +164,8 @@ void XlsxWriter::writeNumber(int sheet, int row, int column, double value)
         writeText(sheet, row, column, QString::number(value));
         return;
     }
-    check(worksheet_write_number(sheetAt(sheet), lxw_row_t(row), lxw_col_t(column), value, nullptr), "number cell");
+    check(worksheet_write_number(sheetAt(sheet), lxw_row_t(row), lxw_col_t(column), value, nullptr),
+        "number cell");
 }
 
 void XlsxWriter::writeDateTime(int sheet, int row, int column, const QDateTime &value)
@@ -171,21 +176,21 @@ void XlsxWriter::writeDateTime(int sheet, int row, int column, const QDateTime &
     // The workbook's calendar starts in 1900 and ends in 9999; other dates stay readable as text.
     if (!value.isValid() || date.year() < 1900 || date.year() > 9999) {
         writeText(sheet, row, column,
-                  value.toString(midnight ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+            value.toString(midnight ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy HH:mm:ss")));
         return;
     }
-    lxw_datetime cell{date.year(), date.month(), date.day(), time.hour(), time.minute(),
-                      time.second() + time.msec() / 1000.0};
+    lxw_datetime cell { date.year(), date.month(), date.day(), time.hour(), time.minute(),
+        time.second() + time.msec() / 1000.0 };
     check(worksheet_write_datetime(sheetAt(sheet), lxw_row_t(row), lxw_col_t(column), &cell,
-                                   midnight ? m_dateFormat : m_dateTimeFormat),
-          "date cell");
+              midnight ? m_dateFormat : m_dateTimeFormat),
+        "date cell");
 }
 
 void XlsxWriter::setColumnWidth(int sheet, int column, double width)
 {
     check(worksheet_set_column(sheetAt(sheet), lxw_col_t(column), lxw_col_t(column),
-                               std::clamp(width, 0.0, kMaxColumnWidth), nullptr),
-          "column width");
+              std::clamp(width, 0.0, kMaxColumnWidth), nullptr),
+        "column width");
 }
 
 void XlsxWriter::commit()
@@ -214,13 +219,13 @@ void XlsxWriter::finish()
     const QFileInfo target(m_fileName);
     const QString temporaryName = m_temporary->fileName();
     // The new file keeps the permissions of the one it replaces; a new one is readable by all.
-    const QFile::Permissions permissions =
-        target.exists() ? QFile::permissions(m_fileName)
-                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions permissions = target.exists()
+        ? QFile::permissions(m_fileName)
+        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     if (!QFile::setPermissions(temporaryName, permissions) || !syncToDisk(temporaryName))
         throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(m_fileName));
     if (std::rename(QFile::encodeName(temporaryName).constData(),
-                    QFile::encodeName(target.absoluteFilePath()).constData())
+            QFile::encodeName(target.absoluteFilePath()).constData())
         != 0) {
         throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
                         .arg(m_fileName, QString::fromLocal8Bit(std::strerror(errno))));

@@ -28,8 +28,7 @@ namespace mc {
 // numeric locale for its lifetime, so create, use and destroy it on one thread. Texts are written
 // as valid UTF-8 without NULs; a text longer than a cell holds is cut, ending with a marker.
 // Every failure raises mc::Error naming the file.
-class XlsxWriter
-{
+class XlsxWriter {
 public:
     // The most characters (UTF-16 code units) a cell holds.
     static constexpr int kMaxCellText = 32767;

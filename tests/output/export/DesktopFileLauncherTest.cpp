@@ -12,10 +12,13 @@ using namespace mc;
 namespace {
 
 // PATH replaced for one test and put back afterwards.
-class PathScope
-{
+class PathScope {
 public:
-    explicit PathScope(const QString &path) : m_previous(qgetenv("PATH")) { qputenv("PATH", QFile::encodeName(path)); }
+    explicit PathScope(const QString &path)
+        : m_previous(qgetenv("PATH"))
+    {
+        qputenv("PATH", QFile::encodeName(path));
+    }
     ~PathScope() { qputenv("PATH", m_previous); }
 
 private:
@@ -28,7 +31,7 @@ void writeRecordingProgram(const QString &folder, const QString &record)
     QFile program(folder + QStringLiteral("/soffice"));
     ASSERT_TRUE(program.open(QIODevice::WriteOnly));
     program.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + QFile::encodeName(record) + ".part\"\n/bin/mv \""
-                  + QFile::encodeName(record) + ".part\" \"" + QFile::encodeName(record) + "\"\n");
+        + QFile::encodeName(record) + ".part\" \"" + QFile::encodeName(record) + "\"\n");
     program.close();
     ASSERT_TRUE(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }

@@ -27,10 +27,12 @@ void ExportFixture::SetUp()
     ASSERT_TRUE(m_output.isValid());
     exec(QStringLiteral("CREATE TABLE LANCAMENTO (NOME VARCHAR(30), VALOR REAL, QTDE INTEGER, DATA DATE, "
                         "MOMENTO_DO_LANCAMENTO DATETIME, CODIGO VARCHAR(10))"));
-    exec(QStringLiteral("INSERT INTO LANCAMENTO VALUES ('Conta A', 1234.5, 7, '2024-03-15', '2024-03-15 10:30:00', '00123')"));
+    exec(QStringLiteral("INSERT INTO LANCAMENTO VALUES ('Conta A', 1234.5, 7, '2024-03-15', '2024-03-15 "
+                        "10:30:00', '00123')"));
     exec(QStringLiteral("INSERT INTO LANCAMENTO VALUES (NULL, NULL, NULL, NULL, NULL, NULL)"));
-    exec(QStringLiteral("INSERT INTO LANCAMENTO VALUES ('Fornecedores a pagar no ano', -0.25, 9007199254740993, "
-                        "'1999-12-31', '2000-01-01 00:00:00', '15/03/2024')"));
+    exec(QStringLiteral(
+        "INSERT INTO LANCAMENTO VALUES ('Fornecedores a pagar no ano', -0.25, 9007199254740993, "
+        "'1999-12-31', '2000-01-01 00:00:00', '15/03/2024')"));
 
     mc::FormatSettings::instance().setSeparators(QLatin1Char(','), QLatin1Char('.'));
     mc::FormatSettings::instance().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
@@ -66,14 +68,16 @@ std::unique_ptr<mc::Query> ExportFixture::failingRows(int failAt)
 {
     // abs() of the smallest integer overflows while the row is being fetched, as a lost
     // connection or an I/O error would fail a fetch half-way.
-    return open(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 50) "
-                               "SELECT x AS N, CASE WHEN x = %1 THEN abs(-9223372036854775807 - 1) ELSE x END AS V FROM n")
+    return open(QStringLiteral(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 50) "
+        "SELECT x AS N, CASE WHEN x = %1 THEN abs(-9223372036854775807 - 1) ELSE x END AS V FROM n")
                     .arg(failAt));
 }
 
 QStringList ExportFixture::outputEntries() const
 {
-    return QDir(m_output.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(m_output.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QStringList ExportFixture::messageTexts() const

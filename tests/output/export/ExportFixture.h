@@ -12,8 +12,7 @@
 #include <memory>
 
 // Opens nothing: records what it was asked to open and answers as told.
-class RecordingLauncher : public mc::FileLauncher
-{
+class RecordingLauncher : public mc::FileLauncher {
 public:
     bool openWithDefaultApplication(const QString &fileName) override;
     bool openInSpreadsheetProgram(const QString &fileName) override;
@@ -25,18 +24,16 @@ public:
 };
 
 // The print base form with its private opener reachable, as a report form's own handlers reach it.
-class OpeningForm : public TF_Print_Form5
-{
+class OpeningForm : public TF_Print_Form5 {
 public:
-    using TF_Print_Form5::TF_Print_Form5;
     using TF_Print_Form5::abrir_planilha;
+    using TF_Print_Form5::TF_Print_Form5;
 };
 
 // A print form over an embedded database holding the table LANCAMENTO: a full row, a row of
 // nulls and a row of long, large and date-like values; scripted dialogs; a recording launcher;
 // the library's formats with a decimal comma; an output folder.
-class ExportFixture : public mc::test::EmbeddedFixture
-{
+class ExportFixture : public mc::test::EmbeddedFixture {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -10,7 +10,8 @@ std::unique_ptr<MountedFolder> MountedFolder::make(Kind kind, const QString &pat
 {
     const QByteArray target = QFile::encodeName(path);
     const auto failed = [&](const char *step) {
-        *whyNot = QStringLiteral("cannot %1 %2: %3").arg(QString::fromLatin1(step), path, QString::fromLocal8Bit(std::strerror(errno)));
+        *whyNot = QStringLiteral("cannot %1 %2: %3")
+                      .arg(QString::fromLatin1(step), path, QString::fromLocal8Bit(std::strerror(errno)));
         return nullptr;
     };
     if (kind == Kind::Tiny16k) {

@@ -7,8 +7,7 @@
 // A folder turned into a faulty place for the test's lifetime: a read-only bind mount of itself,
 // or a tiny file system that fills up. Needs the right to mount (root in a container that allows
 // it); when that is missing, make() returns null and tells why, for a skip message.
-class MountedFolder
-{
+class MountedFolder {
 public:
     enum class Kind { ReadOnly, Tiny16k };
 
@@ -18,6 +17,9 @@ public:
     MountedFolder &operator=(const MountedFolder &) = delete;
 
 private:
-    explicit MountedFolder(QString path) : m_path(std::move(path)) {}
+    explicit MountedFolder(QString path)
+        : m_path(std::move(path))
+    {
+    }
     QString m_path;
 };

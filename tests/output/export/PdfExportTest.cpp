@@ -10,7 +10,8 @@ using namespace mc;
 
 namespace {
 
-const QString kOverwrite = QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
+const QString kOverwrite
+    = QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
 const QString kExported = QStringLiteral("Relatório exportado com sucesso");
 
 using PdfExportTest = ExportFixture;
@@ -30,21 +31,18 @@ TEST_F(PdfExportTest, WritesTheReportAndLeavesTheLayoutOnTheFileDevice)
     EXPECT_EQ(small.report->deviceType(), QStringLiteral("PDFFile"));
     EXPECT_EQ(small.report->outputFileName(), name);
     EXPECT_FALSE(small.report->showPrintDialog());
-    EXPECT_EQ(messageTexts(), QStringList{kExported});
+    EXPECT_EQ(messageTexts(), QStringList { kExported });
     EXPECT_EQ(dialogs->messages().at(0).icon, Dialogs::Icon::Information);
-    EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("relatorio.pdf")});
+    EXPECT_EQ(outputEntries(), QStringList { QStringLiteral("relatorio.pdf") });
 }
 
-struct OverwriteCase
-{
+struct OverwriteCase {
     const char *name;
     Dialogs::Button answer;
     bool replaced;
 };
 
-class PdfOverwrite : public ExportFixture, public ::testing::WithParamInterface<OverwriteCase>
-{
-};
+class PdfOverwrite : public ExportFixture, public ::testing::WithParamInterface<OverwriteCase> { };
 
 TEST_P(PdfOverwrite, AsksBeforeReplacingAnExistingFile)
 {
@@ -59,17 +57,18 @@ TEST_P(PdfOverwrite, AsksBeforeReplacingAnExistingFile)
     EXPECT_EQ(dialogs->messages().at(0).buttons, Dialogs::Yes | Dialogs::No);
     if (GetParam().replaced) {
         EXPECT_TRUE(fileContents(name).startsWith("%PDF"));
-        EXPECT_EQ(messageTexts(), (QStringList{kOverwrite, kExported}));
+        EXPECT_EQ(messageTexts(), (QStringList { kOverwrite, kExported }));
     } else {
         EXPECT_EQ(fileContents(name), QByteArray("old contents"));
-        EXPECT_EQ(messageTexts(), QStringList{kOverwrite});
+        EXPECT_EQ(messageTexts(), QStringList { kOverwrite });
         EXPECT_EQ(small.report->deviceType(), QStringLiteral("Screen")) << "refusing changes nothing";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PdfOverwrite,
-                         ::testing::Values(OverwriteCase{"Yes", Dialogs::Yes, true}, OverwriteCase{"No", Dialogs::No, false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(
+        OverwriteCase { "Yes", Dialogs::Yes, true }, OverwriteCase { "No", Dialogs::No, false }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PdfExportTest, MissingFolderRaisesWithoutSuccessMessage)
 {
@@ -91,8 +90,8 @@ TEST_F(PdfExportTest, ReadOnlyFolderRaisesAndKeepsTheOldFile)
     dialogs->answerNextMessage(Dialogs::Yes);
     EXPECT_THROW(form->exportar_pdf(*small.report, name), Error);
     EXPECT_EQ(fileContents(name), QByteArray("old contents"));
-    EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("old.pdf")});
-    EXPECT_EQ(messageTexts(), QStringList{kOverwrite});
+    EXPECT_EQ(outputEntries(), QStringList { QStringLiteral("old.pdf") });
+    EXPECT_EQ(messageTexts(), QStringList { kOverwrite });
 }
 
 TEST_F(PdfExportTest, FullDiskRaisesAndKeepsTheOldFile)
@@ -107,8 +106,8 @@ TEST_F(PdfExportTest, FullDiskRaisesAndKeepsTheOldFile)
     dialogs->answerNextMessage(Dialogs::Yes);
     EXPECT_THROW(form->exportar_pdf(*small.report, name), Error);
     EXPECT_EQ(fileContents(name), QByteArray("old contents"));
-    EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("old.pdf")});
-    EXPECT_EQ(messageTexts(), QStringList{kOverwrite});
+    EXPECT_EQ(outputEntries(), QStringList { QStringLiteral("old.pdf") });
+    EXPECT_EQ(messageTexts(), QStringList { kOverwrite });
 }
 
 } // namespace

@@ -14,8 +14,9 @@ QString PdfText::unavailableReason()
 QString PdfText::read(const QString &fileName)
 {
     QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
-    if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+    reader.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), fileName, QStringLiteral("-") });
+    if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit
+        || reader.exitCode() != 0) {
         ADD_FAILURE() << "pdftotext cannot read " << fileName.toStdString() << ": "
                       << reader.readAllStandardError().toStdString();
         return QString();

@@ -23,7 +23,8 @@ using namespace mc;
 
 namespace {
 
-const QString kNoPath = QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!");
+const QString kNoPath
+    = QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!");
 
 bool shownOnToolBar(const TF_RelatorioExportar &dialog, QWidget *button)
 {
@@ -34,8 +35,7 @@ bool shownOnToolBar(const TF_RelatorioExportar &dialog, QWidget *button)
     return false;
 }
 
-class RelatorioExportarTest : public ExportFixture
-{
+class RelatorioExportarTest : public ExportFixture {
 protected:
     void SetUp() override
     {
@@ -63,7 +63,7 @@ protected:
     }
 
     std::unique_ptr<Query> query;
-    SmallReport small{1};
+    SmallReport small { 1 };
     TF_RelatorioExportar *dialog = nullptr;
 };
 
@@ -99,7 +99,7 @@ TEST_F(RelatorioExportarTest, EmptyPathIsRefusedAndTheFocusGoesToThePath)
 {
     dialog->cxComboFormaExportar->setFocus();
     save(QString(), QStringLiteral("Excel"));
-    EXPECT_EQ(messageTexts(), QStringList{kNoPath});
+    EXPECT_EQ(messageTexts(), QStringList { kNoPath });
     EXPECT_EQ(dialogs->messages().at(0).icon, Dialogs::Icon::Information);
     EXPECT_TRUE(dialog->caminho->hasFocus());
     EXPECT_TRUE(outputEntries().isEmpty());
@@ -110,12 +110,13 @@ TEST_F(RelatorioExportarTest, ExcelUsesThePathAsTypedAndTheDialogStaysOpen)
 {
     dialogs->answerNextMessage(Dialogs::No);
     save(output(QStringLiteral("planilha")), QStringLiteral("Excel"));
-    EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("planilha")});
+    EXPECT_EQ(outputEntries(), QStringList { QStringLiteral("planilha") });
     EXPECT_TRUE(dialog->isVisible());
     if (WorkbookReader::unavailableReason().isEmpty()) {
         const auto sheets = WorkbookReader::read(output(QStringLiteral("planilha")));
         ASSERT_TRUE(sheets);
-        EXPECT_EQ(sheets->at(0).cells.value(QStringLiteral("A2")).value.toString(), QStringLiteral("Conta A"));
+        EXPECT_EQ(
+            sheets->at(0).cells.value(QStringLiteral("A2")).value.toString(), QStringLiteral("Conta A"));
     }
 }
 
@@ -132,36 +133,34 @@ TEST_F(RelatorioExportarTest, RepeatedSpreadsheetExportsFromOneDialogGatherWorks
     EXPECT_EQ(sheets->size(), 3);
 }
 
-struct PdfPathCase
-{
+struct PdfPathCase {
     const char *name;
     const char *format; // what the format box shows
     const char *typed;
     const char *written;
 };
 
-class RelatorioExportarPdf : public RelatorioExportarTest, public ::testing::WithParamInterface<PdfPathCase>
-{
-};
+class RelatorioExportarPdf : public RelatorioExportarTest,
+                             public ::testing::WithParamInterface<PdfPathCase> { };
 
 TEST_P(RelatorioExportarPdf, AppendsPdfToThePathWhateverItEndsWith)
 {
     const PdfPathCase &c = GetParam();
     save(output(QString::fromUtf8(c.typed)), QString::fromUtf8(c.format));
-    EXPECT_EQ(outputEntries(), QStringList{QString::fromUtf8(c.written)});
-    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Relatório exportado com sucesso")});
+    EXPECT_EQ(outputEntries(), QStringList { QString::fromUtf8(c.written) });
+    EXPECT_EQ(messageTexts(), QStringList { QStringLiteral("Relatório exportado com sucesso") });
     if (PdfText::unavailableReason().isEmpty()) {
-        EXPECT_TRUE(PdfText::read(output(QString::fromUtf8(c.written))).contains(QStringLiteral("Relatório de teste")));
+        EXPECT_TRUE(PdfText::read(output(QString::fromUtf8(c.written)))
+                        .contains(QStringLiteral("Relatório de teste")));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RelatorioExportarPdf,
-    ::testing::Values(PdfPathCase{"NoExtension", "PDF", "relatorio", "relatorio.pdf"},
-                      PdfPathCase{"AlreadyPdf", "PDF", "relatorio.pdf", "relatorio.pdf.pdf"},
-                      PdfPathCase{"SpreadsheetExtension", "PDF", "relatorio.xlsx", "relatorio.xlsx.pdf"},
-                      PdfPathCase{"TypedOverFormatIsNoItemAndExportsPdf", "Planilha", "r", "r.pdf"},
-                      PdfPathCase{"ClearedFormatExportsPdf", "", "r", "r.pdf"}),
+INSTANTIATE_TEST_SUITE_P(Cases, RelatorioExportarPdf,
+    ::testing::Values(PdfPathCase { "NoExtension", "PDF", "relatorio", "relatorio.pdf" },
+        PdfPathCase { "AlreadyPdf", "PDF", "relatorio.pdf", "relatorio.pdf.pdf" },
+        PdfPathCase { "SpreadsheetExtension", "PDF", "relatorio.xlsx", "relatorio.xlsx.pdf" },
+        PdfPathCase { "TypedOverFormatIsNoItemAndExportsPdf", "Planilha", "r", "r.pdf" },
+        PdfPathCase { "ClearedFormatExportsPdf", "", "r", "r.pdf" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RelatorioExportarTest, SaveDialogAddsTheSpreadsheetExtensionAndPdfGoesAfterIt)
@@ -171,7 +170,7 @@ TEST_F(RelatorioExportarTest, SaveDialogAddsTheSpreadsheetExtensionAndPdfGoesAft
     EXPECT_EQ(dialog->caminho->text(), output(QStringLiteral("escolhido.xlsx")));
     dialog->cxComboFormaExportar->setCurrentIndex(1);
     dialog->B_Localiza->click();
-    EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("escolhido.xlsx.pdf")});
+    EXPECT_EQ(outputEntries(), QStringList { QStringLiteral("escolhido.xlsx.pdf") });
 }
 
 TEST_F(RelatorioExportarTest, SaveDialogKeepsAChosenExtensionAndCancellingKeepsTheFirstChoice)
@@ -191,7 +190,7 @@ TEST_F(RelatorioExportarTest, APathOfBlanksIsNotEmptyAndIsPassedOn)
     save(QStringLiteral("   "), QStringLiteral("Excel"));
     QDir::setCurrent(previous);
     EXPECT_FALSE(messageTexts().contains(kNoPath));
-    EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("   ")});
+    EXPECT_EQ(outputEntries(), QStringList { QStringLiteral("   ") });
 }
 
 TEST_F(RelatorioExportarTest, ExportarRelatorioShowsTheDialogModallyAndReleasesIt)

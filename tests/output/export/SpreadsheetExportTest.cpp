@@ -1,9 +1,10 @@
+#include "SpreadsheetExport.h"
 #include "DatabaseError.h"
 #include "Error.h"
 #include "ExportFixture.h"
+#include "FormTranslator.h"
 #include "MountedFolder.h"
 #include "ReportWorkbook.h"
-#include "SpreadsheetExport.h"
 #include "WorkbookReader.h"
 
 #include <QDateTime>
@@ -20,13 +21,15 @@ namespace {
             GTEST_SKIP() << WorkbookReader::unavailableReason().toStdString();                               \
     } while (false)
 
-const QString kOverwrite = QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
+const QString kOverwrite
+    = QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
 const QString kExported = QStringLiteral("Relatório exportado com sucesso");
 const QString kViewQuestion = QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?");
-const QString kExcel2Failed =
-    QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
-const QString kCannotOpen = QStringLiteral(
-    "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\nVerifique se algum destes softwares estão instalado!");
+const QString kExcel2Failed = QStringLiteral(
+    "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
+const QString kCannotOpen
+    = QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\nVerifique se algum destes "
+                     "softwares estão instalado!");
 
 QDateTime at(int y, int m, int d, int h = 0, int min = 0)
 {
@@ -66,8 +69,8 @@ void expectDate(const WorkbookSheet &sheet, const char *cell, const QDateTime &d
 
 void expectHeader(const WorkbookSheet &sheet, int columns)
 {
-    const QStringList names{QStringLiteral("NOME"), QStringLiteral("VALOR"), QStringLiteral("QTDE"), QStringLiteral("DATA"),
-                            QStringLiteral("MOMENTO_DO_LANCAMENTO"), QStringLiteral("CODIGO")};
+    const QStringList names { QStringLiteral("NOME"), QStringLiteral("VALOR"), QStringLiteral("QTDE"),
+        QStringLiteral("DATA"), QStringLiteral("MOMENTO_DO_LANCAMENTO"), QStringLiteral("CODIGO") };
     for (int c = 0; c < columns; ++c) {
         const QByteArray cell = QByteArray(1, char('A' + c)) + '1';
         expectText(sheet, cell.constData(), names.at(c));
@@ -77,7 +80,8 @@ void expectHeader(const WorkbookSheet &sheet, int columns)
 void expectRowBlank(const WorkbookSheet &sheet, int row)
 {
     for (char column = 'A'; column <= 'F'; ++column)
-        EXPECT_FALSE(sheet.cells.contains(QStringLiteral("%1%2").arg(QLatin1Char(column)).arg(row))) << column << row;
+        EXPECT_FALSE(sheet.cells.contains(QStringLiteral("%1%2").arg(QLatin1Char(column)).arg(row)))
+            << column << row;
 }
 
 using SpreadsheetExportTest = ExportFixture;
@@ -90,7 +94,7 @@ TEST_F(SpreadsheetExportTest, ExcelTypesCellsByTheirTextUnderTheHeaderRow)
     const auto query = rows();
     form->exportar_excel(*query, output(QStringLiteral("a.xlsx")), 0);
     EXPECT_TRUE(query->eof()) << "the query is left at its end";
-    EXPECT_EQ(messageTexts(), QStringList{kExported});
+    EXPECT_EQ(messageTexts(), QStringList { kExported });
     EXPECT_EQ(dialogs->messages().at(0).icon, Dialogs::Icon::Information);
 
     const auto sheets = WorkbookReader::read(output(QStringLiteral("a.xlsx")));
@@ -104,7 +108,7 @@ TEST_F(SpreadsheetExportTest, ExcelTypesCellsByTheirTextUnderTheHeaderRow)
     expectDate(sheet, "D2", at(2024, 3, 15));
     expectDate(sheet, "E2", at(2024, 3, 15, 10, 30));
     expectNumber(sheet, "F2", 123); // the text "00123" reads as a number
-    expectRowBlank(sheet, 3);      // nulls write nothing
+    expectRowBlank(sheet, 3); // nulls write nothing
     expectNumber(sheet, "B4", -0.25);
     expectDate(sheet, "F4", at(2024, 3, 15)); // the text "15/03/2024" reads as a date
 }
@@ -121,20 +125,17 @@ TEST_F(SpreadsheetExportTest, ExcelWidensColumnsToHeaderPlusThreeAndValuePlusTen
     EXPECT_FALSE(sheet.widths.contains(QStringLiteral("B"))) << "\"1234,5\" fits the standard width";
     expectWidth(sheet, "C", 16 + 10); // "9007199254740993"
     expectWidth(sheet, "D", 10 + 10); // "15/03/2024"
-    expectWidth(sheet, "E", 21 + 3);  // the header outgrows "15/03/2024 10:30:00"
+    expectWidth(sheet, "E", 21 + 3); // the header outgrows "15/03/2024 10:30:00"
     expectWidth(sheet, "F", 10 + 10);
 }
 
-struct ColumnCountCase
-{
+struct ColumnCountCase {
     const char *name;
     int requested;
     int written;
 };
 
-class ExcelColumnCount : public ExportFixture, public ::testing::WithParamInterface<ColumnCountCase>
-{
-};
+class ExcelColumnCount : public ExportFixture, public ::testing::WithParamInterface<ColumnCountCase> { };
 
 TEST_P(ExcelColumnCount, ExportsTheLeadingColumnsAsked)
 {
@@ -152,9 +153,9 @@ TEST_P(ExcelColumnCount, ExportsTheLeadingColumnsAsked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExcelColumnCount,
-                         ::testing::Values(ColumnCountCase{"ZeroMeansAll", 0, 6}, ColumnCountCase{"FirstTwo", 2, 2},
-                                           ColumnCountCase{"ExactlyAll", 6, 6}),
-                         [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(ColumnCountCase { "ZeroMeansAll", 0, 6 }, ColumnCountCase { "FirstTwo", 2, 2 },
+        ColumnCountCase { "ExactlyAll", 6, 6 }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SpreadsheetExportTest, ExcelWithMoreColumnsThanFieldsRaisesWritesNothingAndRestoresTheCursor)
 {
@@ -174,7 +175,7 @@ TEST_F(SpreadsheetExportTest, ExcelOnAnEmptyQueryWritesNoHeaderAndReportsSuccess
     ASSERT_TRUE(sheets);
     ASSERT_EQ(sheets->size(), 1);
     EXPECT_TRUE(sheets->at(0).cells.isEmpty());
-    EXPECT_EQ(messageTexts(), QStringList{kExported});
+    EXPECT_EQ(messageTexts(), QStringList { kExported });
 }
 
 TEST_F(SpreadsheetExportTest, ExcelAsksBeforeReplacingAndNoLeavesTheFile)
@@ -199,7 +200,7 @@ TEST_F(SpreadsheetExportTest, ExcelReplacesTheFileOnYes)
     dialogs->answerNextMessage(Dialogs::Yes);
     const auto query = rows();
     form->exportar_excel(*query, name, 1);
-    EXPECT_EQ(messageTexts(), (QStringList{kOverwrite, kExported}));
+    EXPECT_EQ(messageTexts(), (QStringList { kOverwrite, kExported }));
     const auto sheets = WorkbookReader::read(name);
     ASSERT_TRUE(sheets);
     expectText(sheets->at(0), "A2", QStringLiteral("Conta A"));
@@ -212,9 +213,35 @@ TEST_F(SpreadsheetExportTest, ExcelDatabaseErrorMidWayPropagatesAndKeepsTheOldFi
     const auto query = failingRows(30);
     EXPECT_THROW(form->exportar_excel(*query, name, 0), DatabaseError);
     EXPECT_EQ(fileContents(name), QByteArray("old contents"));
-    EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("old.xlsx")});
-    EXPECT_EQ(messageTexts(), QStringList{kOverwrite}) << "no success after a failure";
+    EXPECT_EQ(outputEntries(), QStringList { QStringLiteral("old.xlsx") });
+    EXPECT_EQ(messageTexts(), QStringList { kOverwrite }) << "no success after a failure";
     EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor) << "the wait cursor is restored";
+}
+
+TEST_F(SpreadsheetExportTest, MessageTitlesFollowTheFormsLanguage)
+{
+    const struct {
+        FormTranslator::Language language;
+        const char *warning;
+        const char *information;
+    } languages[] = {
+        { FormTranslator::Portuguese, "Warning", "Information" },
+        { FormTranslator::Spanish, "Advertencia", "Información" },
+        { FormTranslator::English, "Warning", "Information" },
+    };
+    const QString name = output(QStringLiteral("t.xlsx"));
+    writeFile(name, "old contents");
+    for (const auto &language : languages) {
+        SCOPED_TRACE(language.warning);
+        dialogs->clear();
+        form->siLang_F_Print_Form5.setLanguage(language.language);
+        dialogs->answerNextMessage(Dialogs::Yes);
+        const auto query = rows();
+        form->exportar_excel(*query, name, 0);
+        ASSERT_EQ(dialogs->messages().size(), 2);
+        EXPECT_EQ(dialogs->messages().at(0).title, QString::fromUtf8(language.warning));
+        EXPECT_EQ(dialogs->messages().at(1).title, QString::fromUtf8(language.information));
+    }
 }
 
 // --- exportar_excel2: cells typed by the field's data type
@@ -270,7 +297,7 @@ TEST_F(SpreadsheetExportTest, Excel2ReplacesAnExistingFileWithoutAsking)
     dialogs->answerNextMessage(Dialogs::No);
     const auto query = rows();
     form->exportar_excel2(*query, name);
-    EXPECT_EQ(messageTexts(), QStringList{kViewQuestion});
+    EXPECT_EQ(messageTexts(), QStringList { kViewQuestion });
     ASSERT_TRUE(WorkbookReader::read(name));
 }
 
@@ -287,8 +314,9 @@ TEST_F(SpreadsheetExportTest, Excel2GathersOneMoreEmptyWorksheetPerExportOfTheSa
     QStringList names;
     for (const WorkbookSheet &sheet : *third)
         names << sheet.name;
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Relatório"), QStringLiteral("Sheet2"), QStringLiteral("Sheet3"),
-                                  QStringLiteral("Sheet4")}));
+    EXPECT_EQ(names,
+        (QStringList { QStringLiteral("Relatório"), QStringLiteral("Sheet2"), QStringLiteral("Sheet3"),
+            QStringLiteral("Sheet4") }));
     EXPECT_EQ(third->at(0).cells.value(QStringLiteral("A2")).value.toString(), QStringLiteral("Conta A"));
     EXPECT_TRUE(third->at(3).cells.isEmpty());
 }
@@ -299,9 +327,9 @@ TEST_F(SpreadsheetExportTest, Excel2YesOpensTheWrittenFile)
     const auto query = rows();
     const QString name = output(QStringLiteral("open.xlsx"));
     form->exportar_excel2(*query, name);
-    EXPECT_EQ(launcher.calls, QStringList{QStringLiteral("desktop ") + name});
+    EXPECT_EQ(launcher.calls, QStringList { QStringLiteral("desktop ") + name });
     EXPECT_EQ(form->XLS.fileName(), name);
-    EXPECT_EQ(messageTexts(), QStringList{kViewQuestion});
+    EXPECT_EQ(messageTexts(), QStringList { kViewQuestion });
 }
 
 TEST_F(SpreadsheetExportTest, Excel2DatabaseErrorMidWayIsReportedAndKeepsTheOldFile)
@@ -310,10 +338,10 @@ TEST_F(SpreadsheetExportTest, Excel2DatabaseErrorMidWayIsReportedAndKeepsTheOldF
     writeFile(name, "old contents");
     const auto query = failingRows(30);
     form->exportar_excel2(*query, name);
-    EXPECT_EQ(messageTexts(), QStringList{kExcel2Failed});
+    EXPECT_EQ(messageTexts(), QStringList { kExcel2Failed });
     EXPECT_EQ(dialogs->messages().at(0).icon, Dialogs::Icon::Information);
     EXPECT_EQ(fileContents(name), QByteArray("old contents"));
-    EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("old.xlsx")});
+    EXPECT_EQ(outputEntries(), QStringList { QStringLiteral("old.xlsx") });
     EXPECT_TRUE(launcher.calls.isEmpty());
 }
 
@@ -321,7 +349,7 @@ TEST_F(SpreadsheetExportTest, Excel2IntoAMissingFolderIsReported)
 {
     const auto query = rows();
     form->exportar_excel2(*query, output(QStringLiteral("missing/b.xlsx")));
-    EXPECT_EQ(messageTexts(), QStringList{kExcel2Failed});
+    EXPECT_EQ(messageTexts(), QStringList { kExcel2Failed });
     EXPECT_TRUE(outputEntries().isEmpty());
 }
 
@@ -335,9 +363,9 @@ TEST_F(SpreadsheetExportTest, Excel2IntoAReadOnlyFolderIsReportedAndKeepsTheOldF
         GTEST_SKIP() << whyNot.toStdString();
     const auto query = rows();
     form->exportar_excel2(*query, name);
-    EXPECT_EQ(messageTexts(), QStringList{kExcel2Failed});
+    EXPECT_EQ(messageTexts(), QStringList { kExcel2Failed });
     EXPECT_EQ(fileContents(name), QByteArray("old contents"));
-    EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("old.xlsx")});
+    EXPECT_EQ(outputEntries(), QStringList { QStringLiteral("old.xlsx") });
 }
 
 TEST_F(SpreadsheetExportTest, ExcelOnAFullDiskRaisesAndKeepsTheOldFile)
@@ -349,19 +377,19 @@ TEST_F(SpreadsheetExportTest, ExcelOnAFullDiskRaisesAndKeepsTheOldFile)
     const QString name = output(QStringLiteral("old.xlsx"));
     writeFile(name, "old contents");
     // Rows of distinct random-looking text, far more than 16 KiB once compressed.
-    const auto query = open(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
-                                           "SELECT x AS N, hex(randomblob(24)) AS T FROM n"));
+    const auto query = open(
+        QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
+                       "SELECT x AS N, hex(randomblob(24)) AS T FROM n"));
     dialogs->answerNextMessage(Dialogs::Yes);
     EXPECT_THROW(form->exportar_excel(*query, name, 0), Error);
     EXPECT_EQ(fileContents(name), QByteArray("old contents"));
-    EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("old.xlsx")});
-    EXPECT_EQ(messageTexts(), QStringList{kOverwrite});
+    EXPECT_EQ(outputEntries(), QStringList { QStringLiteral("old.xlsx") });
+    EXPECT_EQ(messageTexts(), QStringList { kOverwrite });
 }
 
 // --- abrir_planilha
 
-struct OpenCase
-{
+struct OpenCase {
     const char *name;
     bool fileExists;
     bool desktop;
@@ -371,9 +399,7 @@ struct OpenCase
     bool warned;
 };
 
-class OpenSpreadsheet : public ExportFixture, public ::testing::WithParamInterface<OpenCase>
-{
-};
+class OpenSpreadsheet : public ExportFixture, public ::testing::WithParamInterface<OpenCase> { };
 
 TEST_P(OpenSpreadsheet, TriesTheDesktopThenTheSpreadsheetProgramThenWarns)
 {
@@ -402,13 +428,13 @@ TEST_P(OpenSpreadsheet, TriesTheDesktopThenTheSpreadsheetProgramThenWarns)
 const QString kDesktop = QStringLiteral("desktop");
 const QString kSheet = QStringLiteral("spreadsheet");
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OpenSpreadsheet,
-    ::testing::Values(OpenCase{"DesktopOpensIt", true, true, true, false, {kDesktop}, false},
-                      OpenCase{"SpreadsheetProgramWhenTheDesktopCannot", true, false, true, false, {kDesktop, kSheet}, false},
-                      OpenCase{"WarningWhenNeitherCan", true, false, false, false, {kDesktop, kSheet}, true},
-                      OpenCase{"WarningWhenTheDesktopFails", true, true, true, true, {kDesktop}, true},
-                      OpenCase{"MissingFileLaunchesNothing", false, true, true, false, {}, true}),
+INSTANTIATE_TEST_SUITE_P(Cases, OpenSpreadsheet,
+    ::testing::Values(OpenCase { "DesktopOpensIt", true, true, true, false, { kDesktop }, false },
+        OpenCase {
+            "SpreadsheetProgramWhenTheDesktopCannot", true, false, true, false, { kDesktop, kSheet }, false },
+        OpenCase { "WarningWhenNeitherCan", true, false, false, false, { kDesktop, kSheet }, true },
+        OpenCase { "WarningWhenTheDesktopFails", true, true, true, true, { kDesktop }, true },
+        OpenCase { "MissingFileLaunchesNothing", false, true, true, false, {}, true }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SpreadsheetExportTest, Excel2WithNothingToOpenTheFileStillWritesItAndOnlyWarns)
@@ -420,7 +446,7 @@ TEST_F(SpreadsheetExportTest, Excel2WithNothingToOpenTheFileStillWritesItAndOnly
     const QString name = output(QStringLiteral("w.xlsx"));
     form->exportar_excel2(*query, name);
     EXPECT_TRUE(QFileInfo(name).isFile());
-    EXPECT_EQ(messageTexts(), (QStringList{kViewQuestion, kCannotOpen}));
+    EXPECT_EQ(messageTexts(), (QStringList { kViewQuestion, kCannotOpen }));
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,8 +53,9 @@ QString WorkbookReader::unavailableReason()
     static const QString reason = [] {
         QByteArray output;
         QString error;
-        if (!runPython({QStringLiteral("-c"), QStringLiteral("import openpyxl")}, &output, &error))
-            return QStringLiteral("no workbook reader: %1 cannot import openpyxl (%2)").arg(kPython, error.trimmed());
+        if (!runPython({ QStringLiteral("-c"), QStringLiteral("import openpyxl") }, &output, &error))
+            return QStringLiteral("no workbook reader: %1 cannot import openpyxl (%2)")
+                .arg(kPython, error.trimmed());
         return QString();
     }();
     return reason;
@@ -75,8 +76,9 @@ std::optional<QList<WorkbookSheet>> WorkbookReader::read(const QString &fileName
     }
     QByteArray output;
     QString error;
-    if (!runPython({QStringLiteral("-c"), QString::fromUtf8(kDump), readable}, &output, &error)) {
-        ADD_FAILURE() << "the workbook " << fileName.toStdString() << " does not read: " << error.toStdString();
+    if (!runPython({ QStringLiteral("-c"), QString::fromUtf8(kDump), readable }, &output, &error)) {
+        ADD_FAILURE() << "the workbook " << fileName.toStdString()
+                      << " does not read: " << error.toStdString();
         return std::nullopt;
     }
     QList<WorkbookSheet> sheets;

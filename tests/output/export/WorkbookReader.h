@@ -9,8 +9,7 @@
 
 // Reads a workbook back with a real reader (openpyxl, through the system's Python), so tests see
 // what a user's spreadsheet program would see.
-struct WorkbookCell
-{
+struct WorkbookCell {
     // openpyxl's data type: "s" text, "n" number, "d" date.
     QString type;
     // Texts as QString, numbers as double, dates as QDateTime.
@@ -18,8 +17,7 @@ struct WorkbookCell
     QString numberFormat;
 };
 
-struct WorkbookSheet
-{
+struct WorkbookSheet {
     QString name;
     // By cell reference, "A1"; empty cells are absent.
     QHash<QString, WorkbookCell> cells;
@@ -27,8 +25,7 @@ struct WorkbookSheet
     QHash<QString, double> widths;
 };
 
-class WorkbookReader
-{
+class WorkbookReader {
 public:
     // Empty when the reader can run; otherwise why not, for a skip message.
     static QString unavailableReason();

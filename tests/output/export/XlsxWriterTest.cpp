@@ -1,7 +1,7 @@
+#include "XlsxWriter.h"
 #include "Error.h"
 #include "MountedFolder.h"
 #include "WorkbookReader.h"
-#include "XlsxWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,10 +43,10 @@ QStringList entries(const QString &folder)
 
 // The process-wide locale switched to Brazilian Portuguese, as QApplication does under
 // LANG=pt_BR.UTF-8, and put back afterwards.
-class CommaLocale
-{
+class CommaLocale {
 public:
-    CommaLocale() : m_previous(std::setlocale(LC_ALL, nullptr))
+    CommaLocale()
+        : m_previous(std::setlocale(LC_ALL, nullptr))
     {
         m_active = std::setlocale(LC_ALL, "pt_BR.UTF-8") != nullptr;
     }
@@ -63,9 +63,11 @@ QByteArray firstSheetXml(const QString &fileName)
 {
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml'))"),
-                  fileName});
+        { QStringLiteral("-c"),
+            QStringLiteral(
+                "import sys, zipfile; "
+                "sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml'))"),
+            fileName });
     python.waitForFinished();
     return python.readAllStandardOutput();
 }
@@ -98,9 +100,11 @@ TEST(XlsxWriter, WritesTypedCellsSheetNamesAndWidthsAReaderSees)
     EXPECT_EQ(sheet.cells.value(QStringLiteral("A2")).type, QStringLiteral("n"));
     EXPECT_DOUBLE_EQ(sheet.cells.value(QStringLiteral("A2")).value.toDouble(), 1234.5);
     EXPECT_EQ(sheet.cells.value(QStringLiteral("B2")).type, QStringLiteral("d"));
-    EXPECT_EQ(sheet.cells.value(QStringLiteral("B2")).value.toDateTime(), QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+    EXPECT_EQ(sheet.cells.value(QStringLiteral("B2")).value.toDateTime(),
+        QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
     EXPECT_EQ(sheet.cells.value(QStringLiteral("B2")).numberFormat, QStringLiteral("dd/mm/yyyy"));
-    EXPECT_EQ(sheet.cells.value(QStringLiteral("C2")).value.toDateTime(), QDateTime(QDate(2024, 3, 15), QTime(10, 30, 5)));
+    EXPECT_EQ(sheet.cells.value(QStringLiteral("C2")).value.toDateTime(),
+        QDateTime(QDate(2024, 3, 15), QTime(10, 30, 5)));
     // Before the workbook's calendar: kept readable as text.
     EXPECT_EQ(sheet.cells.value(QStringLiteral("D2")).type, QStringLiteral("s"));
     EXPECT_EQ(sheet.cells.value(QStringLiteral("D2")).value.toString(), QStringLiteral("02/01/1850"));
@@ -109,7 +113,7 @@ TEST(XlsxWriter, WritesTypedCellsSheetNamesAndWidthsAReaderSees)
     EXPECT_LT(sheet.widths.value(QStringLiteral("B")), 21.0);
     EXPECT_LT(sheet.widths.value(QStringLiteral("C")), XlsxWriter::kMaxColumnWidth + 1);
     EXPECT_FALSE(sheet.widths.contains(QStringLiteral("A")));
-    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("book.xlsx")});
+    EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("book.xlsx") });
 }
 
 TEST(XlsxWriter, NumbersKeepAPointUnderACommaLocale)
@@ -140,8 +144,7 @@ TEST(XlsxWriter, NumbersKeepAPointUnderACommaLocale)
     EXPECT_GE(sheets->at(0).widths.value(QStringLiteral("A")), 12.5);
 }
 
-struct TextCase
-{
+struct TextCase {
     const char *name;
     QString written;
     QString read;
@@ -159,19 +162,20 @@ QString longText(int size)
 const QString kSmile = QString::fromUtf8("\xF0\x9F\x98\x80");
 
 const TextCase kTexts[] = {
-    {"NulIsRemoved", QString::fromUtf16(u"a\u0000b", 3), QStringLiteral("ab")},
-    {"InvalidBytesBecomeReplacementCharacters", QString::fromUtf8("ok \xFF\xFE!"), QString::fromUtf8("ok \xEF\xBF\xBD\xEF\xBF\xBD!")},
-    {"LoneSurrogateBecomesReplacementCharacter", QString(QChar(0xD800)) + QStringLiteral("x"), QString(QChar::ReplacementCharacter) + QStringLiteral("x")},
-    {"PairedSurrogatesStay", kSmile + QStringLiteral("!"), kSmile + QStringLiteral("!")},
-    {"TextAtTheLimitStaysWhole", longText(XlsxWriter::kMaxCellText), longText(XlsxWriter::kMaxCellText)},
-    {"LongerTextIsCutWithAMarker", longText(40000),
-     longText(XlsxWriter::kMaxCellText - XlsxWriter::cutMarker().size()) + XlsxWriter::cutMarker()},
-    {"CutNeverSplitsASurrogatePair", longText(32761) + kSmile + longText(100), longText(32761) + XlsxWriter::cutMarker()},
+    { "NulIsRemoved", QString::fromUtf16(u"a\u0000b", 3), QStringLiteral("ab") },
+    { "InvalidBytesBecomeReplacementCharacters", QString::fromUtf8("ok \xFF\xFE!"),
+        QString::fromUtf8("ok \xEF\xBF\xBD\xEF\xBF\xBD!") },
+    { "LoneSurrogateBecomesReplacementCharacter", QString(QChar(0xD800)) + QStringLiteral("x"),
+        QString(QChar::ReplacementCharacter) + QStringLiteral("x") },
+    { "PairedSurrogatesStay", kSmile + QStringLiteral("!"), kSmile + QStringLiteral("!") },
+    { "TextAtTheLimitStaysWhole", longText(XlsxWriter::kMaxCellText), longText(XlsxWriter::kMaxCellText) },
+    { "LongerTextIsCutWithAMarker", longText(40000),
+        longText(XlsxWriter::kMaxCellText - XlsxWriter::cutMarker().size()) + XlsxWriter::cutMarker() },
+    { "CutNeverSplitsASurrogatePair", longText(32761) + kSmile + longText(100),
+        longText(32761) + XlsxWriter::cutMarker() },
 };
 
-class XlsxWriterText : public ::testing::TestWithParam<TextCase>
-{
-};
+class XlsxWriterText : public ::testing::TestWithParam<TextCase> { };
 
 TEST_P(XlsxWriterText, IsWrittenAsValidTextAReaderOpens)
 {
@@ -195,7 +199,7 @@ TEST_P(XlsxWriterText, IsWrittenAsValidTextAReaderOpens)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, XlsxWriterText, ::testing::ValuesIn(kTexts),
-                         [](const ::testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
 
 TEST(XlsxWriter, WriterDroppedBeforeCommitLeavesTheOldFileAndNoTemporary)
 {
@@ -208,7 +212,7 @@ TEST(XlsxWriter, WriterDroppedBeforeCommitLeavesTheOldFileAndNoTemporary)
         writer.writeText(sheet, 0, 0, QStringLiteral("new"));
     }
     EXPECT_EQ(contents(name), QByteArray("old contents"));
-    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("keep.xlsx")});
+    EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("keep.xlsx") });
 }
 
 TEST(XlsxWriter, RowsBeyondTheSheetsLimitRaiseInsteadOfVanishing)
@@ -240,7 +244,7 @@ TEST(XlsxWriter, ReadOnlyFolderRaisesAndKeepsTheOldFile)
         GTEST_SKIP() << whyNot.toStdString();
     EXPECT_THROW(XlsxWriter writer(name), Error);
     EXPECT_EQ(contents(name), QByteArray("old contents"));
-    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("keep.xlsx")});
+    EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("keep.xlsx") });
 }
 
 TEST(XlsxWriter, FullDiskRaisesOnCommitAndKeepsTheOldFile)
@@ -257,10 +261,11 @@ TEST(XlsxWriter, FullDiskRaisesOnCommitAndKeepsTheOldFile)
     // Random text does not compress: far more than the 16 KiB the folder holds.
     QRandomGenerator random(7);
     for (int row = 0; row < 2000; ++row)
-        writer.writeText(sheet, row, 0, QString::number(random.generate64(), 36) + QString::number(random.generate64(), 36));
+        writer.writeText(sheet, row, 0,
+            QString::number(random.generate64(), 36) + QString::number(random.generate64(), 36));
     EXPECT_THROW(writer.commit(), Error);
     EXPECT_EQ(contents(name), QByteArray("old contents"));
-    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("keep.xlsx")});
+    EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("keep.xlsx") });
 }
 
 } // namespace
