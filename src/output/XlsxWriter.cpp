@@ -157,14 +157,31 @@ void XlsxWriter::writeText(int sheet, int row, int column, const QString &text)
         "text cell");
 }
 
-void XlsxWriter::writeNumber(int sheet, int row, int column, double value)
+lxw_format *XlsxWriter::numberFormat(const QString &pattern)
+{
+    if (pattern.isEmpty())
+        return nullptr;
+    lxw_format *&format = m_numberFormats[pattern];
+    if (!format) {
+        format = workbook_add_format(m_workbook);
+        if (!format)
+            throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": memória insuficiente.")
+                            .arg(m_fileName));
+        format_set_num_format(format, pattern.toUtf8().constData());
+    }
+    return format;
+}
+
+void XlsxWriter::writeNumber(int sheet, int row, int column, double value, const QString &numberFormat)
 {
     // A workbook has no notation for these; they would make the file unreadable.
     if (!std::isfinite(value)) {
         writeText(sheet, row, column, QString::number(value));
         return;
     }
-    check(worksheet_write_number(sheetAt(sheet), lxw_row_t(row), lxw_col_t(column), value, nullptr),
+    lxw_worksheet *target = sheetAt(sheet);
+    check(worksheet_write_number(
+              target, lxw_row_t(row), lxw_col_t(column), value, this->numberFormat(numberFormat)),
         "number cell");
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -49,8 +50,11 @@ public:
     int addWorksheet(const QString &name = QString());
 
     void writeText(int sheet, int row, int column, const QString &text);
-    void writeNumber(int sheet, int row, int column, double value);
-    // A date shown as "dd/mm/yyyy", with " hh:mm:ss" when the time is not midnight.
+    // numberFormat is a workbook number format such as "#,##0.00"; empty shows the number as it
+    // is. Values that are not finite are written as text.
+    void writeNumber(int sheet, int row, int column, double value, const QString &numberFormat = QString());
+    // A date shown as "dd/mm/yyyy", with " hh:mm:ss" when the time is not midnight. Dates the
+    // workbook's calendar cannot hold (before 1900, after 9999) are written as that text.
     void writeDateTime(int sheet, int row, int column, const QDateTime &value);
     // Width in characters of the standard font, at most kMaxColumnWidth.
     void setColumnWidth(int sheet, int column, double width);
@@ -65,6 +69,7 @@ public:
 private:
     static QByteArray cleanedText(const QString &text);
     lxw_worksheet *sheetAt(int sheet) const;
+    lxw_format *numberFormat(const QString &pattern);
     void check(int status, const char *operation) const;
     void discard();
     void finish();
@@ -76,6 +81,7 @@ private:
     std::vector<lxw_worksheet *> m_sheets;
     lxw_format *m_dateFormat = nullptr;
     lxw_format *m_dateTimeFormat = nullptr;
+    QHash<QString, lxw_format *> m_numberFormats;
 };
 
 } // namespace mc

@@ -12,6 +12,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <limits>
 
 using namespace mc;
 
@@ -86,6 +87,8 @@ TEST(XlsxWriter, WritesTypedCellsSheetNamesAndWidthsAReaderSees)
         writer.writeDateTime(first, 1, 1, QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
         writer.writeDateTime(first, 1, 2, QDateTime(QDate(2024, 3, 15), QTime(10, 30, 5)));
         writer.writeDateTime(first, 1, 3, QDateTime(QDate(1850, 1, 2), QTime(0, 0)));
+        writer.writeNumber(first, 2, 0, 1234.5, QStringLiteral("#,##0.00"));
+        writer.writeNumber(first, 2, 1, std::numeric_limits<double>::quiet_NaN());
         writer.setColumnWidth(first, 1, 20);
         writer.setColumnWidth(first, 2, 1000);
         writer.commit();
@@ -99,6 +102,11 @@ TEST(XlsxWriter, WritesTypedCellsSheetNamesAndWidthsAReaderSees)
     EXPECT_EQ(sheet.cells.value(QStringLiteral("A1")).value.toString(), QStringLiteral("Descrição"));
     EXPECT_EQ(sheet.cells.value(QStringLiteral("A2")).type, QStringLiteral("n"));
     EXPECT_DOUBLE_EQ(sheet.cells.value(QStringLiteral("A2")).value.toDouble(), 1234.5);
+    EXPECT_EQ(sheet.cells.value(QStringLiteral("A2")).numberFormat, QStringLiteral("General"));
+    EXPECT_DOUBLE_EQ(sheet.cells.value(QStringLiteral("A3")).value.toDouble(), 1234.5);
+    EXPECT_EQ(sheet.cells.value(QStringLiteral("A3")).numberFormat, QStringLiteral("#,##0.00"));
+    // No notation for a number that is not one: kept as text, the file stays readable.
+    EXPECT_EQ(sheet.cells.value(QStringLiteral("B3")).type, QStringLiteral("s"));
     EXPECT_EQ(sheet.cells.value(QStringLiteral("B2")).type, QStringLiteral("d"));
     EXPECT_EQ(sheet.cells.value(QStringLiteral("B2")).value.toDateTime(),
         QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
