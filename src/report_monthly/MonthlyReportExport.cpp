@@ -97,7 +97,7 @@ void MonthlyReportExport::writeXlsx(Query &query, bool movement, const QString &
             if (value.isNull())
                 continue;
             if (isAmount(names.at(int(i))))
-                book.writeNumber(sheet, row, int(i), std::round(value.asFloat() * 100.0) / 100.0);
+                book.writeNumber(sheet, row, int(i), std::round(value.asFloat() * 100.0) / 100.0, QStringLiteral("#,##0.00"));
             else
                 book.writeText(sheet, row, int(i), value.asString());
         }
