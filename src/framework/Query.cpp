@@ -164,6 +164,13 @@ void Query::setStatement(const QString &statementName)
     setSql(Statements::lines(statementName, DatabaseRegistry::find(m_databaseName).dialect()));
 }
 
+std::unique_ptr<Query> Query::forStatement(const QString &statementName, const QString &databaseName)
+{
+    auto query = std::make_unique<Query>(nullptr, databaseName);
+    query->setStatement(statementName);
+    return query;
+}
+
 void Query::textChanged()
 {
     close();

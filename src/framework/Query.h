@@ -44,6 +44,9 @@ public:
     void clearSql();
     // Takes one of the library's statements, in the dialect of this query's database.
     void setStatement(const QString &statementName);
+    // A query of its own holding one of the library's statements, for one operation.
+    static std::unique_ptr<Query> forStatement(const QString &statementName,
+                                               const QString &databaseName = QStringLiteral("Data_Base"));
 
     // --- parameters (names matched without regard to case)
     const std::vector<QueryParam> &params() const { return m_params; }

@@ -7,17 +7,6 @@
 
 namespace mc {
 
-namespace {
-
-std::unique_ptr<Query> temporary(const QString &statement)
-{
-    auto query = std::make_unique<Query>();
-    query->setStatement(statement);
-    return query;
-}
-
-} // namespace
-
 MonthlyReport::MonthlyReport()
     : m_movementRows(m_queries.Q_Relatorio), m_balanceRows(m_queries.Q_RelatorioSaldo),
       m_companyRow(m_queries.Q_Empresa, QueryRowSource::Rows::CurrentOnly), m_run(m_queries, m_layouts)
@@ -44,7 +33,7 @@ void MonthlyReport::openCompanies()
 
 std::optional<double> MonthlyReport::preselectedCompany()
 {
-    auto query = temporary(QStringLiteral("CompanyPreselection"));
+    auto query = Query::forStatement(QStringLiteral("CompanyPreselection"));
     query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(DatabaseRoutines::currentCompany());
     query->open();
     if (query->eof())
@@ -83,7 +72,7 @@ MonthlyReport::Branches MonthlyReport::branchesOf(double companyCode)
     branches.close();
     branches.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(companyCode);
     branches.open();
-    auto probe = temporary(QStringLiteral("AffiliationProbe"));
+    auto probe = Query::forStatement(QStringLiteral("AffiliationProbe"));
     probe->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(companyCode);
     probe->open();
     Branches result;

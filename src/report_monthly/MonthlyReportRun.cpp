@@ -16,13 +16,6 @@ namespace mc {
 
 namespace {
 
-std::unique_ptr<Query> temporary(const QString &statement)
-{
-    auto query = std::make_unique<Query>();
-    query->setStatement(statement);
-    return query;
-}
-
 void setCaption(Report &layout, const QString &element, const QString &caption)
 {
     layout.layout().element<ReportLabel>(element).setCaption(caption);
@@ -60,7 +53,7 @@ Report &MonthlyReportRun::execute(const MonthlyReportOptions &options)
     // The base date reaches the database as text in the statement itself; it is built here from
     // two numbers, so it holds nothing but digits and slashes.
     const QString dateText = baseDateText(options.month, options.year);
-    auto labels = temporary(QStringLiteral("MonthLabels"));
+    auto labels = Query::forStatement(QStringLiteral("MonthLabels"));
     labels->setSqlText(labels->sqlText().replace(QStringLiteral("{{DATA_BASE}}"), dateText));
     labels->open();
     if (labels->eof())
@@ -98,7 +91,7 @@ Report &MonthlyReportRun::execute(const MonthlyReportOptions &options)
 
 int MonthlyReportRun::branchCount(double companyCode)
 {
-    auto query = temporary(QStringLiteral("BranchCount"));
+    auto query = Query::forStatement(QStringLiteral("BranchCount"));
     query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(companyCode);
     query->open();
     return int(query->fieldByName(QStringLiteral("QTDE")).asInteger());

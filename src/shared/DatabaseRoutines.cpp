@@ -11,14 +11,6 @@ namespace mc {
 
 namespace {
 
-// A query on "Data_Base" holding one of the library's statements in the connection's dialect.
-std::unique_ptr<Query> statement(const QString &name, const QString &databaseName = QStringLiteral("Data_Base"))
-{
-    auto query = std::make_unique<Query>(nullptr, databaseName);
-    query->setStatement(name);
-    return query;
-}
-
 QString upperAsciiLetters(QString text)
 {
     for (QChar &c : text) {
@@ -36,7 +28,7 @@ QString companyName(double companyCode)
 {
     if (companyCode <= 0)
         return QStringLiteral("<Todas>");
-    auto query = statement(QStringLiteral("CompanyName"));
+    auto query = Query::forStatement(QStringLiteral("CompanyName"));
     query->paramByName(QStringLiteral("empresa")).setAsFloat(companyCode);
     query->open();
     return query->eof() ? QString() : upperAsciiLetters(query->fieldByName(QStringLiteral("NOME")).asString());
@@ -45,7 +37,7 @@ QString companyName(double companyCode)
 QImage companyLogo()
 {
     try {
-        auto query = statement(QStringLiteral("CompanyLogo"));
+        auto query = Query::forStatement(QStringLiteral("CompanyLogo"));
         query->open();
         if (query->eof())
             return QImage();
@@ -59,21 +51,21 @@ QImage companyLogo()
 
 int currentCompany()
 {
-    auto query = statement(QStringLiteral("CurrentCompany"));
+    auto query = Query::forStatement(QStringLiteral("CurrentCompany"));
     query->open();
     return query->eof() ? 0 : int(query->fieldByName(QStringLiteral("EMPRESA")).asInteger());
 }
 
 void setCurrentCompany(double companyCode)
 {
-    auto query = statement(QStringLiteral("SetCompany"));
+    auto query = Query::forStatement(QStringLiteral("SetCompany"));
     query->paramByName(QStringLiteral("empresa")).setAsFloat(companyCode);
     query->execSql();
 }
 
 QDateTime serverClock()
 {
-    auto query = statement(QStringLiteral("ServerClock"));
+    auto query = Query::forStatement(QStringLiteral("ServerClock"));
     query->open();
     if (query->eof())
         throw Error(QStringLiteral("O servidor não informou a data e hora."));
@@ -82,7 +74,7 @@ QDateTime serverClock()
 
 int headOfficeCompany(double companyCode)
 {
-    auto query = statement(QStringLiteral("HeadOfficeCompany"), QStringLiteral("data_base"));
+    auto query = Query::forStatement(QStringLiteral("HeadOfficeCompany"), QStringLiteral("data_base"));
     query->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(companyCode);
     query->open();
     return query->eof() ? 0 : int(query->fieldByName(QStringLiteral("codigo_empresa")).asInteger());
@@ -90,7 +82,7 @@ int headOfficeCompany(double companyCode)
 
 void clearKeyedList(int key)
 {
-    auto query = statement(QStringLiteral("KeyedListClear"));
+    auto query = Query::forStatement(QStringLiteral("KeyedListClear"));
     query->paramByName(QStringLiteral("Chave")).setAsInteger(key);
     query->execSql();
 }
@@ -129,7 +121,7 @@ void addToKeyedList(int key, const QVariant &value)
     }
     if (statementName.isEmpty())
         throw Error(QStringLiteral("Tipo de dado inválido!"));
-    auto query = statement(statementName);
+    auto query = Query::forStatement(statementName);
     query->paramByName(QStringLiteral("CHAVE")).setAsInteger(key);
     query->paramByName(QStringLiteral("DADOS")).setAsString(text);
     query->execSql();
@@ -137,7 +129,7 @@ void addToKeyedList(int key, const QVariant &value)
 
 QString readSessionParameters()
 {
-    auto query = statement(QStringLiteral("SessionParametersRead"), QStringLiteral("data_base"));
+    auto query = Query::forStatement(QStringLiteral("SessionParametersRead"), QStringLiteral("data_base"));
     query->open();
     QStringList lines;
     for (; !query->eof(); query->next()) {
