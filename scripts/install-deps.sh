@@ -2,7 +2,7 @@
 # Installs every Debian package the build, the tests and the demo need; only what is missing.
 set -euo pipefail
 packages=(
-  cmake g++ make pkg-config git
+  cmake g++ make pkg-config git ccache
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libsqlite3-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev
