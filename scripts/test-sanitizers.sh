@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the tree with AddressSanitizer and UndefinedBehaviorSanitizer (the "sanitizers" preset,
+# into build-sanitizers/) and runs every test there. Any report stops the test that raised it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake --preset sanitizers "${launcher[@]}" >/dev/null
+cmake --build --preset sanitizers -j"$(nproc)"
+if [ -x scripts/cups-start.sh ]; then
+  ./scripts/cups-start.sh
+fi
+ctest --preset sanitizers -j"$(nproc)" "$@"
