@@ -20,9 +20,8 @@ constexpr int kConnectTimeoutSeconds = 10;
 bool allowedOption(const QString &key)
 {
     static const QStringList allowed = { QStringLiteral("sslmode"), QStringLiteral("connect_timeout"),
-                                         QStringLiteral("application_name"), QStringLiteral("target_session_attrs"),
-                                         QStringLiteral("sslrootcert"), QStringLiteral("sslcert"),
-                                         QStringLiteral("sslkey") };
+        QStringLiteral("application_name"), QStringLiteral("target_session_attrs"),
+        QStringLiteral("sslrootcert"), QStringLiteral("sslcert"), QStringLiteral("sslkey") };
     return allowed.contains(key);
 }
 
@@ -32,13 +31,15 @@ ConnectionTarget ConnectionTarget::parse(const QString &text)
 {
     ConnectionTarget target;
     if (text.trimmed().isEmpty())
-        throw Error(QStringLiteral("Informe o banco de dados: um arquivo, postgresql://usuario@servidor:porta/banco ou odbc:NOME."));
+        throw Error(QStringLiteral(
+            "Informe o banco de dados: um arquivo, postgresql://usuario@servidor:porta/banco ou odbc:NOME."));
     if (text.startsWith(QLatin1String("odbc:"), Qt::CaseInsensitive)) {
         target.m_kind = Kind::Odbc;
         target.m_dataSource = text.mid(5).trimmed();
         if (target.m_dataSource.isEmpty() || target.m_dataSource.contains(QLatin1Char(';'))
             || target.m_dataSource.contains(QLatin1Char('=')))
-            throw Error(QStringLiteral("Informe o nome de uma fonte de dados ODBC depois de \"odbc:\" (sem \";\" nem \"=\")."));
+            throw Error(QStringLiteral(
+                "Informe o nome de uma fonte de dados ODBC depois de \"odbc:\" (sem \";\" nem \"=\")."));
         return target;
     }
     if (!text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
@@ -48,24 +49,29 @@ ConnectionTarget ConnectionTarget::parse(const QString &text)
     }
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
-        throw Error(QStringLiteral("Endereço de servidor PostgreSQL inválido. Use postgresql://usuario@servidor:porta/banco."));
+        throw Error(QStringLiteral(
+            "Endereço de servidor PostgreSQL inválido. Use postgresql://usuario@servidor:porta/banco."));
     const QUrlQuery query(url);
     if (!url.password().isEmpty() || query.hasQueryItem(QStringLiteral("password")))
-        throw Error(QStringLiteral("O endereço do servidor não pode conter a senha: use a variável PGPASSWORD ou o "
-                                   "arquivo ~/.pgpass."));
+        throw Error(
+            QStringLiteral("O endereço do servidor não pode conter a senha: use a variável PGPASSWORD ou o "
+                           "arquivo ~/.pgpass."));
     target.m_kind = Kind::Postgresql;
     target.m_host = url.host();
     target.m_port = url.port(-1);
     target.m_user = url.userName();
     target.m_databaseName = url.path().mid(1);
     if (target.m_databaseName.contains(QLatin1Char('/')))
-        throw Error(QStringLiteral("Endereço de servidor PostgreSQL inválido: \"%1\" não é o nome de um banco.")
-                            .arg(target.m_databaseName));
+        throw Error(
+            QStringLiteral("Endereço de servidor PostgreSQL inválido: \"%1\" não é o nome de um banco.")
+                .arg(target.m_databaseName));
     for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (!allowedOption(key))
             throw Error(QStringLiteral("Opção \"%1\" não permitida no endereço do servidor.").arg(key));
-        if (value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('\'')) || value.contains(QLatin1Char(' ')))
-            throw Error(QStringLiteral("Valor inválido para a opção \"%1\" no endereço do servidor.").arg(key));
+        if (value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('\''))
+            || value.contains(QLatin1Char(' ')))
+            throw Error(
+                QStringLiteral("Valor inválido para a opção \"%1\" no endereço do servidor.").arg(key));
         target.m_options << key + QLatin1Char('=') + value;
     }
     return target;
@@ -106,7 +112,7 @@ QSqlDatabase ConnectionTarget::openServer(const QString &connectionName) const
             db.setDatabaseName(m_databaseName);
             QStringList options = m_options;
             if (!std::any_of(options.cbegin(), options.cend(),
-                             [](const QString &o) { return o.startsWith(QLatin1String("connect_timeout=")); }))
+                    [](const QString &o) { return o.startsWith(QLatin1String("connect_timeout=")); }))
                 options << QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds);
             db.setConnectOptions(options.join(QLatin1Char(';')));
         } else {
@@ -116,17 +122,18 @@ QSqlDatabase ConnectionTarget::openServer(const QString &connectionName) const
         }
         if (!db.isValid()) {
             QSqlDatabase::removeDatabase(connectionName);
-            throw DatabaseError(QStringLiteral("O driver de banco de dados para \"%1\" não está instalado.").arg(displayText()),
-                                QString());
+            throw DatabaseError(QStringLiteral("O driver de banco de dados para \"%1\" não está instalado.")
+                                    .arg(displayText()),
+                QString());
         }
         if (db.open())
             return db;
         failure = db.lastError();
     }
     QSqlDatabase::removeDatabase(connectionName);
-    throw DatabaseError(QStringLiteral("Não foi possível conectar a \"%1\": %2")
-                                .arg(displayText(), ServerErrorText::describe(failure)),
-                        QString());
+    throw DatabaseError(QStringLiteral("Não foi possível conectar a \"%1\". %2")
+                            .arg(displayText(), ServerErrorText::describe(failure)),
+        QString());
 }
 
 } // namespace mc

@@ -12,8 +12,7 @@ namespace mc {
 //                                             comes from PGPASSWORD or the password file
 //                                             (~/.pgpass, PGPASSFILE), never from the URI
 //   odbc:NAME                                 a data source of the system's ODBC configuration
-class ConnectionTarget
-{
+class ConnectionTarget {
 public:
     enum class Kind { File, Postgresql, Odbc };
 

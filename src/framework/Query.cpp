@@ -250,8 +250,12 @@ void Query::open()
         m_beforeOpen(*this);
     m_database = &DatabaseRegistry::find(m_databaseName);
     const auto parsed = SqlParameterParser::parse(sqlText());
-    auto query = std::make_unique<QSqlQuery>(m_database->connection());
-    query->setForwardOnly(true);
+    QSqlDatabase connection = m_database->connection();
+    auto query = std::make_unique<QSqlQuery>(connection);
+    // The native PostgreSQL driver streams a forward-only result row by row and loses the rest of
+    // it when another statement runs on the connection meanwhile, as the report's lookups do while
+    // it is read; there the server's result is taken whole.
+    query->setForwardOnly(connection.driverName() != QLatin1String("QPSQL"));
     if (!query->prepare(parsed.executableText))
         raise(serverMessage(query->lastError()));
     bindAll(*query, parsed.occurrences);

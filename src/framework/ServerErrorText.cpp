@@ -4,8 +4,7 @@ namespace mc {
 
 namespace {
 
-struct KnownFailure
-{
+struct KnownFailure {
     const char *marker; // found anywhere in the driver's text, without regard to case
     const char *sentence;
 };
@@ -23,16 +22,17 @@ constexpr KnownFailure lostConnection[] = {
 };
 
 constexpr KnownFailure knownFailures[] = {
-    { "password authentication failed", "o servidor recusou o usuário ou a senha" },
-    { "no password supplied", "o servidor pediu uma senha: defina a variável PGPASSWORD ou o arquivo ~/.pgpass" },
-    { "could not translate host name", "servidor não encontrado" },
-    { "Name or service not known", "servidor não encontrado" },
-    { "Temporary failure in name resolution", "servidor não encontrado" },
-    { "Connection refused", "o servidor recusou a conexão (está parado ou em outra porta?)" },
-    { "timeout expired", "o servidor não respondeu a tempo" },
-    { "does not exist", "o banco de dados ou o usuário informado não existe no servidor" },
-    { "Data source name not found", "fonte de dados ODBC não encontrada na configuração do sistema" },
-    { "the database system is starting up", "o servidor ainda está iniciando; tente novamente em instantes" },
+    { "password authentication failed", "O servidor recusou o usuário ou a senha" },
+    { "no password supplied",
+        "O servidor pediu uma senha: defina a variável PGPASSWORD ou o arquivo ~/.pgpass" },
+    { "could not translate host name", "O servidor não foi encontrado" },
+    { "Name or service not known", "O servidor não foi encontrado" },
+    { "Temporary failure in name resolution", "O servidor não foi encontrado" },
+    { "Connection refused", "O servidor recusou a conexão (está parado ou em outra porta?)" },
+    { "timeout expired", "O servidor não respondeu a tempo" },
+    { "does not exist", "O banco de dados ou o usuário informado não existe no servidor" },
+    { "Data source name not found", "A fonte de dados ODBC não foi encontrada na configuração do sistema" },
+    { "the database system is starting up", "O servidor ainda está iniciando; tente novamente em instantes" },
 };
 
 QString firstLine(const QString &text)
@@ -55,10 +55,10 @@ QString ServerErrorText::describe(const QString &serverText)
 {
     const QString detail = firstLine(serverText);
     if (isConnectionLost(serverText))
-        return QStringLiteral("a conexão com o servidor de banco de dados foi perdida (%1)").arg(detail);
+        return QStringLiteral("A conexão com o servidor de banco de dados foi perdida (%1).").arg(detail);
     for (const KnownFailure &failure : knownFailures) {
         if (serverText.contains(QLatin1String(failure.marker), Qt::CaseInsensitive))
-            return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(failure.sentence), detail);
+            return QStringLiteral("%1 (%2).").arg(QString::fromUtf8(failure.sentence), detail);
     }
     return detail;
 }

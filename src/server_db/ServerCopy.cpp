@@ -59,7 +59,8 @@ void copyTable(QSqlDatabase &source, QSqlDatabase &server, const char *from, con
     QStringList columns;
     for (int i = 0; i < record.count(); ++i)
         columns << record.fieldName(i).toLower();
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(QLatin1String(to), columns.join(QStringLiteral(", ")));
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                             .arg(QLatin1String(to), columns.join(QStringLiteral(", ")));
     const QSqlDriver &driver = *server.driver();
     QStringList rows;
     const auto flush = [&] {
@@ -114,7 +115,10 @@ void ServerCopy::copyEmbedded(const QString &embeddedFile, QSqlDatabase &server)
         source.close();
     }
     QSqlDatabase::removeDatabase(name);
-    run(server, QStringLiteral("ANALYZE"));
+    QStringList tables;
+    for (const auto &table : kTables)
+        tables << QLatin1String(table[1]);
+    run(server, QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
 }
 
 } // namespace mc

@@ -22,7 +22,8 @@ QString schemaScript()
 {
     QFile file(QStringLiteral(":/server_db/Schema.postgresql.sql"));
     if (!file.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("O roteiro do esquema do servidor não foi encontrado."), QString());
+        throw DatabaseError(
+            QStringLiteral("O roteiro do esquema do servidor não foi encontrado."), QString());
     return QString::fromUtf8(file.readAll());
 }
 
@@ -46,13 +47,14 @@ void ServerDatabase::install(QSqlDatabase &db)
 void ServerDatabase::startSession(QSqlDatabase &db)
 {
     QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("SELECT to_regprocedure('korva.iniciar_sessao()') IS NOT NULL")) || !probe.next())
+    if (!probe.exec(QStringLiteral("SELECT to_regprocedure('korva.iniciar_sessao()') IS NOT NULL"))
+        || !probe.next())
         throw DatabaseError(ServerErrorText::describe(probe.lastError()), QString());
     if (!probe.value(0).toBool())
         throw DatabaseError(QStringLiteral("O banco de dados \"%1\" não tem o esquema do sistema. Crie-o com "
                                            "movcontabil-gerar, movcontabil-importar ou movcontabil-host.")
-                                    .arg(db.databaseName()),
-                            QString());
+                                .arg(db.databaseName()),
+            QString());
     run(db, QStringLiteral("SET search_path = korva_fis, korva, public"));
     run(db, QStringLiteral("SELECT korva.iniciar_sessao()"));
 }

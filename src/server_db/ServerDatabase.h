@@ -7,8 +7,7 @@ namespace mc {
 // The accounting schema and the database's packages on a PostgreSQL server (native driver or
 // ODBC). Tables live in the schemas korva_fis and korva, each package in a schema of its own; the
 // database's default search path makes the unqualified names of the postgresql dialect resolve.
-class ServerDatabase
-{
+class ServerDatabase {
 public:
     // Creates what is missing of the schema and (re)creates every function, in one transaction;
     // the data of an installed database stays. The user needs the right to create schemas in the

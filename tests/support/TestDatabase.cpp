@@ -27,10 +27,10 @@ void run(const QSqlDatabase &db, const QString &sql)
 }
 
 // The server's administration database, where test databases are made and dropped.
-class AdminConnection
-{
+class AdminConnection {
 public:
-    AdminConnection() : m_name(uniqueName("mc_admin_"))
+    AdminConnection()
+        : m_name(uniqueName("mc_admin_"))
     {
         ConnectionTarget::parse(qEnvironmentVariable("MC_TEST_PG_URI")).openServer(m_name);
     }
@@ -72,13 +72,17 @@ std::optional<std::string> TestDatabase::unavailable(Backend backend)
     if (backend == Backend::Embedded)
         return std::nullopt;
     if (qEnvironmentVariableIsEmpty("MC_TEST_PG_URI"))
-        return "nenhum servidor PostgreSQL de teste configurado (MC_TEST_PG_URI; scripts/pg-start.sh cria um)";
-    if (backend == Backend::Odbc && !qEnvironmentVariable("MC_TEST_ODBC_DSN").startsWith(QLatin1String("odbc:")))
+        return "nenhum servidor PostgreSQL de teste configurado (MC_TEST_PG_URI; scripts/pg-start.sh cria "
+               "um)";
+    if (backend == Backend::Odbc
+        && !qEnvironmentVariable("MC_TEST_ODBC_DSN").startsWith(QLatin1String("odbc:")))
         return "nenhuma fonte de dados ODBC de teste configurada (MC_TEST_ODBC_DSN)";
     return std::nullopt;
 }
 
-TestDatabase::TestDatabase(Backend backend) : m_backend(backend), m_connectionName(uniqueName("mc_test_"))
+TestDatabase::TestDatabase(Backend backend)
+    : m_backend(backend)
+    , m_connectionName(uniqueName("mc_test_"))
 {
     if (backend == Backend::Embedded) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
@@ -104,7 +108,8 @@ TestDatabase::~TestDatabase()
     QSqlDatabase::removeDatabase(m_connectionName);
     if (!m_serverDatabase.isEmpty()) {
         try {
-            AdminConnection().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_serverDatabase));
+            AdminConnection().exec(
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_serverDatabase));
         } catch (const std::exception &) {
             // A database left behind goes with the throwaway cluster.
         }
@@ -119,7 +124,7 @@ void TestDatabase::openServerSession(const QString &connectionName) const
         // The test's data source with this test's database in place of its own.
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
         db.setDatabaseName(qEnvironmentVariable("MC_TEST_ODBC_DSN").mid(5) + QStringLiteral(";Database=")
-                           + m_serverDatabase);
+            + m_serverDatabase);
         if (!db.open())
             throw std::runtime_error(db.lastError().text().toStdString());
     }
@@ -161,7 +166,7 @@ void TestDatabase::setServerClock(const QDateTime &now)
         return;
     }
     exec(QStringLiteral("SET movcontabil.relogio = '%1'")
-                 .arg(now.isValid() ? now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString()));
+             .arg(now.isValid() ? now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString()));
 }
 
 QString TestDatabase::userName() const

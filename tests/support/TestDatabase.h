@@ -21,8 +21,7 @@ std::string backendName(Backend backend);
 // One fresh database of a backend with "Data_Base" attached: an embedded file in a temporary
 // folder, or an empty database made on the server for this test alone (schema and functions
 // installed) and dropped at the end.
-class TestDatabase
-{
+class TestDatabase {
 public:
     // Why the backend cannot be used here (no server configured); nullopt when it can.
     static std::optional<std::string> unavailable(Backend backend);

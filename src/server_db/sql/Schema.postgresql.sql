@@ -105,11 +105,11 @@ CREATE OR REPLACE FUNCTION korva.to_char_09(p_numero NUMERIC) RETURNS TEXT LANGU
                 ELSE CASE WHEN round(p_numero) < 0 THEN '-' ELSE ' ' END || lpad(CAST(abs(round(p_numero)) AS TEXT), 2, '0') END
 $$;
 
--- Month names in Portuguese whatever the server's locale: 'Month' pads to the longest name,
--- 'MON' gives the first three letters in capitals.
+-- Month names in Portuguese whatever the server's locale: 'Month' capitalised and padded to the
+-- longest name (so INITCAP has no accented letter to fold), 'MON' the first three letters in capitals.
 CREATE OR REPLACE FUNCTION korva.to_char_month_pt(p_data DATE) RETURNS TEXT LANGUAGE sql IMMUTABLE AS $$
-    SELECT rpad((ARRAY['JANEIRO', 'FEVEREIRO', 'MARÇO', 'ABRIL', 'MAIO', 'JUNHO', 'JULHO', 'AGOSTO',
-                       'SETEMBRO', 'OUTUBRO', 'NOVEMBRO', 'DEZEMBRO'])[CAST(extract(month FROM p_data) AS INTEGER)], 9, ' ')
+    SELECT rpad((ARRAY['Janeiro', 'Fevereiro', 'Março', 'Abril', 'Maio', 'Junho', 'Julho', 'Agosto',
+                       'Setembro', 'Outubro', 'Novembro', 'Dezembro'])[CAST(extract(month FROM p_data) AS INTEGER)], 9, ' ')
 $$;
 CREATE OR REPLACE FUNCTION korva.to_char_mon_pt(p_data DATE) RETURNS TEXT LANGUAGE sql IMMUTABLE AS $$
     SELECT (ARRAY['JAN', 'FEV', 'MAR', 'ABR', 'MAI', 'JUN', 'JUL', 'AGO', 'SET', 'OUT', 'NOV',
