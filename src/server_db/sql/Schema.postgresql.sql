@@ -75,7 +75,7 @@ CREATE INDEX IF NOT EXISTS item_lancamento_conta ON korva_fis.item_lancamento_co
 CREATE INDEX IF NOT EXISTS item_lancamento_lancamento ON korva_fis.item_lancamento_contabil (id_lancamento_contabil);
 CREATE INDEX IF NOT EXISTS lancamento_empresa_data ON korva_fis.lancamento_contabil (codigo_empresa, data);
 CREATE INDEX IF NOT EXISTS saldo_conta_data ON korva_fis.saldo_conta (data);
-CREATE INDEX IF NOT EXISTS conta_empresa_classificacao ON korva_fis.conta_contabil (codigo_empresa, classificacao varchar_pattern_ops);
+CREATE INDEX IF NOT EXISTS conta_empresa_classificacao ON korva_fis.conta_contabil (codigo_empresa, classificacao COLLATE "C");
 CREATE INDEX IF NOT EXISTS filial_empresa ON korva_fis.filial (codigo_empresa);
 CREATE INDEX IF NOT EXISTS filial_empresa_filial ON korva_fis.filial (codigo_empresa_filial);
 
@@ -170,7 +170,10 @@ CREATE OR REPLACE FUNCTION pkg_conta_contabil.possui_filhos(p_conta BIGINT) RETU
                 WHEN EXISTS (SELECT 1 FROM korva_fis.conta_contabil p, korva_fis.conta_contabil f
                              WHERE p.codigo_conta_contabil = p_conta
                              AND f.codigo_empresa = p.codigo_empresa
-                             AND f.classificacao LIKE p.classificacao || '.%') THEN 1
+                             -- the children's classifications sort between 'x.' and 'x/' byte-wise:
+                             -- a range the index answers, where LIKE with a computed pattern scans
+                             AND f.classificacao COLLATE "C" >= (p.classificacao || '.') COLLATE "C"
+                             AND f.classificacao COLLATE "C" < (p.classificacao || '/') COLLATE "C") THEN 1
                 ELSE 0 END
 $$;
 
