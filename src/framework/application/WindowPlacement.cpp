@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QWidget>
 
 namespace mc {
@@ -61,6 +62,7 @@ QPoint WindowPlacement::centredTopLeft(const QSize &frameSize, const QRect &refe
 
 void WindowPlacement::centerOnScreen(QWidget *window)
 {
+    belongTo(window, callerOf(window));
     const QScreen *screen = screenFor(window);
     if (!screen)
         return;
@@ -74,8 +76,21 @@ void WindowPlacement::centerOnActiveWindow(QWidget *window)
         centerOnScreen(window);
         return;
     }
+    belongTo(window, caller);
     const QScreen *screen = caller->screen();
     place(window, caller->frameGeometry(), screen ? screen->availableGeometry() : QRect());
+}
+
+void WindowPlacement::belongTo(QWidget *window, const QWidget *caller)
+{
+    // Window managers keep a dialog over the window it belongs to and often centre it there
+    // themselves; left to the hidden owner window, they would centre it on that one. With no
+    // caller it belongs to none, and the window manager keeps the position given here.
+    if (!window->isWindow() || window->testAttribute(Qt::WA_DontShowOnScreen))
+        return;
+    window->winId();
+    if (QWindow *handle = window->windowHandle())
+        handle->setTransientParent(caller ? caller->windowHandle() : nullptr);
 }
 
 void WindowPlacement::place(QWidget *window, const QRect &reference, const QRect &available)

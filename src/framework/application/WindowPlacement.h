@@ -25,6 +25,7 @@ public:
     static QPoint centredTopLeft(const QSize &frameSize, const QRect &reference, const QRect &available);
 
 private:
+    static void belongTo(QWidget *window, const QWidget *caller);
     static void place(QWidget *window, const QRect &reference, const QRect &available);
 };
 
