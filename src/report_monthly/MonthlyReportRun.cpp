@@ -128,7 +128,8 @@ void MonthlyReportRun::fillBranchList(const MonthlyReportOptions &options, int h
         id.open();
         if (id.eof())
             throw branchNotRegistered(line, options.branchControl);
-        DatabaseRoutines::addToKeyedList(1, QVariant(int(id.fieldByName(QStringLiteral("Id_Filial")).asInteger())));
+        DatabaseRoutines::addIdentifierToKeyedList(
+            1, id.fieldByName(QStringLiteral("Id_Filial")).asInteger());
         if (!m_branchCaption.isEmpty())
             m_branchCaption += QStringLiteral(" / ");
         m_branchCaption += line.trimmed();
