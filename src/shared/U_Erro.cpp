@@ -9,6 +9,7 @@
 #include "ServerErrorText.h"
 #include "Statements.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 
@@ -233,8 +233,7 @@ void TF_Erro::showMessage(const QString &userText, const QString &technicalMessa
     QString text = userText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Memo1->setPlainText(text);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    mc::WindowPlacement::centerOnScreen(this);
     Memo1->setFocus();
     exec();
 }
