@@ -18,7 +18,8 @@ CREATE TABLE IF NOT EXISTS korva_fis.empresa (
     nome_fantasia       VARCHAR(120),
     cgc                 VARCHAR(18),
     inscricao_estadual  VARCHAR(20),
-    logotipo            BYTEA
+    logotipo            BYTEA,
+    uf                  VARCHAR(20)
 );
 CREATE TABLE IF NOT EXISTS korva_fis.filial (
     id_filial             BIGINT PRIMARY KEY CHECK (id_filial > 0),
@@ -38,14 +39,16 @@ CREATE TABLE IF NOT EXISTS korva_fis.conta_contabil (
     classificacao         VARCHAR(40) NOT NULL,
     conta                 BIGINT,
     descricao             VARCHAR(200) NOT NULL,
-    ativa                 INTEGER NOT NULL DEFAULT 1
+    ativa                 INTEGER NOT NULL DEFAULT 1,
+    codigo_ecd            VARCHAR(255)
 );
 CREATE TABLE IF NOT EXISTS korva_fis.lancamento_contabil (
     id_lancamento_contabil BIGINT PRIMARY KEY,
     data                   DATE NOT NULL,
     codigo_empresa         BIGINT NOT NULL REFERENCES korva_fis.empresa (codigo_empresa),
     origem                 INTEGER NOT NULL DEFAULT 1,
-    historico              VARCHAR(500)
+    historico              VARCHAR(500),
+    numero                 VARCHAR(255)
 );
 CREATE TABLE IF NOT EXISTS korva_fis.item_lancamento_contabil (
     id_item                BIGINT PRIMARY KEY,
@@ -69,6 +72,10 @@ CREATE TABLE IF NOT EXISTS korva_fis.liberacao_fechamento (
     reprocessado   INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (codigo_empresa, data)
 );
+-- Columns added since the first installations.
+ALTER TABLE korva_fis.empresa ADD COLUMN IF NOT EXISTS uf VARCHAR(20);
+ALTER TABLE korva_fis.conta_contabil ADD COLUMN IF NOT EXISTS codigo_ecd VARCHAR(255);
+ALTER TABLE korva_fis.lancamento_contabil ADD COLUMN IF NOT EXISTS numero VARCHAR(255);
 CREATE OR REPLACE VIEW korva.dual AS SELECT CAST('X' AS VARCHAR(1)) AS dummy;
 
 CREATE INDEX IF NOT EXISTS item_lancamento_conta ON korva_fis.item_lancamento_contabil (codigo_conta_contabil);
