@@ -23,6 +23,11 @@ constexpr qint64 progressInterval = 16384;
 // memory flat whatever the file's size.
 constexpr std::int64_t linesPerTotals = 200000;
 
+QString notAnEcdFile()
+{
+    return QStringLiteral("o arquivo não começa com |0000|LECD|: não é uma escrituração ECD.");
+}
+
 constexpr int closingOrigin = 9;
 constexpr int ordinaryOrigin = 1;
 
@@ -66,14 +71,12 @@ ImportSummary LedgerImporter::run(LineReader &reader)
         }
         if (!record.parse(reader.line(), reader.lineNumber()))
             throw LedgerFileError(reader.lineNumber(), QByteArray(),
-                reader.lineNumber() == 1
-                    ? QStringLiteral("o arquivo não começa com |0000|LECD|: não é uma escrituração ECD.")
-                    : QStringLiteral("a linha deve começar e terminar com \"|\"."));
+                reader.lineNumber() == 1 ? notAnEcdFile()
+                                         : QStringLiteral("a linha deve começar e terminar com \"|\"."));
         const QByteArrayView type = record.type();
         if (reader.lineNumber() == 1) {
             if (type != "0000" || record.field(1) != "LECD")
-                throw LedgerFileError(1, QByteArray(),
-                    QStringLiteral("o arquivo não começa com |0000|LECD|: não é uma escrituração ECD."));
+                throw LedgerFileError(1, QByteArray(), notAnEcdFile());
             readCompany(record);
             continue;
         }
@@ -103,6 +106,8 @@ ImportSummary LedgerImporter::run(LineReader &reader)
             ++m_summary.skippedRecords[record.typeName()];
         }
     }
+    if (reader.lineNumber() == 0)
+        throw LedgerFileError(1, QByteArray(), notAnEcdFile());
     if (!ended)
         throw LedgerFileError(reader.lineNumber() + 1, QByteArray(),
             QStringLiteral("o arquivo termina sem o registro de encerramento 9999: está incompleto."));
