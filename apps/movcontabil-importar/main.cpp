@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace {
 
@@ -22,6 +23,8 @@ void printLine(const QString &text, FILE *stream)
 
 int main(int argc, char **argv)
 {
+    // Before SQLite's first use: without memory statistics, its allocations take no global lock.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     QCoreApplication app(argc, argv);
     const mc::ImportArguments arguments = mc::ImportArguments::parse(app.arguments());
     if (arguments.helpRequested()) {

@@ -113,22 +113,23 @@ void EcdBalances::check(const EcdChart &chart) const
     for (const auto &[combined, figures] : m_figures) {
         const int account = int(combined & 0xffffffffU);
         const int period = int(combined >> 32);
-        const EcdAccount &entry = chart.accounts()[std::size_t(account)];
-        const QString code = EcdValues::text(entry.code);
         const Period &span = m_periods[std::size_t(period)];
-        const QString dates
-            = EcdValues::formatDate(span.from) + QStringLiteral(" a ") + EcdValues::formatDate(span.to);
+        // The texts of the messages, made only when one is raised.
+        const auto code = [&] { return EcdValues::text(chart.accounts()[std::size_t(account)].code); };
+        const auto dates = [&] {
+            return EcdValues::formatDate(span.from) + QStringLiteral(" a ") + EcdValues::formatDate(span.to);
+        };
         if (figures.line == 0)
             throw LedgerFileError(span.line, "I150",
                 QStringLiteral("a conta \"%1\" tem lançamentos no período %2 (débitos %3, créditos %4), "
                                "mas nenhum saldo I155.")
-                    .arg(code, dates, EcdValues::formatCents(figures.postedDebit),
+                    .arg(code(), dates(), EcdValues::formatCents(figures.postedDebit),
                         EcdValues::formatCents(figures.postedCredit)));
         if (figures.postedDebit != figures.debit || figures.postedCredit != figures.credit)
             throw LedgerFileError(figures.line, "I155",
                 QStringLiteral("conta \"%1\", período %2: os lançamentos somam débitos %3 e créditos %4, "
                                "o saldo informa débitos %5 e créditos %6.")
-                    .arg(code, dates, EcdValues::formatCents(figures.postedDebit),
+                    .arg(code(), dates(), EcdValues::formatCents(figures.postedDebit),
                         EcdValues::formatCents(figures.postedCredit), EcdValues::formatCents(figures.debit),
                         EcdValues::formatCents(figures.credit)));
         // A period without an I155 for the account had no movement: its balance carries over.
@@ -139,7 +140,7 @@ void EcdBalances::check(const EcdChart &chart) const
             throw LedgerFileError(figures.line, "I155",
                 QStringLiteral("conta \"%1\", período %2: saldo inicial %3 difere do saldo final do "
                                "período anterior, %4.")
-                    .arg(code, dates, signedText(figures.opening), signedText(expected)));
+                    .arg(code(), dates(), signedText(figures.opening), signedText(expected)));
         previousClosing[account] = figures.closing;
     }
 }

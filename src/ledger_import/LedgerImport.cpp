@@ -57,10 +57,12 @@ void requireSchema(sqlite3 *db, const QString &path)
 
 ImportSummary importIntoExisting(LineReader &reader, const QString &path, const ImportProgress &progress)
 {
-    SqliteConnection connection(path);
+    SqliteConnection connection(path, SqliteConnection::Threads::One);
     sqlite3 *db = connection.handle();
     sqlite3_busy_timeout(db, busyTimeoutMs);
     requireSchema(db, path);
+    // This connection's own cache: the indexes take the new rows in no particular order.
+    SqliteStatement::execute(db, "PRAGMA cache_size = -131072; PRAGMA temp_store = MEMORY;");
     SqliteStatement::execute(db, "BEGIN IMMEDIATE");
     try {
         EmbeddedSchema::addMissingColumns(db);
@@ -85,7 +87,7 @@ ImportSummary importIntoNew(LineReader &reader, const QString &path, const Impor
     removeDatabaseFiles(temporary);
     ImportSummary summary;
     try {
-        SqliteConnection connection(temporary);
+        SqliteConnection connection(temporary, SqliteConnection::Threads::One);
         sqlite3 *db = connection.handle();
         SqliteStatement::execute(db,
             "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
