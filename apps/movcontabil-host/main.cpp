@@ -8,6 +8,7 @@
 #include "MonthlyReport.h"
 #include "PluginLoader.h"
 #include "Report.h"
+#include "StartWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -125,7 +126,10 @@ int main(int argc, char **argv)
         printLine(QStringLiteral("Módulo carregado e ligado à conexão do programa (empresa %1, idioma %2).").arg(company).arg(language));
         const bool interactive = hasDisplay() && QGuiApplication::platformName() != QLatin1String("offscreen");
         if (interactive && !parser.isSet(modelessOption)) {
-            plugin.Ex_F_RelMovimentoContabilMensal(0, 1);
+            mc::StartWindow start(parser.isSet(odbcOption) ? QString() : parser.value(dbOption));
+            QObject::connect(&start, &mc::StartWindow::reportRequested, [&plugin] { plugin.Ex_F_RelMovimentoContabilMensal(0, 1); });
+            start.show();
+            app.exec();
         } else {
             plugin.Ex_F_RelMovimentoContabilMensal(0, 0);
             if (interactive)
