@@ -10,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -194,9 +195,10 @@ TEST_F(ImporterTest, ArgumentsHelpAndFilesThatCannotBeUsed)
 
     // A file that is not this system's database is left alone.
     const QString foreign = m_dir.filePath(QStringLiteral("outro.db"));
-    ASSERT_EQ(
-        runProgram(QStringLiteral("sqlite3"), { foreign, QStringLiteral("CREATE TABLE notas (x)") }).exitCode,
-        0);
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(foreign).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE notas (x)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
     const QByteArray foreignBefore = fileChecksum(foreign);
     const ProgramRun refused = importBook(book, foreign);
     EXPECT_EQ(refused.exitCode, 1);
