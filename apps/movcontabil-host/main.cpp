@@ -8,6 +8,7 @@
 #include "MonthlyReport.h"
 #include "PluginLoader.h"
 #include "Report.h"
+#include "LastWindowWatcher.h"
 #include "StartWindow.h"
 
 #include <QApplication>
@@ -85,7 +86,7 @@ int main(int argc, char **argv)
     const QCommandLineOption modelessOption(QStringLiteral("nao-modal"), QStringLiteral("Abrir a janela do relatório sem esperar."));
     const QCommandLineOption pluginOption(QStringLiteral("modulo"), QStringLiteral("Caminho do módulo libmovcontabil.so."),
                                           QStringLiteral("ARQUIVO"),
-                                          qEnvironmentVariable("MOVCONTABIL_PLUGIN", QStringLiteral(MOVCONTABIL_PLUGIN)));
+                                          qEnvironmentVariable("MOVCONTABIL_PLUGIN", PluginLoader::defaultPath()));
     parser.addOptions({dbOption, odbcOption, companyOption, languageOption, modelessOption, pluginOption});
     if (!parser.parse(QApplication::arguments())) {
         printLine(parser.errorText(), stderr);
@@ -125,15 +126,18 @@ int main(int argc, char **argv)
         plugin.DBSync(0, kConnection, 0);
         printLine(QStringLiteral("Módulo carregado e ligado à conexão do programa (empresa %1, idioma %2).").arg(company).arg(language));
         const bool interactive = hasDisplay() && QGuiApplication::platformName() != QLatin1String("offscreen");
-        if (interactive && !parser.isSet(modelessOption)) {
+        if (interactive) {
+            // The start window offers the report and the import; the program ends when it and
+            // every window the report opened are closed.
             mc::StartWindow start(parser.isSet(odbcOption) ? QString() : parser.value(dbOption));
-            QObject::connect(&start, &mc::StartWindow::reportRequested, [&plugin] { plugin.Ex_F_RelMovimentoContabilMensal(0, 1); });
+            const int modal = parser.isSet(modelessOption) ? 0 : 1;
+            QObject::connect(&start, &mc::StartWindow::reportRequested,
+                             [&plugin, modal] { plugin.Ex_F_RelMovimentoContabilMensal(0, modal); });
             start.show();
-            app.exec();
+            const LastWindowWatcher watcher;
+            QApplication::exec();
         } else {
             plugin.Ex_F_RelMovimentoContabilMensal(0, 0);
-            if (interactive)
-                app.exec();
         }
         plugin.LibExit();
         // Windows the library left open run its code: they go before the library is unloaded.
