@@ -154,7 +154,9 @@ int main(int argc, char **argv)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         printLine(QStringLiteral("Módulo encerrado."));
         if (!interactive) {
-            const QString folder = parser.isSet(odbcOption) ? QDir::currentPath() : QFileInfo(parser.value(dbOption)).absolutePath();
+            // Beside an embedded database's file; a server has no folder, so the current one.
+            const bool onServer = parser.isSet(odbcOption) || mc::ConnectionTarget::parse(parser.value(dbOption)).isServer();
+            const QString folder = onServer ? QDir::currentPath() : QFileInfo(parser.value(dbOption)).absolutePath();
             printLine(QStringLiteral("Sem tela: relatório de demonstração gravado em"));
             printLine(renderDemoReport(connection, folder + QStringLiteral("/movimento-contabil-demo.pdf")));
         }
