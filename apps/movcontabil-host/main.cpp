@@ -8,6 +8,8 @@
 #include "MonthlyReport.h"
 #include "PluginLoader.h"
 #include "Report.h"
+#include "LastWindowWatcher.h"
+#include "StartWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -72,8 +74,11 @@ int main(int argc, char **argv)
         "Programa de demonstração: abre o banco de dados, carrega o módulo do relatório "
         "\"Movimento Contábil - Mensal\" e chama seus pontos de entrada."));
     parser.addHelpOption();
-    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("Arquivo do banco de dados embutido (criado na primeira vez)."),
-                                      QStringLiteral("ARQUIVO"), DemoDatabase::defaultPath());
+    const QCommandLineOption dbOption(QStringLiteral("db"),
+                                      QStringLiteral("Arquivo do banco de dados embutido (criado na primeira vez), "
+                                                     "postgresql://usuario@servidor:porta/banco (senha em PGPASSWORD "
+                                                     "ou ~/.pgpass) ou odbc:NOME."),
+                                      QStringLiteral("DESTINO"), DemoDatabase::defaultPath());
     const QCommandLineOption odbcOption(QStringLiteral("odbc"), QStringLiteral("Usar a fonte de dados ODBC informada."),
                                         QStringLiteral("DSN"));
     const QCommandLineOption companyOption(QStringLiteral("empresa"), QStringLiteral("Empresa atual do sistema (padrão 1)."),
@@ -84,7 +89,7 @@ int main(int argc, char **argv)
     const QCommandLineOption modelessOption(QStringLiteral("nao-modal"), QStringLiteral("Abrir a janela do relatório sem esperar."));
     const QCommandLineOption pluginOption(QStringLiteral("modulo"), QStringLiteral("Caminho do módulo libmovcontabil.so."),
                                           QStringLiteral("ARQUIVO"),
-                                          qEnvironmentVariable("MOVCONTABIL_PLUGIN", QStringLiteral(MOVCONTABIL_PLUGIN)));
+                                          qEnvironmentVariable("MOVCONTABIL_PLUGIN", PluginLoader::defaultPath()));
     parser.addOptions({dbOption, odbcOption, companyOption, languageOption, modelessOption, pluginOption});
     if (!parser.parse(QApplication::arguments())) {
         printLine(parser.errorText(), stderr);
@@ -111,6 +116,12 @@ int main(int argc, char **argv)
         if (parser.isSet(odbcOption)) {
             DemoDatabase::openOdbc(connection, parser.value(odbcOption));
             printLine(QStringLiteral("Conectado à fonte de dados %1.").arg(parser.value(odbcOption)));
+        } else if (const mc::ConnectionTarget target = mc::ConnectionTarget::parse(parser.value(dbOption)); target.isServer()) {
+            bool created = false;
+            DemoDatabase::openServer(connection, target, &created);
+            printLine((created ? QStringLiteral("Esquema e dados de demonstração criados em %1.")
+                               : QStringLiteral("Conectado a %1."))
+                          .arg(target.displayText()));
         } else {
             bool created = false;
             DemoDatabase::openEmbedded(connection, parser.value(dbOption), &created);
@@ -124,12 +135,18 @@ int main(int argc, char **argv)
         plugin.DBSync(0, kConnection, 0);
         printLine(QStringLiteral("Módulo carregado e ligado à conexão do programa (empresa %1, idioma %2).").arg(company).arg(language));
         const bool interactive = hasDisplay() && QGuiApplication::platformName() != QLatin1String("offscreen");
-        if (interactive && !parser.isSet(modelessOption)) {
-            plugin.Ex_F_RelMovimentoContabilMensal(0, 1);
+        if (interactive) {
+            // The start window offers the report and the import; the program ends when it and
+            // every window the report opened are closed.
+            mc::StartWindow start(parser.isSet(odbcOption) ? QString() : parser.value(dbOption));
+            const int modal = parser.isSet(modelessOption) ? 0 : 1;
+            QObject::connect(&start, &mc::StartWindow::reportRequested,
+                             [&plugin, modal] { plugin.Ex_F_RelMovimentoContabilMensal(0, modal); });
+            start.show();
+            const LastWindowWatcher watcher;
+            QApplication::exec();
         } else {
             plugin.Ex_F_RelMovimentoContabilMensal(0, 0);
-            if (interactive)
-                app.exec();
         }
         plugin.LibExit();
         // Windows the library left open run its code: they go before the library is unloaded.
@@ -137,7 +154,9 @@ int main(int argc, char **argv)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         printLine(QStringLiteral("Módulo encerrado."));
         if (!interactive) {
-            const QString folder = parser.isSet(odbcOption) ? QDir::currentPath() : QFileInfo(parser.value(dbOption)).absolutePath();
+            // Beside an embedded database's file; a server has no folder, so the current one.
+            const bool onServer = parser.isSet(odbcOption) || mc::ConnectionTarget::parse(parser.value(dbOption)).isServer();
+            const QString folder = onServer ? QDir::currentPath() : QFileInfo(parser.value(dbOption)).absolutePath();
             printLine(QStringLiteral("Sem tela: relatório de demonstração gravado em"));
             printLine(renderDemoReport(connection, folder + QStringLiteral("/movimento-contabil-demo.pdf")));
         }

@@ -5,7 +5,9 @@
 namespace mc {
 
 // Dates are ISO text ('YYYY-MM-DD'), date-times 'YYYY-MM-DD HH:MM:SS'; amounts are REAL in
-// currency units. ID_FILIAL 0 is the head office, which has no FILIAL row.
+// currency units. ID_FILIAL 0 is the head office, which has no FILIAL row. Numeric columns refuse
+// what their affinity cannot turn into a number ('12,50', 'abc'), which SQLite would otherwise keep
+// as text and sums would read as 12 or 0; a whole number given as text ('12') is still converted.
 void EmbeddedSchema::createTables(sqlite3 *db)
 {
     SqliteStatement::execute(db, R"SQL(
@@ -15,59 +17,91 @@ CREATE TABLE IF NOT EXISTS EMPRESA (
     NOME_FANTASIA       TEXT,
     CGC                 TEXT,
     INSCRICAO_ESTADUAL  TEXT,
-    LOGOTIPO            BLOB
+    LOGOTIPO            BLOB,
+    UF                  TEXT
 );
 CREATE TABLE IF NOT EXISTS FILIAL (
     ID_FILIAL             INTEGER PRIMARY KEY CHECK (ID_FILIAL > 0),
-    CODIGO_EMPRESA        INTEGER NOT NULL REFERENCES EMPRESA (CODIGO_EMPRESA),
-    CODIGO_EMPRESA_FILIAL INTEGER NOT NULL REFERENCES EMPRESA (CODIGO_EMPRESA),
-    CODIGO_FILIAL         INTEGER NOT NULL,
-    PADRAO                INTEGER NOT NULL DEFAULT 1,
-    ATIVO                 INTEGER NOT NULL DEFAULT 1,
-    COLIGADA              INTEGER NOT NULL DEFAULT 0
+    CODIGO_EMPRESA        INTEGER NOT NULL REFERENCES EMPRESA (CODIGO_EMPRESA)
+                          CHECK (typeof(CODIGO_EMPRESA) = 'integer'),
+    CODIGO_EMPRESA_FILIAL INTEGER NOT NULL REFERENCES EMPRESA (CODIGO_EMPRESA)
+                          CHECK (typeof(CODIGO_EMPRESA_FILIAL) = 'integer'),
+    CODIGO_FILIAL         INTEGER NOT NULL CHECK (typeof(CODIGO_FILIAL) = 'integer'),
+    PADRAO                INTEGER NOT NULL DEFAULT 1 CHECK (typeof(PADRAO) = 'integer'),
+    ATIVO                 INTEGER NOT NULL DEFAULT 1 CHECK (typeof(ATIVO) = 'integer'),
+    COLIGADA              INTEGER NOT NULL DEFAULT 0 CHECK (typeof(COLIGADA) = 'integer')
 );
 CREATE TABLE IF NOT EXISTS EMPRESAS_PERMITIDAS (
     CODIGO_EMPRESA INTEGER PRIMARY KEY REFERENCES EMPRESA (CODIGO_EMPRESA)
 );
 CREATE TABLE IF NOT EXISTS CONTA_CONTABIL (
     CODIGO_CONTA_CONTABIL INTEGER PRIMARY KEY,
-    CODIGO_EMPRESA        INTEGER NOT NULL REFERENCES EMPRESA (CODIGO_EMPRESA),
+    CODIGO_EMPRESA        INTEGER NOT NULL REFERENCES EMPRESA (CODIGO_EMPRESA)
+                          CHECK (typeof(CODIGO_EMPRESA) = 'integer'),
     CLASSIFICACAO         TEXT NOT NULL,
-    CONTA                 INTEGER,
+    CONTA                 INTEGER CHECK (typeof(CONTA) IN ('integer', 'null')),
     DESCRICAO             TEXT NOT NULL,
-    ATIVA                 INTEGER NOT NULL DEFAULT 1
+    ATIVA                 INTEGER NOT NULL DEFAULT 1 CHECK (typeof(ATIVA) = 'integer'),
+    CODIGO_ECD            TEXT
 );
 CREATE TABLE IF NOT EXISTS LANCAMENTO_CONTABIL (
     ID_LANCAMENTO_CONTABIL INTEGER PRIMARY KEY,
     DATA                   DATE NOT NULL,
-    CODIGO_EMPRESA         INTEGER NOT NULL REFERENCES EMPRESA (CODIGO_EMPRESA),
-    ORIGEM                 INTEGER NOT NULL DEFAULT 1,
-    HISTORICO              TEXT
+    CODIGO_EMPRESA         INTEGER NOT NULL REFERENCES EMPRESA (CODIGO_EMPRESA)
+                           CHECK (typeof(CODIGO_EMPRESA) = 'integer'),
+    ORIGEM                 INTEGER NOT NULL DEFAULT 1 CHECK (typeof(ORIGEM) = 'integer'),
+    HISTORICO              TEXT,
+    NUMERO                 TEXT
 );
 CREATE TABLE IF NOT EXISTS ITEM_LANCAMENTO_CONTABIL (
     ID_ITEM                INTEGER PRIMARY KEY,
-    ID_LANCAMENTO_CONTABIL INTEGER NOT NULL REFERENCES LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL),
-    CODIGO_CONTA_CONTABIL  INTEGER NOT NULL REFERENCES CONTA_CONTABIL (CODIGO_CONTA_CONTABIL),
+    ID_LANCAMENTO_CONTABIL INTEGER NOT NULL REFERENCES LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL)
+                           CHECK (typeof(ID_LANCAMENTO_CONTABIL) = 'integer'),
+    CODIGO_CONTA_CONTABIL  INTEGER NOT NULL REFERENCES CONTA_CONTABIL (CODIGO_CONTA_CONTABIL)
+                           CHECK (typeof(CODIGO_CONTA_CONTABIL) = 'integer'),
     TIPO                   TEXT NOT NULL CHECK (TIPO IN ('D', 'C')),
-    VALOR                  REAL NOT NULL,
-    ID_FILIAL              INTEGER REFERENCES FILIAL (ID_FILIAL)
+    VALOR                  REAL NOT NULL CHECK (typeof(VALOR) = 'real'),
+    ID_FILIAL              INTEGER REFERENCES FILIAL (ID_FILIAL) CHECK (typeof(ID_FILIAL) IN ('integer', 'null'))
 );
 CREATE TABLE IF NOT EXISTS SALDO_CONTA (
-    CODIGO_CONTA_CONTABIL INTEGER NOT NULL REFERENCES CONTA_CONTABIL (CODIGO_CONTA_CONTABIL),
-    ID_FILIAL             INTEGER NOT NULL DEFAULT 0,
+    CODIGO_CONTA_CONTABIL INTEGER NOT NULL REFERENCES CONTA_CONTABIL (CODIGO_CONTA_CONTABIL)
+                          CHECK (typeof(CODIGO_CONTA_CONTABIL) = 'integer'),
+    ID_FILIAL             INTEGER NOT NULL DEFAULT 0 CHECK (typeof(ID_FILIAL) = 'integer'),
     DATA                  DATE NOT NULL,
-    TOTAL_DEBITO          REAL NOT NULL DEFAULT 0,
-    TOTAL_CREDITO         REAL NOT NULL DEFAULT 0,
+    TOTAL_DEBITO          REAL NOT NULL DEFAULT 0 CHECK (typeof(TOTAL_DEBITO) = 'real'),
+    TOTAL_CREDITO         REAL NOT NULL DEFAULT 0 CHECK (typeof(TOTAL_CREDITO) = 'real'),
     PRIMARY KEY (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA)
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS LIBERACAO_FECHAMENTO (
-    CODIGO_EMPRESA INTEGER NOT NULL REFERENCES EMPRESA (CODIGO_EMPRESA),
+    CODIGO_EMPRESA INTEGER NOT NULL REFERENCES EMPRESA (CODIGO_EMPRESA) CHECK (typeof(CODIGO_EMPRESA) = 'integer'),
     DATA           DATE NOT NULL,
-    REPROCESSADO   INTEGER NOT NULL DEFAULT 0,
+    REPROCESSADO   INTEGER NOT NULL DEFAULT 0 CHECK (typeof(REPROCESSADO) = 'integer'),
     PRIMARY KEY (CODIGO_EMPRESA, DATA)
 );
 CREATE VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY;
 )SQL");
+}
+
+void EmbeddedSchema::addMissingColumns(sqlite3 *db)
+{
+    struct Column
+    {
+        const char *table;
+        const char *name;
+        const char *addition;
+    };
+    const Column columns[] = {
+        { "EMPRESA", "UF", "ALTER TABLE EMPRESA ADD COLUMN UF TEXT" },
+        { "CONTA_CONTABIL", "CODIGO_ECD", "ALTER TABLE CONTA_CONTABIL ADD COLUMN CODIGO_ECD TEXT" },
+        { "LANCAMENTO_CONTABIL", "NUMERO", "ALTER TABLE LANCAMENTO_CONTABIL ADD COLUMN NUMERO TEXT" },
+    };
+    for (const Column &column : columns) {
+        SqliteStatement present(db, "SELECT EXISTS (SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2)");
+        present.bindText(1, QByteArray(column.table));
+        present.bindText(2, QByteArray(column.name));
+        if (present.step() && present.intAt(0) == 0)
+            SqliteStatement::execute(db, column.addition);
+    }
 }
 
 void EmbeddedSchema::createIndexes(sqlite3 *db)

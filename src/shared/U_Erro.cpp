@@ -6,8 +6,10 @@
 #include "Error.h"
 #include "ErrorClipboardText.h"
 #include "Query.h"
+#include "ServerErrorText.h"
 #include "Statements.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -19,7 +21,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 
@@ -162,6 +163,13 @@ void TF_Erro::Translate(QObject *, const std::exception &E)
         translatePostingError(message);
         return;
     }
+    // A lost session is said as it is: the database cannot translate anything any more.
+    if (mc::ServerErrorText::isConnectionLost(message)) {
+        showMessage(QStringLiteral("A conexão com o servidor de banco de dados foi perdida. Feche esta janela e "
+                                   "conecte-se novamente."),
+                    message);
+        return;
+    }
     QString userText;
     QString technical = message;
     try {
@@ -225,8 +233,7 @@ void TF_Erro::showMessage(const QString &userText, const QString &technicalMessa
     QString text = userText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Memo1->setPlainText(text);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    mc::WindowPlacement::centerOnScreen(this);
     Memo1->setFocus();
     exec();
 }
