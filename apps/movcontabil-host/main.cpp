@@ -8,6 +8,7 @@
 #include "MonthlyReport.h"
 #include "PluginLoader.h"
 #include "Report.h"
+#include "ReportCall.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -84,7 +85,7 @@ int main(int argc, char **argv)
     const QCommandLineOption modelessOption(QStringLiteral("nao-modal"), QStringLiteral("Abrir a janela do relatório sem esperar."));
     const QCommandLineOption pluginOption(QStringLiteral("modulo"), QStringLiteral("Caminho do módulo libmovcontabil.so."),
                                           QStringLiteral("ARQUIVO"),
-                                          qEnvironmentVariable("MOVCONTABIL_PLUGIN", QStringLiteral(MOVCONTABIL_PLUGIN)));
+                                          qEnvironmentVariable("MOVCONTABIL_PLUGIN", PluginLoader::defaultPath()));
     parser.addOptions({dbOption, odbcOption, companyOption, languageOption, modelessOption, pluginOption});
     if (!parser.parse(QApplication::arguments())) {
         printLine(parser.errorText(), stderr);
@@ -124,13 +125,10 @@ int main(int argc, char **argv)
         plugin.DBSync(0, kConnection, 0);
         printLine(QStringLiteral("Módulo carregado e ligado à conexão do programa (empresa %1, idioma %2).").arg(company).arg(language));
         const bool interactive = hasDisplay() && QGuiApplication::platformName() != QLatin1String("offscreen");
-        if (interactive && !parser.isSet(modelessOption)) {
-            plugin.Ex_F_RelMovimentoContabilMensal(0, 1);
-        } else {
+        if (interactive)
+            ReportCall::run(plugin, !parser.isSet(modelessOption));
+        else
             plugin.Ex_F_RelMovimentoContabilMensal(0, 0);
-            if (interactive)
-                app.exec();
-        }
         plugin.LibExit();
         // Windows the library left open run its code: they go before the library is unloaded.
         QApplication::closeAllWindows();
