@@ -1,5 +1,6 @@
 // The monthly report without windows: the same parameters, run and layouts as the report window,
 // written to PDF, XLSX or CSV.
+#include "ConnectionTarget.h"
 #include "Database.h"
 #include "DatabaseRoutines.h"
 #include "EmbeddedDatabase.h"
@@ -9,6 +10,7 @@
 #include "MonthlyReportExport.h"
 #include "Report.h"
 #include "RunnerOptions.h"
+#include "ServerDatabase.h"
 #include "UserError.h"
 
 #include <QFileInfo>
@@ -31,8 +33,24 @@ struct Failure {
     QString message;
 };
 
-void openDatabase(const QString &path)
+void openDatabase(const QString &text)
 {
+    mc::ConnectionTarget target;
+    try {
+        target = mc::ConnectionTarget::parse(text);
+    } catch (const mc::Error &error) {
+        throw Failure{2, error.message()};
+    }
+    if (target.isServer()) {
+        try {
+            QSqlDatabase db = target.openServer(QStringLiteral("movcontabil"));
+            mc::ServerDatabase::startSession(db);
+        } catch (const mc::Error &error) {
+            throw Failure{1, error.message()};
+        }
+        return;
+    }
+    const QString path = target.filePath();
     if (!QFileInfo(path).isFile())
         throw Failure{1, QStringLiteral("Banco de dados não encontrado: \"%1\".").arg(path)};
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("movcontabil"));
