@@ -85,6 +85,9 @@ int run(const RunnerOptions &options)
     values.companyCode = *company;
     values.companyText = report.selectedCompanyText();
     values.branchText = options.branches ? *options.branches : report.branchesOf(*company).codes.join(QLatin1Char('\n'));
+    // Rows go straight to the file and are not kept: memory stays flat however long the report.
+    report.queries().Q_Relatorio.setUnidirectional(true);
+    report.queries().Q_RelatorioSaldo.setUnidirectional(true);
     mc::Report &layout = report.run(values);
 
     const bool movement = values.layoutIndex == 0;

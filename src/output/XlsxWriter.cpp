@@ -1,17 +1,14 @@
 #include "XlsxWriter.h"
 
+#include "CellText.h"
 #include "Error.h"
+#include "SystemErrorText.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace mc {
@@ -26,12 +23,38 @@ lxw_format *dateFormat(lxw_workbook *workbook, const char *pattern)
     return format;
 }
 
-// Forces the written data to the disk before the rename makes it the file, so a crash right
-// after the export cannot leave an empty file under the target's name.
-bool syncToDisk(const QString &fileName)
+// The workbook library's error, told in the user's words; file errors by their system cause when
+// the library left one.
+QString causeOf(int status, int systemError)
 {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) && ::fsync(file.handle()) == 0;
+    switch (status) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("memória insuficiente.");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return systemError != 0 ? systemErrorText(systemError)
+                                : QStringLiteral("falha ao gravar o conteúdo da planilha.");
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED:
+        return QStringLiteral("o nome da planilha passa de 31 caracteres.");
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+        return QStringLiteral("o nome da planilha tem caracteres não permitidos.");
+    case LXW_ERROR_SHEETNAME_ALREADY_USED:
+        return QStringLiteral("já existe uma planilha com esse nome.");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("o texto não cabe em uma célula.");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+        return QStringLiteral("a linha ou a coluna passa do limite da planilha.");
+    default:
+        return QStringLiteral("erro %1 do gerador de planilhas.").arg(status);
+    }
 }
 
 } // namespace
@@ -43,19 +66,13 @@ const QString &XlsxWriter::cutMarker()
 }
 
 XlsxWriter::XlsxWriter(const QString &fileName)
-    : m_fileName(fileName)
+    : m_file(fileName)
 {
-    const QFileInfo target(fileName);
-    m_temporary = std::make_unique<QTemporaryFile>(
-        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!m_temporary->open())
-        throw Error(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2")
-                        .arg(fileName, m_temporary->errorString()));
-    m_temporary->close();
-
+    // The workbook library writes the temporary by its name.
+    m_file.begin();
     lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
-    m_workbook = workbook_new_opt(QFile::encodeName(m_temporary->fileName()).constData(), &options);
+    m_workbook = workbook_new_opt(QFile::encodeName(m_file.temporaryFileName()).constData(), &options);
     if (m_workbook) {
         m_dateFormat = dateFormat(m_workbook, "dd/mm/yyyy");
         m_dateTimeFormat = dateFormat(m_workbook, "dd/mm/yyyy hh:mm:ss");
@@ -78,68 +95,45 @@ void XlsxWriter::discard()
         lxw_workbook_free(m_workbook);
     m_workbook = nullptr;
     m_sheets.clear();
+    m_file.discard();
 }
 
-void XlsxWriter::check(int status, const char *operation) const
+void XlsxWriter::check(int status, const char *operation, int systemError) const
 {
     if (status != LXW_NO_ERROR)
         throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\" (%2): %3")
-                        .arg(m_fileName, QString::fromLatin1(operation),
-                            QString::fromUtf8(lxw_strerror(lxw_error(status)))));
+                        .arg(fileName(), QString::fromUtf8(operation), causeOf(status, systemError)));
 }
 
 lxw_worksheet *XlsxWriter::sheetAt(int sheet) const
 {
     if (!m_workbook)
-        throw Error(QStringLiteral("O arquivo \"%1\" já foi concluído.").arg(m_fileName));
+        throw Error(QStringLiteral("O arquivo \"%1\" já foi concluído.").arg(fileName()));
     if (sheet < 0 || sheet >= int(m_sheets.size()))
-        throw Error(QStringLiteral("A planilha %1 não existe no arquivo \"%2\".").arg(sheet).arg(m_fileName));
+        throw Error(QStringLiteral("A planilha %1 não existe no arquivo \"%2\".").arg(sheet).arg(fileName()));
     return m_sheets[size_t(sheet)];
 }
 
 int XlsxWriter::addWorksheet(const QString &name)
 {
     if (!m_workbook)
-        throw Error(QStringLiteral("O arquivo \"%1\" já foi concluído.").arg(m_fileName));
+        throw Error(QStringLiteral("O arquivo \"%1\" já foi concluído.").arg(fileName()));
     const QByteArray utf8 = name.toUtf8();
     if (!name.isEmpty())
-        check(workbook_validate_sheet_name(m_workbook, utf8.constData()), "worksheet name");
+        check(workbook_validate_sheet_name(m_workbook, utf8.constData()), "nome da planilha");
     lxw_worksheet *sheet = workbook_add_worksheet(m_workbook, name.isEmpty() ? nullptr : utf8.constData());
     if (!sheet)
         throw Error(QStringLiteral("Não foi possível criar a planilha \"%1\" no arquivo \"%2\".")
-                        .arg(name, m_fileName));
+                        .arg(name, fileName()));
     m_sheets.push_back(sheet);
     return int(m_sheets.size()) - 1;
 }
 
 QByteArray XlsxWriter::cellText(const QString &text)
 {
-    const bool clean = text.size() <= kMaxCellText
-        && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isNull() || c.isSurrogate(); });
-    if (clean)
+    if (text.size() <= kMaxCellText && !CellText::needsMending(text))
         return text.toUtf8();
-    return cleanedText(text);
-}
-
-// The slow path of cellText, for texts that need mending.
-QByteArray XlsxWriter::cleanedText(const QString &text)
-{
-    QString clean;
-    clean.reserve(std::min<qsizetype>(text.size(), kMaxCellText));
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c.isNull())
-            continue;
-        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
-            clean.append(c);
-            clean.append(text.at(++i));
-        } else if (c.isSurrogate()) {
-            clean.append(QChar::ReplacementCharacter);
-        } else {
-            clean.append(c);
-        }
-    }
+    QString clean = CellText::mended(text);
     if (clean.size() > kMaxCellText) {
         qsizetype keep = kMaxCellText - cutMarker().size();
         if (clean.at(keep - 1).isHighSurrogate())
@@ -154,7 +148,7 @@ void XlsxWriter::writeText(int sheet, int row, int column, const QString &text)
     lxw_worksheet *target = sheetAt(sheet);
     const QByteArray utf8 = cellText(text);
     check(worksheet_write_string(target, lxw_row_t(row), lxw_col_t(column), utf8.constData(), nullptr),
-        "text cell");
+        "célula de texto");
 }
 
 lxw_format *XlsxWriter::numberFormat(const QString &pattern)
@@ -166,7 +160,7 @@ lxw_format *XlsxWriter::numberFormat(const QString &pattern)
         format = workbook_add_format(m_workbook);
         if (!format)
             throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": memória insuficiente.")
-                            .arg(m_fileName));
+                            .arg(fileName()));
         format_set_num_format(format, pattern.toUtf8().constData());
     }
     return format;
@@ -182,7 +176,7 @@ void XlsxWriter::writeNumber(int sheet, int row, int column, double value, const
     lxw_worksheet *target = sheetAt(sheet);
     check(worksheet_write_number(
               target, lxw_row_t(row), lxw_col_t(column), value, this->numberFormat(numberFormat)),
-        "number cell");
+        "célula numérica");
 }
 
 void XlsxWriter::writeDateTime(int sheet, int row, int column, const QDateTime &value)
@@ -200,53 +194,40 @@ void XlsxWriter::writeDateTime(int sheet, int row, int column, const QDateTime &
         time.second() + time.msec() / 1000.0 };
     check(worksheet_write_datetime(sheetAt(sheet), lxw_row_t(row), lxw_col_t(column), &cell,
               midnight ? m_dateFormat : m_dateTimeFormat),
-        "date cell");
+        "célula de data");
 }
 
 void XlsxWriter::setColumnWidth(int sheet, int column, double width)
 {
     check(worksheet_set_column(sheetAt(sheet), lxw_col_t(column), lxw_col_t(column),
               std::clamp(width, 0.0, kMaxColumnWidth), nullptr),
-        "column width");
+        "largura de coluna");
 }
 
 void XlsxWriter::commit()
 {
     if (!m_workbook)
-        throw Error(QStringLiteral("O arquivo \"%1\" já foi concluído.").arg(m_fileName));
+        throw Error(QStringLiteral("O arquivo \"%1\" já foi concluído.").arg(fileName()));
     try {
         finish();
     } catch (...) {
         // A workbook that could not be finished leaves nothing behind, not even for the moment.
-        m_temporary->remove();
+        m_file.discard();
         throw;
     }
-    m_temporary->setAutoRemove(false);
 }
 
 void XlsxWriter::finish()
 {
     if (m_sheets.empty())
         addWorksheet();
+    errno = 0;
     const lxw_error closed = workbook_close(m_workbook);
+    const int systemError = errno;
     m_workbook = nullptr;
     m_sheets.clear();
-    check(closed, "close");
-
-    const QFileInfo target(m_fileName);
-    const QString temporaryName = m_temporary->fileName();
-    // The new file keeps the permissions of the one it replaces; a new one is readable by all.
-    const QFile::Permissions permissions = target.exists()
-        ? QFile::permissions(m_fileName)
-        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    if (!QFile::setPermissions(temporaryName, permissions) || !syncToDisk(temporaryName))
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(m_fileName));
-    if (std::rename(QFile::encodeName(temporaryName).constData(),
-            QFile::encodeName(target.absoluteFilePath()).constData())
-        != 0) {
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                        .arg(m_fileName, QString::fromLocal8Bit(std::strerror(errno))));
-    }
+    check(closed, "conclusão", systemError);
+    m_file.commit();
 }
 
 } // namespace mc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomicFile.h"
 #include "CNumericLocale.h"
 
 #include <QByteArray>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-class QTemporaryFile;
 struct lxw_format;
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -21,13 +21,14 @@ namespace mc {
 // written an earlier one can no longer change. Rows and columns count from 0.
 //
 // Nothing is lost: the workbook is written to a temporary file beside fileName and renamed into
-// place by commit() only when complete. A writer destroyed without a successful commit (an error
-// in the data, a full disk, a read-only folder) removes its temporary file and leaves any file
-// already called fileName exactly as it was.
+// place by commit() only when complete (AtomicFile). A writer destroyed without a successful
+// commit (an error in the data, a full disk, a read-only folder) removes its temporary file and
+// leaves any file already called fileName exactly as it was; an existing file the user may not
+// write is refused when the writer is made.
 //
 // Numbers are written with a point whatever the locale: the writer switches its thread to the C
 // numeric locale for its lifetime, so create, use and destroy it on one thread. Texts are written
-// as valid UTF-8 without NULs; a text longer than a cell holds is cut, ending with a marker.
+// as CellText mends them; a text longer than a cell holds is cut, ending with a marker.
 // Every failure raises mc::Error naming the file.
 class XlsxWriter {
 public:
@@ -43,7 +44,7 @@ public:
     XlsxWriter(const XlsxWriter &) = delete;
     XlsxWriter &operator=(const XlsxWriter &) = delete;
 
-    const QString &fileName() const { return m_fileName; }
+    const QString &fileName() const { return m_file.fileName(); }
 
     // Appends a worksheet and returns its index. An empty name takes the next free default
     // name ("Sheet2" for the second one).
@@ -62,20 +63,19 @@ public:
     // Finishes the workbook and puts it in place of fileName.
     void commit();
 
-    // The text as a cell takes it: NULs removed, invalid code units replaced, cut to
-    // kMaxCellText ending with cutMarker().
+    // The text as a cell takes it: mended as CellText says, cut to kMaxCellText ending with
+    // cutMarker().
     static QByteArray cellText(const QString &text);
 
 private:
-    static QByteArray cleanedText(const QString &text);
     lxw_worksheet *sheetAt(int sheet) const;
     lxw_format *numberFormat(const QString &pattern);
-    void check(int status, const char *operation) const;
+    // operation: what was being written, for the message (UTF-8).
+    void check(int status, const char *operation, int systemError = 0) const;
     void discard();
     void finish();
 
-    QString m_fileName;
-    std::unique_ptr<QTemporaryFile> m_temporary;
+    AtomicFile m_file;
     CNumericLocale m_numbers;
     lxw_workbook *m_workbook = nullptr;
     std::vector<lxw_worksheet *> m_sheets;

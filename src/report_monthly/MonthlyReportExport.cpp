@@ -1,10 +1,11 @@
 #include "MonthlyReportExport.h"
 
+#include "AtomicFile.h"
+#include "CellText.h"
 #include "Error.h"
 #include "Query.h"
 #include "XlsxWriter.h"
 
-#include <QSaveFile>
 #include <cmath>
 
 namespace mc {
@@ -19,11 +20,13 @@ bool isAmount(const QString &column)
     return column.startsWith(QLatin1String("MES_")) || column == QLatin1String("VALOR_TOTAL");
 }
 
+// Texts are mended as the workbook mends them, so no NUL or carriage return reaches the file.
 QString csvField(const QString &text)
 {
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString quoted = text;
+    const QString clean = CellText::needsMending(text) ? CellText::mended(text) : text;
+    if (!clean.contains(QLatin1Char(';')) && !clean.contains(QLatin1Char('"')) && !clean.contains(QLatin1Char('\n')))
+        return clean;
+    QString quoted = clean;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
@@ -62,22 +65,32 @@ QStringList MonthlyReportExport::columns(bool movement)
 
 void MonthlyReportExport::writeCsv(Query &query, bool movement, const QString &fileName)
 {
+    AtomicFile file(fileName);
+    writeCsv(query, movement, file);
+}
+
+void MonthlyReportExport::writeCsv(Query &query, bool movement, AtomicFile &file)
+{
     const QStringList names = columns(movement);
     const std::vector<int> indexes = fieldIndexes(query, names);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(fileName, file.errorString()));
+    std::vector<bool> amounts;
+    for (const QString &name : names)
+        amounts.push_back(isAmount(name));
+    file.begin();
     file.write(names.join(QLatin1Char(';')).toUtf8() + '\n');
-    for (query.first(); !query.eof(); query.next()) {
-        QStringList cells;
+    QString line;
+    for (query.first(); !query.eof() && !file.hasFailed(); query.next()) {
+        line.clear();
         for (size_t i = 0; i < indexes.size(); ++i) {
+            if (i > 0)
+                line += QLatin1Char(';');
             const FieldValue value = query.field(indexes[i]);
-            cells << (isAmount(names.at(int(i))) ? csvAmount(value) : csvField(value.asString()));
+            line += amounts[i] ? csvAmount(value) : csvField(value.asString());
         }
-        file.write(cells.join(QLatin1Char(';')).toUtf8() + '\n');
+        line += QLatin1Char('\n');
+        file.write(line.toUtf8());
     }
-    if (!file.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(fileName, file.errorString()));
+    file.commit();
 }
 
 void MonthlyReportExport::writeXlsx(Query &query, bool movement, const QString &fileName)

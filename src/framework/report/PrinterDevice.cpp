@@ -1,6 +1,7 @@
 #include "PrinterDevice.h"
 
 #include "Error.h"
+#include "PdfDevice.h"
 #include "PrinterQueue.h"
 #include "ReportDocument.h"
 #include "ReportPainter.h"
@@ -53,6 +54,15 @@ void PrinterDevice::print(
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         first = std::max(first, printer.fromPage());
         last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+    }
+
+    // Printing to a file writes it like any PDF file: whole, or not at all.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        PdfDevice pdf(printer.outputFileName(), control);
+        for (int page = first; page <= last; ++page)
+            pdf.addPage(document, page - 1);
+        pdf.finish();
+        return;
     }
 
     QPainter painter;

@@ -54,6 +54,16 @@ void Report::print()
         m_screen(*this);
         return;
     }
+    if (m_device == DeviceType::PdfFile) {
+        // Straight from generation to the file, page by page: the report is never held whole.
+        m_cancel.store(false);
+        GenerationOptions control = options();
+        control.progress = nullptr;
+        PdfDevice pdf(m_outputFileName, control);
+        ReportGenerator(m_layout, m_pipelines, options()).generate(pdf);
+        pdf.finish();
+        return;
+    }
     const auto document = generate();
     output(*document, m_device);
 }

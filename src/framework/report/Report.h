@@ -54,7 +54,8 @@ public:
 
     // Runs the layout over the pipelines into pages.
     std::shared_ptr<const ReportDocument> generate();
-    // Runs the layout to the chosen device.
+    // Runs the layout to the chosen device. A PDF file is written as its pages are generated;
+    // the printer gets them once all are made.
     void print();
     // Sends pages already generated to the printer or a PDF file.
     void output(const ReportDocument &document, DeviceType device);

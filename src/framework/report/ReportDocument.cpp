@@ -34,6 +34,11 @@ ReportPage &ReportDocument::addPage()
     return m_pages.emplace_back();
 }
 
+void ReportDocument::releasePage(int index)
+{
+    m_pages.at(index) = ReportPage();
+}
+
 quint16 ReportDocument::internTextStyle(const TextStyle &style)
 {
     return intern(m_textStyles, m_textStyleIndex, style);

@@ -26,6 +26,8 @@ public:
     const ReportPage &page(int index) const { return m_pages.at(index); }
     ReportPage &page(int index) { return m_pages.at(index); }
     ReportPage &addPage();
+    // Frees a page that has been written out; it stays counted, empty.
+    void releasePage(int index);
 
     quint16 internTextStyle(const TextStyle &style);
     quint16 internGraphicStyle(const GraphicStyle &style);

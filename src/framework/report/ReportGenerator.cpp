@@ -68,11 +68,35 @@ ReportGenerator::ReportGenerator(
 
 std::unique_ptr<ReportDocument> ReportGenerator::generate()
 {
+    m_sink = nullptr;
+    run();
+    return std::move(m_document);
+}
+
+void ReportGenerator::generate(PageSink &sink)
+{
+    m_sink = &sink;
+    run();
+    m_document.reset();
+    m_sink = nullptr;
+}
+
+void ReportGenerator::handOver(int pageCount)
+{
+    for (; m_handedOver < pageCount; ++m_handedOver) {
+        m_sink->addPage(*m_document, m_handedOver);
+        m_document->releasePage(m_handedOver);
+    }
+}
+
+void ReportGenerator::run()
+{
     if (m_layout.beforePrint())
         m_layout.beforePrint()(m_layout);
     m_document = std::make_unique<ReportDocument>(m_layout.pageSetup());
     m_writer.emplace(*m_document, m_measurer);
     m_pageNumber = 0;
+    m_handedOver = 0;
     m_lastRow.clear();
     m_checkedFields.clear();
     m_rememberedFields.clear();
@@ -118,9 +142,10 @@ std::unique_ptr<ReportDocument> ReportGenerator::generate()
         m_document->page(pageIndex).replaceText(
             item, QStringLiteral("Página %1 de %2").arg(pageIndex + 1).arg(total));
     }
+    if (m_sink)
+        handOver(total);
     m_page = nullptr;
     m_writer.reset();
-    return std::move(m_document);
 }
 
 Millimetres ReportGenerator::bodyTop() const
@@ -161,6 +186,9 @@ void ReportGenerator::finishPage()
     const PageSetup &setup = m_layout.pageSetup();
     printFixedBand(footer, setup.pageHeight() - setup.bottomMargin() - footer.height());
     m_page->squeeze();
+    // A page waiting for the page total holds back every page after it.
+    if (m_sink && m_writer->pageTotals().empty())
+        handOver(m_document->pageCount());
     if (m_options.progress)
         m_options.progress(m_pageNumber);
     checkCancel();

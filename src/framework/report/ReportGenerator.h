@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GenerationOptions.h"
+#include "PageSink.h"
 #include "PageWriter.h"
 #include "ReportDocument.h"
 #include "ReportLayout.h"
@@ -31,9 +32,15 @@ public:
     ReportGenerator(ReportLayout &layout, const QHash<QString, ReportRowSource *> &pipelines,
         GenerationOptions options = {});
 
+    // Keeps every page: for the preview and the printer.
     std::unique_ptr<ReportDocument> generate();
+    // Hands each page to sink as soon as it is complete and then drops it, so memory stays flat
+    // however long the report. Pages that show the page total wait until the last page is known.
+    void generate(PageSink &sink);
 
 private:
+    void run();
+    void handOver(int pageCount);
     void startPage();
     void finishPage();
     void printFixedBand(ReportBand &band, Millimetres top);
@@ -64,6 +71,9 @@ private:
     QSet<QString> m_rememberedFields;
     QHash<QString, QVariant> m_lastRow;
     std::optional<PageWriter> m_writer;
+    PageSink *m_sink = nullptr;
+    // Pages given to the sink so far.
+    int m_handedOver = 0;
 };
 
 } // namespace mc

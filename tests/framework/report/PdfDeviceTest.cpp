@@ -1,6 +1,7 @@
 #include "PdfDevice.h"
 #include "DocumentQuery.h"
 #include "Error.h"
+#include "FailingFile.h"
 #include "PdfTools.h"
 #include "SampleReport.h"
 #include "SilentAbort.h"
@@ -213,6 +214,53 @@ TEST_F(PdfDeviceTest, CancelLeavesTheExistingFileAsItWas)
             cancel = true;
     };
     EXPECT_THROW(PdfDevice::write(*document, pdf, control), SilentAbort);
+    EXPECT_EQ(readAll(pdf), QByteArray("previous content"));
+}
+
+// The PDF engine does not look at what its writes return: a disk that fills up at any point of
+// the file, up to its very last byte, must still fail the export, not leave a cut PDF in place of
+// the old one. The room is given in thousandths of the whole file's size.
+class PdfDeviceOnAFullDisk : public PdfDeviceTest, public ::testing::WithParamInterface<int> { };
+
+TEST_P(PdfDeviceOnAFullDisk, RaisesNamingTheFileAndKeepsTheOldOne)
+{
+    const QString whole = dir.filePath(QStringLiteral("whole.pdf"));
+    PdfDevice::write(*document, whole);
+    const qint64 size = QFileInfo(whole).size();
+    ASSERT_TRUE(QFile::remove(whole));
+    const qint64 room = GetParam() < 1000 ? size * GetParam() / 1000 : size - 1;
+
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    ASSERT_TRUE(writeFile(pdf, "previous content"));
+    FailingFile file(pdf, room);
+    try {
+        PdfDevice::write(*document, file);
+        FAIL() << "a disk with room for " << room << " of " << size << " bytes took the whole report";
+    } catch (const Error &error) {
+        EXPECT_TRUE(error.message().contains(pdf)) << error.what();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("espaço livre"))) << error.what();
+    }
+    EXPECT_EQ(readAll(pdf), QByteArray("previous content"));
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("report.pdf") });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Room, PdfDeviceOnAFullDisk, ::testing::Values(0, 1, 250, 500, 750, 1000), [](const auto &info) {
+        return info.param < 1000 ? std::to_string(info.param) + "Permille" : std::string("AllButTheLastByte");
+    });
+
+TEST_F(PdfDeviceTest, ProtectedFileIsRefusedBeforeAnyPageIsMade)
+{
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    ASSERT_TRUE(writeFile(pdf, "previous content"));
+    ASSERT_TRUE(QFile::setPermissions(pdf, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    sample.report->setDeviceType(QStringLiteral("PDFFile"));
+    sample.report->setOutputFileName(pdf);
+    int pages = 0;
+    QObject::connect(sample.report.get(), &Report::progress, [&pages](int) { ++pages; });
+    EXPECT_THROW(sample.report->print(), Error);
+    EXPECT_EQ(pages, 0);
     EXPECT_EQ(readAll(pdf), QByteArray("previous content"));
 }
 

@@ -1,14 +1,17 @@
 #include "PrinterDevice.h"
 #include "Error.h"
+#include "MountedFolder.h"
 #include "PdfTools.h"
 #include "SampleReport.h"
 #include "SilentAbort.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -89,8 +92,13 @@ protected:
 
     void expectError(const PrinterSettings &settings, const QStringList &fragments)
     {
+        expectErrorFor(*document, settings, fragments);
+    }
+    void expectErrorFor(
+        const ReportDocument &printed, const PrinterSettings &settings, const QStringList &fragments)
+    {
         try {
-            PrinterDevice::print(*document, settings);
+            PrinterDevice::print(printed, settings);
             FAIL() << "no error";
         } catch (const Error &error) {
             for (const QString &fragment : fragments)
@@ -200,6 +208,86 @@ TEST_F(PrinterDeviceTest, DialogThatChoosesARejectingQueueIsCaughtToo)
         },
         QStringLiteral("Report") };
     expectError(settings, { QStringLiteral("MC_CHOSEN"), QStringLiteral("não está aceitando") });
+}
+
+// "Print to file" in the print dialog: the chosen file is written like any PDF file, whole or
+// not at all, over an earlier file only when complete.
+class PrintToFile : public PrinterDeviceTest {
+protected:
+    PrinterSettings toFile(const QString &fileName)
+    {
+        return { kFileQueue, true,
+            [fileName](QPrinter &printer) {
+                printer.setOutputFileName(fileName);
+                printer.setPrintRange(QPrinter::PageRange);
+                printer.setFromTo(2, 3);
+                return true;
+            },
+            QStringLiteral("Report") };
+    }
+    void SetUp() override
+    {
+        PrinterDeviceTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        longer.addRows(SampleReport::rowsPerPage() * 3 + 1);
+        fourPages = longer.report->generate();
+        ASSERT_EQ(fourPages->pageCount(), 4);
+    }
+    static QByteArray contents(const QString &fileName)
+    {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void writeOld(const QString &fileName)
+    {
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
+    }
+
+    QTemporaryDir folder;
+    SampleReport longer;
+    std::shared_ptr<const ReportDocument> fourPages;
+};
+
+TEST_F(PrintToFile, WritesTheChosenPagesIntoTheFile)
+{
+    if (!pdftools::available())
+        GTEST_SKIP() << "poppler-utils not installed";
+    const QString pdf = folder.filePath(QStringLiteral("impresso.pdf"));
+    writeOld(pdf);
+    PrinterDevice::print(*fourPages, toFile(pdf));
+    EXPECT_EQ(pdftools::pageCount(pdf), 2);
+    const QString text = pdftools::text(pdf);
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Página 2 de 4")) && text.contains(QStringLiteral("Página 3 de 4")))
+        << text.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("impresso.pdf") });
+}
+
+TEST_F(PrintToFile, AFullDiskKeepsTheOldFile)
+{
+    const QString full = folder.filePath(QStringLiteral("cheio"));
+    ASSERT_TRUE(QDir().mkpath(full));
+    QString whyNot;
+    const auto tiny = MountedFolder::tiny(8, full, &whyNot);
+    if (!tiny)
+        GTEST_SKIP() << whyNot.toStdString();
+    const QString pdf = full + QStringLiteral("/impresso.pdf");
+    writeOld(pdf);
+    expectErrorFor(*fourPages, toFile(pdf), { pdf, QStringLiteral("não há espaço livre no disco") });
+    EXPECT_EQ(contents(pdf), QByteArray("old"));
+    EXPECT_EQ(
+        QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("impresso.pdf") });
+}
+
+TEST_F(PrintToFile, AProtectedFileIsRefused)
+{
+    const QString pdf = folder.filePath(QStringLiteral("impresso.pdf"));
+    writeOld(pdf);
+    ASSERT_TRUE(QFile::setPermissions(pdf, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    expectErrorFor(*fourPages, toFile(pdf), { pdf, QStringLiteral("protegido contra gravação") });
+    EXPECT_EQ(contents(pdf), QByteArray("old"));
 }
 
 TEST(PrinterWithoutScheduler, NoPrinterAvailableIsAClearError)

@@ -454,3 +454,77 @@ TEST(ReportScreenDevice, PrintOnScreenGoesToTheScreenHook)
 }
 
 } // namespace
+
+// What a page shows, element by element, to compare pages made in different ways.
+QStringList pageContents(const ReportDocument &document, int page)
+{
+    QStringList contents;
+    const ReportPage &model = document.page(page);
+    for (const ReportPrimitive &item : model.items()) {
+        contents << QStringLiteral("%1 %2 %3,%4 %5")
+                        .arg(document.elementName(item.element))
+                        .arg(int(item.kind))
+                        .arg(item.x)
+                        .arg(item.y)
+                        .arg(model.text(item).toString());
+    }
+    return contents;
+}
+
+// Takes pages as the generator hands them over, noting how many were still held in the
+// document at that moment.
+class RecordingSink : public PageSink {
+public:
+    void addPage(const ReportDocument &document, int pageIndex) override
+    {
+        indexes.push_back(pageIndex);
+        pages.push_back(pageContents(document, pageIndex));
+        int held = 0;
+        for (int i = 0; i < document.pageCount(); ++i)
+            held += document.page(i).items().empty() ? 0 : 1;
+        mostHeld = std::max(mostHeld, held);
+    }
+    std::vector<int> indexes;
+    std::vector<QStringList> pages;
+    int mostHeld = 0;
+};
+
+struct StreamCase {
+    const char *name;
+    SystemVariableKind footerPage;
+    int mostHeld; // pages in memory at once, for a five-page report
+};
+
+class StreamedGeneration : public ::testing::TestWithParam<StreamCase> { };
+
+TEST_P(StreamedGeneration, HandsOverThePagesGenerateKeepsAndDropsThemOnceWritten)
+{
+    SampleReport sample;
+    sample.report->layout()
+        .element<ReportSystemVariable>(QStringLiteral("page"))
+        .setVariable(GetParam().footerPage);
+    sample.addRows(SampleReport::rowsPerPage() * 4 + 3);
+    sample.report->setPrintMoment(QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
+    const auto whole = sample.report->generate();
+    ASSERT_EQ(whole->pageCount(), 5);
+
+    RecordingSink sink;
+    GenerationOptions options;
+    options.printMoment = QDateTime(QDate(2024, 3, 5), QTime(14, 7));
+    ReportGenerator(sample.report->layout(),
+        { { QStringLiteral("rows"), &sample.rows }, { QStringLiteral("company"), &sample.company } }, options)
+        .generate(sink);
+    EXPECT_EQ(sink.indexes, (std::vector<int> { 0, 1, 2, 3, 4 }));
+    ASSERT_EQ(sink.pages.size(), 5u);
+    for (int page = 0; page < 5; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(sink.pages[size_t(page)], pageContents(*whole, page));
+    }
+    EXPECT_EQ(sink.mostHeld, GetParam().mostHeld);
+}
+
+INSTANTIATE_TEST_SUITE_P(Footers, StreamedGeneration,
+    ::testing::Values(StreamCase { "PageNumberLetsEachPageGoAtOnce", SystemVariableKind::PageNumber, 1 },
+        // The total is known only at the end, so every page waits for it.
+        StreamCase { "PageTotalHoldsThePagesUntilTheEnd", SystemVariableKind::PageNOfM, 5 }),
+    [](const auto &info) { return std::string(info.param.name); });

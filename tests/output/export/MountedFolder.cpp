@@ -14,11 +14,8 @@ std::unique_ptr<MountedFolder> MountedFolder::make(Kind kind, const QString &pat
                       .arg(QString::fromLatin1(step), path, QString::fromLocal8Bit(std::strerror(errno)));
         return nullptr;
     };
-    if (kind == Kind::Tiny16k) {
-        if (::mount("tmpfs", target.constData(), "tmpfs", 0, "size=16k") != 0)
-            return failed("mount a 16 KiB tmpfs on");
-        return std::unique_ptr<MountedFolder>(new MountedFolder(path));
-    }
+    if (kind == Kind::Tiny16k)
+        return tiny(16, path, whyNot);
     if (::mount(target.constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0)
         return failed("bind-mount");
     std::unique_ptr<MountedFolder> mounted(new MountedFolder(path));
@@ -30,4 +27,16 @@ std::unique_ptr<MountedFolder> MountedFolder::make(Kind kind, const QString &pat
 MountedFolder::~MountedFolder()
 {
     ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+}
+
+std::unique_ptr<MountedFolder> MountedFolder::tiny(int kilobytes, const QString &path, QString *whyNot)
+{
+    const QByteArray options = "size=" + QByteArray::number(kilobytes) + 'k';
+    if (::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData()) != 0) {
+        *whyNot = QStringLiteral("cannot mount a %1 KiB tmpfs on %2: %3")
+                      .arg(kilobytes)
+                      .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return nullptr;
+    }
+    return std::unique_ptr<MountedFolder>(new MountedFolder(path));
 }

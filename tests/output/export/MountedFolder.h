@@ -12,6 +12,8 @@ public:
     enum class Kind { ReadOnly, Tiny16k };
 
     static std::unique_ptr<MountedFolder> make(Kind kind, const QString &path, QString *whyNot);
+    // A tmpfs of the given size: a disk that fills up at a chosen point.
+    static std::unique_ptr<MountedFolder> tiny(int kilobytes, const QString &path, QString *whyNot);
     ~MountedFolder();
     MountedFolder(const MountedFolder &) = delete;
     MountedFolder &operator=(const MountedFolder &) = delete;
