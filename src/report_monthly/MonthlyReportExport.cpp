@@ -6,7 +6,6 @@
 #include "Query.h"
 #include "XlsxWriter.h"
 
-#include <cmath>
 
 namespace mc {
 
@@ -31,12 +30,14 @@ QString csvField(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-// The amount exactly to the cent, as every reader expects it whatever the locale.
+// The amount to the cent, as every reader expects it whatever the locale. The queries hand
+// over amounts already rounded once; formatting rounds the nearest double correctly, where
+// scaling by 100 first would move the last cent of amounts from about 10^13 on.
 QString csvAmount(const FieldValue &value)
 {
     if (value.isNull())
         return QString();
-    return QString::number(std::round(value.asFloat() * 100.0) / 100.0, 'f', 2);
+    return QString::number(value.asFloat(), 'f', 2);
 }
 
 std::vector<int> fieldIndexes(const Query &query, const QStringList &columns)
@@ -110,7 +111,7 @@ void MonthlyReportExport::writeXlsx(Query &query, bool movement, const QString &
             if (value.isNull())
                 continue;
             if (isAmount(names.at(int(i))))
-                book.writeNumber(sheet, row, int(i), std::round(value.asFloat() * 100.0) / 100.0, QStringLiteral("#,##0.00"));
+                book.writeNumber(sheet, row, int(i), value.asFloat(), QStringLiteral("#,##0.00"));
             else
                 book.writeText(sheet, row, int(i), value.asString());
         }

@@ -126,6 +126,12 @@ TEST_F(RunnerExactValuesTest, AmountsAreExactOrRefusedWithTheirPlace)
                                "CODIGO_CONTA_CONTABIL, TIPO, "
                                "VALOR) VALUES (1, 12, 'D', 0.004), (3, 12, 'D', 0.004)") },
             {}, { QStringLiteral("1.1.01"), QStringLiteral("VALOR_TOTAL"), QStringLiteral("0.01") }, {} },
+        { "a large amount inside the exact range keeps its last cent",
+            { QStringLiteral(
+                "INSERT INTO ITEM_LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL, CODIGO_CONTA_CONTABIL, TIPO, "
+                "VALOR) VALUES (1, 12, 'D', 35185650069745.73)") },
+            {}, { QStringLiteral("1.1.01"), QStringLiteral("MES_ATUAL"), QStringLiteral("35185650069745.73") },
+            {} },
         { "a debit of 1e17 in the daily totals is refused, not printed as a credit",
             { QStringLiteral("INSERT INTO SALDO_CONTA (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, TOTAL_DEBITO, "
                              "TOTAL_CREDITO) "
