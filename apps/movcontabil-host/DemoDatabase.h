@@ -7,9 +7,11 @@
 namespace DemoDatabase {
 
 QString defaultPath();
-// Opens the embedded database at path under the connection name, creating and seeding it when
-// the file does not exist yet. A new file is built under a temporary name and renamed only when
-// complete, so a failure leaves nothing half-created. Throws mc::Error with a clear message.
+// Opens the embedded database at path under the connection name, read-only, creating and seeding
+// it first when no file is there yet. A new file is built under a temporary name and renamed only
+// when complete, so a failure leaves nothing half-created. An existing file that is not a database
+// of this system (empty, foreign) is refused and left unchanged. Throws mc::Error with a clear
+// message.
 void openEmbedded(const QString &connectionName, const QString &path, bool *created);
 void openOdbc(const QString &connectionName, const QString &dataSourceName);
 // Leaves the host's settings for the library as session rows, and sets the current company.

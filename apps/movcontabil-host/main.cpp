@@ -8,6 +8,7 @@
 #include "MonthlyReport.h"
 #include "PluginLoader.h"
 #include "Report.h"
+#include "RuntimeDirectory.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -64,6 +65,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !hasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    mc::RuntimeDirectory::ensure();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("movcontabil-host"));
 

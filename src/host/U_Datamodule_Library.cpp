@@ -3,7 +3,7 @@
 #include "ConnectionSettings.h"
 #include "DatabaseError.h"
 #include "DatabaseRoutines.h"
-#include "EmbeddedDatabase.h"
+#include "EmbeddedDatabaseFile.h"
 #include "Error.h"
 #include "FormatSettings.h"
 #include "Query.h"
@@ -93,6 +93,11 @@ QString TDataModule_Library::openOwnConnection(const QStringList &params)
     if (server.isEmpty())
         throw mc::Error(QStringLiteral("O banco de dados não foi configurado: informe o servidor em %1.")
                             .arg(mc::ConnectionSettings::defaultPath()));
+    // The embedded database is a file the report only reads: opened read-only, never created.
+    if (settings.driver == QLatin1String("QSQLITE")) {
+        mc::EmbeddedDatabaseFile::open(name, server, mc::EmbeddedDatabaseFile::Access::ReadOnly);
+        return name;
+    }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(settings.driver, name);
         db.setDatabaseName(server);
@@ -104,8 +109,6 @@ QString TDataModule_Library::openOwnConnection(const QStringList &params)
             QSqlDatabase::removeDatabase(name);
             throw mc::DatabaseError(message, QString());
         }
-        if (settings.driver == QLatin1String("QSQLITE"))
-            mc::EmbeddedDatabase::install(db);
     }
     return name;
 }
