@@ -23,7 +23,8 @@ void buildSqlite(const QString &connectionName, const QString &path)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
     if (!db.open())
-        throw mc::Error(QStringLiteral("Não foi possível criar o banco de dados \"%1\": %2").arg(path, db.lastError().text()));
+        throw mc::Error(QStringLiteral("Não foi possível criar o banco de dados \"%1\": %2")
+                            .arg(path, db.lastError().text()));
     mc::EmbeddedDatabase::create(db);
     mc::EmbeddedDatabase::seedDemoData(db);
 }
@@ -50,7 +51,8 @@ void openEmbedded(const QString &connectionName, const QString &path, bool *crea
     const QFileInfo info(path);
     if (!info.exists()) {
         if (!QDir().mkpath(info.absolutePath()))
-            throw mc::Error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(info.absolutePath()));
+            throw mc::Error(
+                QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(info.absolutePath()));
         const QString building = path + QStringLiteral(".criando");
         QFile::remove(building);
         const QString buildConnection = connectionName + QStringLiteral("-criando");

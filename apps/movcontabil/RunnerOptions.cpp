@@ -59,11 +59,11 @@ std::optional<RunnerOptions> RunnerOptions::parse(const QStringList &arguments, 
         return QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("valor"));
     };
     const auto flag = [](const char *name) { return QCommandLineOption(QString::fromLatin1(name)); };
-    const QList<QCommandLineOption> known = {valued("db"), valued("empresa"), valued("filiais"), valued("mes"), valued("ano"), valued("tipo"),
-                       flag("todos-niveis"), flag("sem-todos-niveis"), valued("nivel"), valued("classificacao"),
-                       flag("ocultar-sem-movimento"), flag("mostrar-sem-movimento"), flag("desconsiderar-encerramento"),
-                       flag("nao-relacionar-mes-atual"), flag("contas-inativas"), valued("pdf"), valued("xlsx"),
-                       valued("csv"), flag("help")};
+    const QList<QCommandLineOption> known = { valued("db"), valued("empresa"), valued("filiais"),
+        valued("mes"), valued("ano"), valued("tipo"), flag("todos-niveis"), flag("sem-todos-niveis"),
+        valued("nivel"), valued("classificacao"), flag("ocultar-sem-movimento"),
+        flag("mostrar-sem-movimento"), flag("desconsiderar-encerramento"), flag("nao-relacionar-mes-atual"),
+        flag("contas-inativas"), valued("pdf"), valued("xlsx"), valued("csv"), flag("help") };
     parser.addOptions(known);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     *help = false;

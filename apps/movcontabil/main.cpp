@@ -35,9 +35,10 @@ struct Failure {
 void openDatabase(const QString &path)
 {
     try {
-        mc::EmbeddedDatabaseFile::open(QStringLiteral("movcontabil"), path, mc::EmbeddedDatabaseFile::Access::ReadOnly);
+        mc::EmbeddedDatabaseFile::open(
+            QStringLiteral("movcontabil"), path, mc::EmbeddedDatabaseFile::Access::ReadOnly);
     } catch (const mc::Error &error) {
-        throw Failure{1, error.message()};
+        throw Failure { 1, error.message() };
     }
 }
 

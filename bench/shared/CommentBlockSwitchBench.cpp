@@ -1,16 +1,18 @@
 // Time of the SQL comment-block switch on large texts: the report's two block names, alternating,
 // 27,000 blocks per MiB of text, switched off (colons doubled) and back on, on the bare text and
-// on a query (which splits the text into lines and derives the parameters again). Sizes double
-// from 256 KiB to 4 MiB, so a linear switch shows the same time per MiB at every size. Target:
-// well under a second for 1 MiB.
+// on a query (which splits the text into lines and derives the parameters again), in processor
+// time. Sizes double from 256 KiB to 4 MiB, so a linear switch shows the same time per MiB at
+// every size. Target: well under a second for 1 MiB.
 
 #include "DatabaseRoutines.h"
 #include "Query.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 
 namespace {
 
@@ -21,8 +23,8 @@ constexpr qsizetype kMiB = 1024 * 1024;
 QString blockText(qsizetype size)
 {
     const int blocks = int(size * kBlocksPerMiB / kMiB);
-    const QString trueBlock = QStringLiteral("/*NIVEISTRUE(I)*/ AND P.N <= :N /*NIVEISTRUE(F)*/\n");
-    const QString falseBlock = QStringLiteral("/*NIVEISFALSE(I)*/ AND P.N = :N /*NIVEISFALSE(F)*/\n");
+    const QString trueBlock = QStringLiteral("/*NIVEISTRUE(I)*/:N/*NIVEISTRUE(F)*/");
+    const QString falseBlock = QStringLiteral("/*NIVEISFALSE(I)*/:N/*NIVEISFALSE(F)*/");
     const qsizetype fixed = qsizetype(blocks / 2) * (trueBlock.size() + falseBlock.size());
     const qsizetype filler = std::max<qsizetype>(0, (size - fixed) / std::max(blocks, 1) - 1);
     const QString gap = QString(filler, QLatin1Char('x')) + QLatin1Char('\n');
@@ -35,12 +37,19 @@ QString blockText(qsizetype size)
     return text;
 }
 
+// Processor time of this process, which other work on the machine does not inflate.
+double cpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 double secondsOf(const std::function<void()> &work)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const double start = cpuSeconds();
     work();
-    return double(timer.nsecsElapsed()) / 1e9;
+    return cpuSeconds() - start;
 }
 
 } // namespace
@@ -48,9 +57,12 @@ double secondsOf(const std::function<void()> &work)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList both = {QStringLiteral("NIVEISTRUE"), QStringLiteral("NIVEISFALSE")};
-    std::printf("SQL comment-block switch, %d blocks per MiB (target: well under 1 s at 1 MiB)\n", kBlocksPerMiB);
-    std::printf("%9s %8s %12s %12s %12s %14s\n", "text KiB", "blocks", "off s", "on s", "query s", "query s/MiB");
+    const QStringList both = { QStringLiteral("NIVEISTRUE"), QStringLiteral("NIVEISFALSE") };
+    std::printf(
+        "SQL comment-block switch, %d blocks per MiB, processor seconds (target: well under 1 s at 1 MiB)\n",
+        kBlocksPerMiB);
+    std::printf(
+        "%9s %8s %12s %12s %12s %14s\n", "text KiB", "blocks", "off s", "on s", "query s", "query s/MiB");
     for (qsizetype size = kMiB / 4; size <= 4 * kMiB; size *= 2) {
         const QString text = blockText(size);
         QString off;
@@ -65,11 +77,11 @@ int main(int argc, char **argv)
         query.setSqlText(text);
         const double querySeconds = secondsOf([&] {
             mc::switchCommentBlocks(query, both, false);
-            mc::switchCommentBlocks(query, {QStringLiteral("NIVEISTRUE")}, true);
+            mc::switchCommentBlocks(query, { QStringLiteral("NIVEISTRUE") }, true);
         });
         std::printf("%9lld %8lld %12.3f %12.3f %12.3f %14.3f\n", static_cast<long long>(text.size() / 1024),
-                    static_cast<long long>(text.count(QStringLiteral("(I)*/"))), offSeconds, onSeconds, querySeconds,
-                    querySeconds * double(kMiB) / double(text.size()));
+            static_cast<long long>(text.count(QStringLiteral("(I)*/"))), offSeconds, onSeconds, querySeconds,
+            querySeconds * double(kMiB) / double(text.size()));
     }
     return 0;
 }

@@ -43,7 +43,8 @@ QString notThisSystem(const QSqlDatabase &db, const QStringList &missing)
     QString tables = missing.mid(0, shown).join(QStringLiteral(", "));
     if (missing.size() > shown)
         tables += QStringLiteral(" e mais %1").arg(missing.size() - shown);
-    return QStringLiteral("\"%1\" não é um banco de dados deste sistema: faltam %2.").arg(db.databaseName(), tables);
+    return QStringLiteral("\"%1\" não é um banco de dados deste sistema: faltam %2.")
+        .arg(db.databaseName(), tables);
 }
 
 } // namespace
@@ -89,8 +90,9 @@ void EmbeddedDatabase::create(QSqlDatabase &db)
 {
     sqlite3 *native = nativeHandle(db);
     if (sqlite3_db_readonly(native, "main") != 0)
-        throw Error(QStringLiteral("O banco de dados \"%1\" foi aberto somente para leitura e não pode ser criado.")
-                            .arg(db.databaseName()));
+        throw Error(
+            QStringLiteral("O banco de dados \"%1\" foi aberto somente para leitura e não pode ser criado.")
+                .arg(db.databaseName()));
     const QStringList missing = EmbeddedSchema::missingObjects(native);
     if (missing.isEmpty()) {
         install(db);

@@ -21,13 +21,14 @@ QByteArray readHeader(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível ler o banco de dados \"%1\": %2.").arg(path, file.errorString()));
+        throw Error(QStringLiteral("Não foi possível ler o banco de dados \"%1\": %2.")
+                        .arg(path, file.errorString()));
     return file.read(headerSize);
 }
 
 bool onReadOnlyFileSystem(const QString &path)
 {
-    struct statvfs info {};
+    struct statvfs info { };
     return ::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &info) == 0
         && (info.f_flag & ST_RDONLY) != 0;
 }
@@ -52,7 +53,8 @@ void checkFile(const QString &path, QByteArray *header)
         throw Error(QStringLiteral("\"%1\" está vazio: não é um banco de dados deste sistema.").arg(path));
     *header = readHeader(path);
     if (!header->startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        throw Error(QStringLiteral("\"%1\" não é um banco de dados deste sistema (não é um arquivo SQLite).").arg(path));
+        throw Error(QStringLiteral("\"%1\" não é um banco de dados deste sistema (não é um arquivo SQLite).")
+                        .arg(path));
 }
 
 void removeConnection(const QString &connectionName)
@@ -83,10 +85,12 @@ QSqlDatabase EmbeddedDatabaseFile::open(const QString &connectionName, const QSt
         }
         db.setDatabaseName(name);
         if (!db.open()) {
-            const QString reason = db.lastError().driverText() + QStringLiteral(": ") + db.lastError().databaseText();
+            const QString reason
+                = db.lastError().driverText() + QStringLiteral(": ") + db.lastError().databaseText();
             db = QSqlDatabase();
             removeConnection(connectionName);
-            throw Error(QStringLiteral("Não foi possível abrir o banco de dados \"%1\" (%2).").arg(path, reason));
+            throw Error(
+                QStringLiteral("Não foi possível abrir o banco de dados \"%1\" (%2).").arg(path, reason));
         }
     }
     try {
@@ -95,7 +99,8 @@ QSqlDatabase EmbeddedDatabaseFile::open(const QString &connectionName, const QSt
         return db;
     } catch (const DatabaseError &error) {
         removeConnection(connectionName);
-        throw Error(QStringLiteral("Não foi possível usar o banco de dados \"%1\": %2").arg(path, error.message()));
+        throw Error(
+            QStringLiteral("Não foi possível usar o banco de dados \"%1\": %2").arg(path, error.message()));
     } catch (const Error &error) {
         removeConnection(connectionName);
         throw Error(QString(error.message()).replace(name, path));

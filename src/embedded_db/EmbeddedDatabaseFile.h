@@ -10,8 +10,7 @@ namespace mc {
 // SQLite's header; then the database must hold this system's tables. Anything else is refused
 // with a Portuguese Error naming the file, the file is left byte for byte as it was and the
 // connection name is free again.
-class EmbeddedDatabaseFile
-{
+class EmbeddedDatabaseFile {
 public:
     enum class Access {
         // Report runs: the file is never written, not even its header or journal mode, so a file

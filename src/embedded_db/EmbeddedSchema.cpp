@@ -12,7 +12,8 @@ namespace {
 QStringList objectNames(sqlite3 *db)
 {
     QStringList names;
-    SqliteStatement select(db, "SELECT name FROM main.sqlite_schema WHERE type IN ('table', 'view') ORDER BY rowid");
+    SqliteStatement select(
+        db, "SELECT name FROM main.sqlite_schema WHERE type IN ('table', 'view') ORDER BY rowid");
     while (select.step())
         names << select.textAt(0).toUpper();
     return names;

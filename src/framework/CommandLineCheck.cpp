@@ -23,10 +23,12 @@ QString CommandLineCheck::firstProblem(const QStringList &arguments, const QList
             name.truncate(equals);
         const QCommandLineOption *option = find(name);
         if (!option)
-            return QStringLiteral("Opção desconhecida: \"%1\".").arg(argument.section(QLatin1Char('='), 0, 0));
+            return QStringLiteral("Opção desconhecida: \"%1\".")
+                .arg(argument.section(QLatin1Char('='), 0, 0));
         if (option->valueName().isEmpty()) {
             if (equals >= 0)
-                return QStringLiteral("A opção \"%1\" não aceita valor.").arg(argument.section(QLatin1Char('='), 0, 0));
+                return QStringLiteral("A opção \"%1\" não aceita valor.")
+                    .arg(argument.section(QLatin1Char('='), 0, 0));
         } else if (equals < 0) {
             if (i + 1 >= arguments.size())
                 return QStringLiteral("Falta o valor da opção \"%1\".").arg(argument);

@@ -72,9 +72,10 @@ QSqlDatabase Database::connection()
         // The host may close or remove its connection while we still hold its name.
         const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (!db.isValid() || !db.isOpen())
-            throw Error(QStringLiteral("A conexão \"%1\" do programa foi fechada; o banco de dados \"%2\" não está "
-                                       "disponível.")
-                            .arg(m_connectionName, m_databaseName));
+            throw Error(
+                QStringLiteral("A conexão \"%1\" do programa foi fechada; o banco de dados \"%2\" não está "
+                               "disponível.")
+                    .arg(m_connectionName, m_databaseName));
         return db;
     }
     if (m_connectionName.isEmpty()) {

@@ -33,9 +33,10 @@ void release(T *&reference)
 void requireStarted(const char *entryPoint)
 {
     if (!DataModule_Library || !F_Erro)
-        throw mc::Error(QStringLiteral("%1 foi chamado depois de LibExit: a biblioteca já foi encerrada e precisa "
-                                       "ser carregada de novo.")
-                            .arg(QLatin1String(entryPoint)));
+        throw mc::Error(
+            QStringLiteral("%1 foi chamado depois de LibExit: a biblioteca já foi encerrada e precisa "
+                           "ser carregada de novo.")
+                .arg(QLatin1String(entryPoint)));
 }
 
 } // namespace

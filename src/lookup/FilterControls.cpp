@@ -56,8 +56,8 @@ CaseMode FilterControls::caseMode() const
 
 QString FilterControls::filterLine(SqlDialect dialect) const
 {
-    return SearchQueryComposer::filterLine(caseMode(), ComboBox1->currentText(), ComboBox2->currentText(),
-                                           Word_Search->text(), dialect);
+    return SearchQueryComposer::filterLine(
+        caseMode(), ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(), dialect);
 }
 
 void FilterControls::setSearchColumns(const QStringList &names, int position)

@@ -124,8 +124,8 @@ QString SearchQueryComposer::caseMappedValue(CaseMode mode, const QString &typed
     return typed;
 }
 
-QString SearchQueryComposer::filterLine(CaseMode mode, const QString &field, const QString &operador,
-                                        const QString &typed, SqlDialect dialect)
+QString SearchQueryComposer::filterLine(
+    CaseMode mode, const QString &field, const QString &operador, const QString &typed, SqlDialect dialect)
 {
     return QStringLiteral("WHERE ") + columnExpression(mode, field) + QLatin1Char(' ')
         + predicado(operador, caseMappedValue(mode, typed), dialect);

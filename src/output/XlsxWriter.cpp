@@ -1,6 +1,8 @@
 #include "XlsxWriter.h"
 
 #include "Error.h"
+#include "StderrCapture.h"
+#include "XlsxErrorText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,7 +57,11 @@ XlsxWriter::XlsxWriter(const QString &fileName)
 
     lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
-    m_workbook = workbook_new_opt(QFile::encodeName(m_temporary->fileName()).constData(), &options);
+    {
+        // The library prints its own English lines on failure; ours below says it in Portuguese.
+        StderrCapture libraryOutput;
+        m_workbook = workbook_new_opt(QFile::encodeName(m_temporary->fileName()).constData(), &options);
+    }
     if (m_workbook) {
         m_dateFormat = dateFormat(m_workbook, "dd/mm/yyyy");
         m_dateTimeFormat = dateFormat(m_workbook, "dd/mm/yyyy hh:mm:ss");
@@ -83,9 +89,8 @@ void XlsxWriter::discard()
 void XlsxWriter::check(int status, const char *operation) const
 {
     if (status != LXW_NO_ERROR)
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\" (%2): %3")
-                        .arg(m_fileName, QString::fromLatin1(operation),
-                            QString::fromUtf8(lxw_strerror(lxw_error(status)))));
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\" (%2): %3.")
+                        .arg(m_fileName, QString::fromUtf8(operation), XlsxErrorText::of(status)));
 }
 
 lxw_worksheet *XlsxWriter::sheetAt(int sheet) const
@@ -103,7 +108,7 @@ int XlsxWriter::addWorksheet(const QString &name)
         throw Error(QStringLiteral("O arquivo \"%1\" já foi concluído.").arg(m_fileName));
     const QByteArray utf8 = name.toUtf8();
     if (!name.isEmpty())
-        check(workbook_validate_sheet_name(m_workbook, utf8.constData()), "worksheet name");
+        check(workbook_validate_sheet_name(m_workbook, utf8.constData()), "nome da planilha");
     lxw_worksheet *sheet = workbook_add_worksheet(m_workbook, name.isEmpty() ? nullptr : utf8.constData());
     if (!sheet)
         throw Error(QStringLiteral("Não foi possível criar a planilha \"%1\" no arquivo \"%2\".")
@@ -154,7 +159,7 @@ void XlsxWriter::writeText(int sheet, int row, int column, const QString &text)
     lxw_worksheet *target = sheetAt(sheet);
     const QByteArray utf8 = cellText(text);
     check(worksheet_write_string(target, lxw_row_t(row), lxw_col_t(column), utf8.constData(), nullptr),
-        "text cell");
+        "célula de texto");
 }
 
 lxw_format *XlsxWriter::numberFormat(const QString &pattern)
@@ -182,7 +187,7 @@ void XlsxWriter::writeNumber(int sheet, int row, int column, double value, const
     lxw_worksheet *target = sheetAt(sheet);
     check(worksheet_write_number(
               target, lxw_row_t(row), lxw_col_t(column), value, this->numberFormat(numberFormat)),
-        "number cell");
+        "célula de número");
 }
 
 void XlsxWriter::writeDateTime(int sheet, int row, int column, const QDateTime &value)
@@ -200,14 +205,14 @@ void XlsxWriter::writeDateTime(int sheet, int row, int column, const QDateTime &
         time.second() + time.msec() / 1000.0 };
     check(worksheet_write_datetime(sheetAt(sheet), lxw_row_t(row), lxw_col_t(column), &cell,
               midnight ? m_dateFormat : m_dateTimeFormat),
-        "date cell");
+        "célula de data");
 }
 
 void XlsxWriter::setColumnWidth(int sheet, int column, double width)
 {
     check(worksheet_set_column(sheetAt(sheet), lxw_col_t(column), lxw_col_t(column),
               std::clamp(width, 0.0, kMaxColumnWidth), nullptr),
-        "column width");
+        "largura de coluna");
 }
 
 void XlsxWriter::commit()
@@ -228,10 +233,12 @@ void XlsxWriter::finish()
 {
     if (m_sheets.empty())
         addWorksheet();
+    StderrCapture libraryOutput;
     const lxw_error closed = workbook_close(m_workbook);
+    libraryOutput.finish();
     m_workbook = nullptr;
     m_sheets.clear();
-    check(closed, "close");
+    check(closed, "conclusão");
 
     const QFileInfo target(m_fileName);
     const QString temporaryName = m_temporary->fileName();

@@ -7,6 +7,7 @@ add_library(mc_export STATIC
   ReportWorkbook.cpp ReportWorkbook.h
   SpreadsheetCell.cpp SpreadsheetCell.h
   SpreadsheetExport.cpp SpreadsheetExport.h
+  XlsxErrorText.cpp XlsxErrorText.h
   XlsxWriter.cpp XlsxWriter.h
 )
 target_include_directories(mc_export PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -20,14 +20,15 @@ struct RunnerRun {
 };
 
 RunnerRun runProgram(const QString &program, const QStringList &arguments,
-                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        QString::fromUtf8(process.readAllStandardOutput()),
+        QString::fromUtf8(process.readAllStandardError()) };
 }
 
 // The file's bytes, hashed: a report run must leave its database exactly as it found it.
@@ -89,8 +90,9 @@ protected:
     // The standard ledger's movement report of June 2024, as CSV.
     QStringList june2024(const QString &csv)
     {
-        return {QStringLiteral("--empresa"), QStringLiteral("1"), QStringLiteral("--mes"), QStringLiteral("6"),
-                QStringLiteral("--ano"), QStringLiteral("2024"), QStringLiteral("--csv"), csv};
+        return { QStringLiteral("--empresa"), QStringLiteral("1"), QStringLiteral("--mes"),
+            QStringLiteral("6"), QStringLiteral("--ano"), QStringLiteral("2024"), QStringLiteral("--csv"),
+            csv };
     }
     QString read(const QString &file)
     {
@@ -211,18 +213,19 @@ TEST_F(RunnerTest, ARunLeavesItsDatabaseByteForByte)
 {
     const QString generated = m_dir.filePath(QStringLiteral("gerado.db"));
     const RunnerRun generation = runProgram(QStringLiteral(GENERATOR),
-                                            {QStringLiteral("--saida"), generated, QStringLiteral("--contas"), QStringLiteral("60"),
-                                             QStringLiteral("--linhas"), QStringLiteral("400"), QStringLiteral("--filiais"),
-                                             QStringLiteral("1"), QStringLiteral("--meses"), QStringLiteral("3")});
+        { QStringLiteral("--saida"), generated, QStringLiteral("--contas"), QStringLiteral("60"),
+            QStringLiteral("--linhas"), QStringLiteral("400"), QStringLiteral("--filiais"),
+            QStringLiteral("1"), QStringLiteral("--meses"), QStringLiteral("3") });
     ASSERT_EQ(generation.exitCode, 0) << generation.err.toStdString();
     const QByteArray before = checksum(generated);
     const QDate today = QDate::currentDate();
-    for (const char *layout : {"movimento", "saldo"}) {
+    for (const char *layout : { "movimento", "saldo" }) {
         SCOPED_TRACE(layout);
         const QString csv = m_dir.filePath(QStringLiteral("gerado-%1.csv").arg(QLatin1String(layout)));
-        const RunnerRun result = runOn(generated, {QStringLiteral("--mes"), QString::number(today.month()), QStringLiteral("--ano"),
-                                                   QString::number(today.year()), QStringLiteral("--tipo"), QLatin1String(layout),
-                                                   QStringLiteral("--csv"), csv});
+        const RunnerRun result = runOn(generated,
+            { QStringLiteral("--mes"), QString::number(today.month()), QStringLiteral("--ano"),
+                QString::number(today.year()), QStringLiteral("--tipo"), QLatin1String(layout),
+                QStringLiteral("--csv"), csv });
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
         EXPECT_GT(contents(csv).count('\n'), 1);
         EXPECT_EQ(checksum(generated), before) << "the report run changed its database";
@@ -250,11 +253,12 @@ TEST_F(RunnerTest, RefusesWhatIsNotItsDatabaseAndChangesNothing)
         QString file;
         QString says;
     } cases[] = {
-        {"sqliteFileOfAnotherProgram", foreign, QStringLiteral("não é um banco de dados deste sistema: faltam EMPRESA")},
-        {"emptyFile", empty, QStringLiteral("está vazio")},
-        {"textFile", text, QStringLiteral("não é um arquivo SQLite")},
-        {"missingFile", missing, QStringLiteral("Banco de dados não encontrado")},
-        {"folder", folder, QStringLiteral("não é um arquivo de banco de dados")},
+        { "sqliteFileOfAnotherProgram", foreign,
+            QStringLiteral("não é um banco de dados deste sistema: faltam EMPRESA") },
+        { "emptyFile", empty, QStringLiteral("está vazio") },
+        { "textFile", text, QStringLiteral("não é um arquivo SQLite") },
+        { "missingFile", missing, QStringLiteral("Banco de dados não encontrado") },
+        { "folder", folder, QStringLiteral("não é um arquivo de banco de dados") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,10 +289,11 @@ TEST_F(RunnerTest, ReadsADatabaseOnReadOnlyMedia)
     execOn(wal, QStringLiteral("PRAGMA journal_mode = WAL"));
     ASSERT_EQ(contents(wal).at(18), 2) << "the copy is not in WAL mode";
     QString whyNot;
-    const std::unique_ptr<MountedFolder> readOnly = MountedFolder::make(MountedFolder::Kind::ReadOnly, media, &whyNot);
+    const std::unique_ptr<MountedFolder> readOnly
+        = MountedFolder::make(MountedFolder::Kind::ReadOnly, media, &whyNot);
     if (!readOnly)
         GTEST_SKIP() << whyNot.toStdString();
-    for (const QString &database : {rollback, wal}) {
+    for (const QString &database : { rollback, wal }) {
         SCOPED_TRACE(database.toStdString());
         const QByteArray before = checksum(database);
         const QString csv = m_dir.filePath(QFileInfo(database).baseName() + QStringLiteral(".csv"));
@@ -308,35 +313,71 @@ TEST_F(RunnerTest, SpeaksPortugueseAndNothingElse)
         QStringList arguments;
         QString says;
     } mistakes[] = {
-        {"unknownOption", {QStringLiteral("--bogus")}, QStringLiteral("Opção desconhecida: \"--bogus\".")},
-        {"unknownOptionWithValue", {QStringLiteral("--bogus=1")}, QStringLiteral("Opção desconhecida: \"--bogus\".")},
-        {"missingValue", {QStringLiteral("--csv"), QStringLiteral("x.csv"), QStringLiteral("--mes")},
-         QStringLiteral("Falta o valor da opção \"--mes\".")},
-        {"valueForAFlag", {QStringLiteral("--contas-inativas=sim")}, QStringLiteral("A opção \"--contas-inativas\" não aceita valor.")},
+        { "unknownOption", { QStringLiteral("--bogus") },
+            QStringLiteral("Opção desconhecida: \"--bogus\".") },
+        { "unknownOptionWithValue", { QStringLiteral("--bogus=1") },
+            QStringLiteral("Opção desconhecida: \"--bogus\".") },
+        { "missingValue", { QStringLiteral("--csv"), QStringLiteral("x.csv"), QStringLiteral("--mes") },
+            QStringLiteral("Falta o valor da opção \"--mes\".") },
+        { "valueForAFlag", { QStringLiteral("--contas-inativas=sim") },
+            QStringLiteral("A opção \"--contas-inativas\" não aceita valor.") },
     };
     for (const auto &c : mistakes) {
         SCOPED_TRACE(c.name);
         const RunnerRun result = run(c.arguments);
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_TRUE(result.err.startsWith(c.says)) << result.err.toStdString();
-        EXPECT_FALSE(result.err.contains(QStringLiteral("Unknown")) || result.err.contains(QStringLiteral("Missing")))
+        EXPECT_FALSE(
+            result.err.contains(QStringLiteral("Unknown")) || result.err.contains(QStringLiteral("Missing")))
             << result.err.toStdString();
     }
 
     QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
     bare.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     bare.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    for (const char *format : {"--csv", "--pdf", "--xlsx"}) {
+    for (const char *format : { "--csv", "--pdf", "--xlsx" }) {
         SCOPED_TRACE(format);
         const QString out = m_dir.filePath(QStringLiteral("silencio.") + QLatin1String(format).mid(2));
         const RunnerRun result = runProgram(QStringLiteral(RUNNER),
-                                            {QStringLiteral("--db"), path(), QStringLiteral("--empresa"), QStringLiteral("1"),
-                                             QStringLiteral("--mes"), QStringLiteral("6"), QStringLiteral("--ano"),
-                                             QStringLiteral("2024"), QLatin1String(format), out},
-                                            bare);
+            { QStringLiteral("--db"), path(), QStringLiteral("--empresa"), QStringLiteral("1"),
+                QStringLiteral("--mes"), QStringLiteral("6"), QStringLiteral("--ano"), QStringLiteral("2024"),
+                QLatin1String(format), out },
+            bare);
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, QString());
     }
+}
+
+// A full disk under the workbook: the library's own "[ERROR]" lines stay off the terminal and the
+// user reads one message of ours, naming the file.
+TEST_F(RunnerTest, WorkbookLibraryOutputBecomesOneMessage)
+{
+    const QString full = m_dir.filePath(QStringLiteral("cheio"));
+    ASSERT_TRUE(QDir().mkpath(full));
+    QString whyNot;
+    const std::unique_ptr<MountedFolder> tiny
+        = MountedFolder::make(MountedFolder::Kind::Tiny16k, full, &whyNot);
+    if (!tiny)
+        GTEST_SKIP() << whyNot.toStdString();
+    {
+        // Not a byte left: the workbook fails however small it is.
+        QFile filler(full + QStringLiteral("/enchimento"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) { }
+    }
+    const QString xlsx = full + QStringLiteral("/relatorio.xlsx");
+    const RunnerRun result = run({ QStringLiteral("--empresa"), QStringLiteral("1"), QStringLiteral("--mes"),
+        QStringLiteral("6"), QStringLiteral("--ano"), QStringLiteral("2024"),
+        QStringLiteral("--mostrar-sem-movimento"), QStringLiteral("--xlsx"), xlsx });
+    EXPECT_EQ(result.exitCode, 1);
+    const QStringList lines = result.err.trimmed().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), 1) << result.err.toStdString();
+    EXPECT_TRUE(
+        lines.first().startsWith(QStringLiteral("Não foi possível gravar o arquivo \"%1\"").arg(xlsx)))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("[ERROR]"))) << result.err.toStdString();
+    EXPECT_FALSE(QFile::exists(xlsx));
 }
 
 } // namespace

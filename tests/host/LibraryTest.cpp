@@ -119,7 +119,8 @@ TEST_F(LibraryTest, ModalReportOpensWhenTheClocksAgreeAndIsDestroyedAfter)
     QObject callScope;
     QTimer::singleShot(0, &callScope, [&] {
         shown = QApplication::activeModalWidget();
-        reportWasModal = shown && shown == F_RelMovimentoContabilMensal && shown->isVisible() && shown->isModal();
+        reportWasModal
+            = shown && shown == F_RelMovimentoContabilMensal && shown->isVisible() && shown->isModal();
         if (shown)
             shown->close();
     });
@@ -138,9 +139,9 @@ TEST_F(LibraryTest, EntryPointsAfterLibExitAreErrors)
         const char *name;
         std::function<void()> call;
     } calls[] = {
-        {"DBSync", [&] { Library::dbSync(m_connectionName); }},
-        {"Ex_F_RelMovimentoContabilMensal", [] { Library::openReport(true); }},
-        {"Ex_F_RelMovimentoContabilMensal", [] { Library::openReport(false); }},
+        { "DBSync", [&] { Library::dbSync(m_connectionName); } },
+        { "Ex_F_RelMovimentoContabilMensal", [] { Library::openReport(true); } },
+        { "Ex_F_RelMovimentoContabilMensal", [] { Library::openReport(false); } },
     };
     for (const auto &c : calls) {
         SCOPED_TRACE(c.name);
@@ -170,7 +171,8 @@ TEST_F(LibraryTest, AClosedHostConnectionIsAClearError)
         EXPECT_TRUE(error.message().contains(m_connectionName)) << error.what();
         EXPECT_TRUE(error.message().contains(QStringLiteral("fechada"))) << error.what();
     }
-    EXPECT_EQ(F_RelMovimentoContabilMensal, nullptr) << "a window destroyed by the failed call is still referenced";
+    EXPECT_EQ(F_RelMovimentoContabilMensal, nullptr)
+        << "a window destroyed by the failed call is still referenced";
 }
 
 TEST_F(LibraryTest, ModalReportRefusesASkewedServerClock)
@@ -285,6 +287,28 @@ TEST_F(LibraryTest, WithoutAHostTheModuleOpensAndPreparesItsOwnConnection)
     query.open();
     EXPECT_EQ(query.field(0).asInteger(), 4);
     query.close();
+    qunsetenv("MOVCONTABIL_DRIVER");
+    qunsetenv("MOVCONTABIL_SERVIDOR");
+}
+
+// The module's own connection only reads: a missing file is an error, never a new database.
+TEST_F(LibraryTest, TheModulesOwnConnectionNeverCreatesADatabase)
+{
+    const QString missing = m_dir.filePath(QStringLiteral("nao-existe.db"));
+    qputenv("MOVCONTABIL_DRIVER", "QSQLITE");
+    qputenv("MOVCONTABIL_SERVIDOR", missing.toUtf8());
+    Library::libExit();
+    Library::startUp();
+    Query query;
+    query.setSqlText(QStringLiteral("select GET_EMPRESA()"));
+    try {
+        query.open();
+        ADD_FAILURE() << "opened a database that does not exist";
+    } catch (const Error &error) {
+        EXPECT_TRUE(error.message().contains(missing)) << error.what();
+    }
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_FALSE(DataModule_Library->Database1->isConnected());
     qunsetenv("MOVCONTABIL_DRIVER");
     qunsetenv("MOVCONTABIL_SERVIDOR");
 }
