@@ -1,6 +1,7 @@
 #include "DataSetGenerator.h"
 #include "Error.h"
 #include "GeneratorArguments.h"
+#include "SystemMessages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    mc::SystemMessages::usePortuguese();
     const mc::GeneratorArguments arguments = mc::GeneratorArguments::parse(app.arguments());
     if (arguments.helpRequested()) {
         std::fputs(mc::GeneratorArguments::usage().toLocal8Bit().constData(), stdout);

@@ -10,6 +10,7 @@
 #include "PluginLoader.h"
 #include "Report.h"
 #include "RuntimeDirectory.h"
+#include "SystemMessages.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -90,6 +91,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     mc::RuntimeDirectory::ensure();
     QApplication app(argc, argv);
+    mc::SystemMessages::usePortuguese();
     QApplication::setApplicationName(QStringLiteral("movcontabil-host"));
 
     QCommandLineParser parser;

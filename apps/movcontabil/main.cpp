@@ -10,6 +10,7 @@
 #include "Report.h"
 #include "RunnerOptions.h"
 #include "RuntimeDirectory.h"
+#include "SystemMessages.h"
 #include "UserError.h"
 
 #include <QFileInfo>
@@ -93,6 +94,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     mc::RuntimeDirectory::ensure();
     QGuiApplication app(argc, argv);
+    mc::SystemMessages::usePortuguese();
     mc::FormatSettings::instance().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
 
     QString error;

@@ -333,8 +333,8 @@ TEST_F(RunnerTest, SpeaksPortugueseAndNothingElse)
     }
 
     QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
-    bare.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    bare.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (const char *variable : { "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE" })
+        bare.remove(QLatin1String(variable));
     for (const char *format : { "--csv", "--pdf", "--xlsx" }) {
         SCOPED_TRACE(format);
         const QString out = m_dir.filePath(QStringLiteral("silencio.") + QLatin1String(format).mid(2));
@@ -345,6 +345,15 @@ TEST_F(RunnerTest, SpeaksPortugueseAndNothingElse)
             bare);
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, QString());
+        // The system's own reason for a failure is in Portuguese too, under the C locale.
+        const QString nowhere = m_dir.filePath(QStringLiteral("pasta-inexistente/saida.") + QLatin1String(format).mid(2));
+        const RunnerRun failed = runProgram(QStringLiteral(RUNNER),
+            { QStringLiteral("--db"), path(), QStringLiteral("--empresa"), QStringLiteral("1"), QLatin1String(format),
+                nowhere },
+            bare);
+        EXPECT_EQ(failed.exitCode, 1);
+        EXPECT_TRUE(failed.err.contains(QStringLiteral("Não foi possível"))) << failed.err.toStdString();
+        EXPECT_FALSE(failed.err.contains(QStringLiteral("No such file"))) << failed.err.toStdString();
     }
 }
 
