@@ -1,5 +1,6 @@
 #include "AccountingFunctions.h"
 
+#include "ExactAmount.h"
 #include "FunctionError.h"
 #include "FunctionRegistrar.h"
 #include "SqlValue.h"
@@ -33,26 +34,43 @@ void possuiFilhos(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_int(context, hasChildren.value_or(false) ? 1 : 0);
 }
 
-// Balance of one account and one branch strictly before a date, debit positive, exact to the cent.
-// The branch argument is the branch identifier plus one (1 is the head office); the last three
-// arguments are accepted and ignored. Called once per reported account and branch, so it reads an
-// in-memory index of SALDO_CONTA instead of running a query.
-void saldoAnterior(sqlite3_context *context, int, sqlite3_value **argv)
+// Balance of one account and one branch strictly before a date, debit positive, in exact
+// ten-thousandths. The branch argument is the branch identifier plus one (1 is the head office).
+// Called once per reported account and branch, so it reads an in-memory index of SALDO_CONTA
+// instead of running a query. nullopt when an argument is null.
+std::optional<std::int64_t> balanceUnits(sqlite3_context *context, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL
         || sqlite3_value_type(argv[2]) == SQLITE_NULL)
-        return sqlite3_result_null(context);
+        return std::nullopt;
     const auto account = SqlValue::integer(argv[0], "SALDO_ANTERIOR");
     const auto branchPlusOne = SqlValue::integer(argv[2], "SALDO_ANTERIOR");
     const auto *dateText = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
     const int day = DateValue::dayKey(QByteArrayView(dateText, sqlite3_value_bytes(argv[1])));
     if (!account || !branchPlusOne)
-        return sqlite3_result_null(context);
+        return std::nullopt;
     if (day < 0)
         throw FunctionError(QStringLiteral("SALDO_ANTERIOR: data inválida: '%1'").arg(QString::fromUtf8(dateText)));
-    const std::int64_t cents
-            = FunctionRegistrar::state(context).balances().balanceBefore(*account, *branchPlusOne - 1, day);
-    sqlite3_result_double(context, double(cents) / 100.0);
+    return FunctionRegistrar::state(context).balances().balanceBefore(*account, *branchPlusOne - 1, day);
+}
+
+// The contract's function: the balance rounded to the cent; the last three arguments are
+// accepted and ignored.
+void saldoAnterior(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const auto units = balanceUnits(context, argv);
+    if (!units)
+        return sqlite3_result_null(context);
+    sqlite3_result_double(context, ExactAmount::currencyOf(*units));
+}
+
+// The same balance unrounded, for the report texts that add balances up before rounding.
+void saldoAnteriorUnits(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const auto units = balanceUnits(context, argv);
+    if (!units)
+        return sqlite3_result_null(context);
+    sqlite3_result_int64(context, *units);
 }
 
 // Days whose closing was released and not yet reprocessed for a company, from a date onwards, as
@@ -87,6 +105,7 @@ void AccountingFunctions::registerOn(FunctionRegistrar &registrar)
     registrar.add<nivel>("NIVEL", 1, Kind::Deterministic);
     registrar.add<possuiFilhos>("POSSUI_FILHOS", 1, Kind::Volatile);
     registrar.add<saldoAnterior>("SALDO_ANTERIOR", 6, Kind::Volatile);
+    registrar.add<saldoAnteriorUnits>("SALDO_ANTERIOR_UNITS", 3, Kind::Volatile);
     registrar.add<verificaLiberacao>("VERIFICA_LIBERACAO", 2, Kind::Volatile);
 }
 

@@ -1,6 +1,7 @@
 #include "EmbeddedDatabase.h"
 
 #include "AccountingFunctions.h"
+#include "AmountFunctions.h"
 #include "BuiltinFunctions.h"
 #include "DatabaseError.h"
 #include "DemoDataSeeder.h"
@@ -82,6 +83,7 @@ void EmbeddedDatabase::install(QSqlDatabase &db)
     FunctionRegistrar registrar(native, std::make_shared<ConnectionState>(native));
     BuiltinFunctions::registerOn(registrar);
     AccountingFunctions::registerOn(registrar);
+    AmountFunctions::registerOn(registrar);
     SessionFunctions::registerOn(registrar);
     PostingFunctions::registerOn(registrar);
 }

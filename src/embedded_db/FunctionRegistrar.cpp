@@ -24,4 +24,15 @@ void FunctionRegistrar::addBody(const char *name, int argCount, Kind kind, SqlFu
                             QStringLiteral("registro da função %1").arg(QString::fromUtf8(name)));
 }
 
+void FunctionRegistrar::addAggregateBody(
+    const char *name, int argCount, SqlFunctionBody step, void (*final)(sqlite3_context *))
+{
+    auto *userData = new std::shared_ptr<ConnectionState>(m_state);
+    if (sqlite3_create_function_v2(
+            m_db, name, argCount, SQLITE_UTF8, userData, nullptr, step, final, releaseState)
+        != SQLITE_OK)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)),
+            QStringLiteral("registro da função %1").arg(QString::fromUtf8(name)));
+}
+
 } // namespace mc

@@ -30,6 +30,14 @@ public:
         addBody(name, argCount, kind, &guarded<Body>);
     }
 
+    // An aggregate: Step runs for every row of a group, Final once at its end; both reach the
+    // group's state through sqlite3_aggregate_context.
+    template <SqlFunctionBody Step, void (*Final)(sqlite3_context *)>
+    void addAggregate(const char *name, int argCount)
+    {
+        addAggregateBody(name, argCount, &guarded<Step>, &guardedFinal<Final>);
+    }
+
     static ConnectionState &state(sqlite3_context *context)
     {
         return **static_cast<std::shared_ptr<ConnectionState> *>(sqlite3_user_data(context));
@@ -48,7 +56,20 @@ private:
         }
     }
 
+    template <void (*Final)(sqlite3_context *)> static void guardedFinal(sqlite3_context *context) noexcept
+    {
+        try {
+            Final(context);
+        } catch (const std::exception &error) {
+            sqlite3_result_error(context, error.what(), -1);
+        } catch (...) {
+            sqlite3_result_error(context, "erro interno na função do banco de dados", -1);
+        }
+    }
+
     void addBody(const char *name, int argCount, Kind kind, SqlFunctionBody body);
+    void addAggregateBody(
+        const char *name, int argCount, SqlFunctionBody step, void (*final)(sqlite3_context *));
 
     sqlite3 *m_db;
     std::shared_ptr<ConnectionState> m_state;

@@ -93,6 +93,11 @@ bool SqliteStatement::isNull(int column) const
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
+int SqliteStatement::typeAt(int column) const
+{
+    return sqlite3_column_type(m_stmt, column);
+}
+
 std::int64_t SqliteStatement::intAt(int column) const
 {
     return sqlite3_column_int64(m_stmt, column);

@@ -36,6 +36,9 @@ public:
     void reset();
 
     bool isNull(int column) const;
+    // SQLite's storage class of the column (SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, ...); ask
+    // before reading the column, since reading it as another kind may convert it.
+    int typeAt(int column) const;
     std::int64_t intAt(int column) const;
     double doubleAt(int column) const;
     QString textAt(int column) const;

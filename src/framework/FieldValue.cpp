@@ -63,8 +63,12 @@ qint64 FieldValue::asInteger() const
         return 0;
     if (m_value.typeId() == QMetaType::Double)
         return qRound64(m_value.toDouble());
-    if (m_value.typeId() == QMetaType::QString)
-        return qRound64(asFloat());
+    if (m_value.typeId() == QMetaType::QString) {
+        // Whole numbers are read as such: through a double, identifiers above 2^53 would change.
+        bool whole = false;
+        const qint64 value = m_value.toString().trimmed().toLongLong(&whole);
+        return whole ? value : qRound64(asFloat());
+    }
     return m_value.toLongLong();
 }
 

@@ -113,7 +113,8 @@ void MonthlyReportRun::fillBranchList(const MonthlyReportOptions &options, int h
         if (id.eof())
             throw UserError(QStringLiteral("Filial (") + line + QStringLiteral(") não cadastrada para empresa informada!"),
                             options.branchControl);
-        DatabaseRoutines::addToKeyedList(1, QVariant(int(id.fieldByName(QStringLiteral("Id_Filial")).asInteger())));
+        DatabaseRoutines::addIdentifierToKeyedList(
+            1, id.fieldByName(QStringLiteral("Id_Filial")).asInteger());
         if (!m_branchCaption.isEmpty())
             m_branchCaption += QStringLiteral(" / ");
         m_branchCaption += line.trimmed();

@@ -127,6 +127,14 @@ void addToKeyedList(int key, const QVariant &value)
     query->execSql();
 }
 
+void addIdentifierToKeyedList(int key, qint64 id)
+{
+    auto query = Query::forStatement(QStringLiteral("KeyedListAddNumber"));
+    query->paramByName(QStringLiteral("CHAVE")).setAsInteger(key);
+    query->paramByName(QStringLiteral("DADOS")).setAsString(QString::number(id));
+    query->execSql();
+}
+
 QString readSessionParameters()
 {
     auto query = Query::forStatement(QStringLiteral("SessionParametersRead"), QStringLiteral("data_base"));

@@ -42,6 +42,8 @@ void clearKeyedList(int key);
 // Accepts numbers (16- and 32-bit signed integers, 8-bit unsigned, float, double), dates and
 // date-times, and texts; any other kind raises "Tipo de dado inválido!" before anything is sent.
 void addToKeyedList(int key, const QVariant &value);
+// A 64-bit identifier, written as its exact digits: a double would change identifiers above 2^53.
+void addIdentifierToKeyedList(int key, qint64 id);
 
 // Reads the host's session rows whose name begins with "*BDE*" as "NAME=value" lines (the
 // marker removed from the name, in n_value order), then deletes those rows.

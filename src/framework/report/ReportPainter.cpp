@@ -10,6 +10,7 @@
 #include <QRawFont>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <memory>
 
 namespace mc {
@@ -102,6 +103,40 @@ bool simpleGlyphs(const QRawFont &font, QStringView text, QVarLengthArray<quint3
     return font.advancesForGlyphIndexes(glyphs.data(), advances.data(), count, QRawFont::KernedAdvances);
 }
 
+// A formatted number: digits with grouping and decimal marks, and a sign or parentheses. Cut at
+// its frame it would read as another amount.
+bool isNumberText(QStringView text)
+{
+    bool digits = false;
+    for (QChar c : text) {
+        if (c.isDigit())
+            digits = true;
+        else if (!QStringView(u" .,-+()").contains(c))
+            return false;
+    }
+    return digits;
+}
+
+// What a number too wide for its frame prints instead, as spreadsheet programs do: as many '#'
+// as fit (at least one, so the overflow is never invisible).
+QString overflowMark(const QFontMetricsF &metrics, double width)
+{
+    const double hash = metrics.horizontalAdvance(QLatin1Char('#'));
+    const int count = hash > 0 ? int(width / hash) : 1;
+    return QString(std::max(count, 1), QLatin1Char('#'));
+}
+
+double textAdvance(
+    const FontSlot &slot, QStringView text, bool simple, const QVarLengthArray<QPointF, 64> &advances)
+{
+    if (!simple)
+        return slot.metrics.horizontalAdvance(text.toString());
+    double advance = 0;
+    for (const QPointF &step : advances)
+        advance += step.x();
+    return advance;
+}
+
 } // namespace
 
 void ReportPainter::paintPage(const ReportDocument &document, int pageIndex, QPainter &painter,
@@ -136,14 +171,15 @@ void ReportPainter::paintPage(const ReportDocument &document, int pageIndex, QPa
                 painter.setPen(style.colour);
                 currentColour = style.colour;
             }
-            const QStringView text = page.text(item);
-            const bool simple = simpleGlyphs(slot->raw, text, glyphs, advances);
-            double advance = 0;
-            if (simple) {
-                for (const QPointF &step : advances)
-                    advance += step.x();
-            } else {
-                advance = slot->metrics.horizontalAdvance(text.toString());
+            QStringView text = page.text(item);
+            bool simple = simpleGlyphs(slot->raw, text, glyphs, advances);
+            double advance = textAdvance(*slot, text, simple, advances);
+            QString mark;
+            if (advance > box.width() + 0.5 && isNumberText(text)) {
+                mark = overflowMark(slot->metrics, box.width());
+                text = mark;
+                simple = simpleGlyphs(slot->raw, text, glyphs, advances);
+                advance = textAdvance(*slot, text, simple, advances);
             }
             double x = box.left();
             if (style.alignment == HorizontalAlignment::Right)
@@ -151,7 +187,7 @@ void ReportPainter::paintPage(const ReportDocument &document, int pageIndex, QPa
             else if (style.alignment == HorizontalAlignment::Centre)
                 x = box.left() + (box.width() - advance) / 2;
             const QPointF baseline(x, box.top() + slot->metrics.ascent());
-            // Text is cut at its frame; clipping only when it overflows keeps PDFs small.
+            // Other text is cut at its frame; clipping only when it overflows keeps PDFs small.
             const bool clip = advance > box.width() + 0.5 || slot->metrics.height() > box.height() + 0.5;
             if (clip) {
                 painter.save();

@@ -8,7 +8,8 @@
 namespace mc {
 
 // Common settings of every element that prints text. Text never spills out of the frame: what
-// does not fit is cut at the frame's edges (memos stretch instead).
+// does not fit is cut at the frame's edges (memos stretch instead), except a number, which prints
+// as a row of '#' rather than as other digits.
 class ReportTextElement : public ReportElement {
 public:
     using ReportElement::ReportElement;

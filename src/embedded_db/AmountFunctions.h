@@ -1,0 +1,21 @@
+#pragma once
+
+namespace mc {
+
+class FunctionRegistrar;
+
+// Exact sums of amounts for the report texts of the embedded database (see ExactAmount). Sums
+// travel between the steps of a statement as integer ten-thousandths and are rounded to the cent
+// once, where a column is finally shown:
+//   SUM_AMOUNTS(amount, account, date)  aggregate of amounts in currency units -> ten-thousandths
+//   SUM_UNITS(units, account, date)     aggregate of ten-thousandths -> ten-thousandths
+//   ROUND_UNITS(units, account, date)   ten-thousandths -> currency units rounded to the cent
+//   NOT_A_NUMBER(column, key_name, key, value)  raises the error for a text in a numeric column
+// A null amount is skipped and an empty group sums to 0. The account and date only name the place
+// in the error raised for a text amount or for an amount or sum beyond the exact range.
+class AmountFunctions {
+public:
+    static void registerOn(FunctionRegistrar &registrar);
+};
+
+} // namespace mc
