@@ -2,7 +2,17 @@
 
 #include "Error.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <dlfcn.h>
+
+QString PluginLoader::defaultPath()
+{
+    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                              + QStringLiteral(MOVCONTABIL_PLUGIN_FROM_BINDIR));
+    return QFileInfo::exists(installed) ? installed : QStringLiteral(MOVCONTABIL_PLUGIN);
+}
 
 PluginLoader::PluginLoader(const QString &path)
 {

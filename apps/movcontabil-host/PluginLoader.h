@@ -13,6 +13,9 @@ public:
 
     // Throws mc::Error naming the file or the missing entry point.
     explicit PluginLoader(const QString &path);
+    // The installed plug-in (<prefix>/lib/.../movcontabil/, found from the program's own folder)
+    // when there is one, else the plug-in of the build tree the program was built in.
+    static QString defaultPath();
     ~PluginLoader();
     PluginLoader(const PluginLoader &) = delete;
     PluginLoader &operator=(const PluginLoader &) = delete;

@@ -9,6 +9,7 @@
 #include "MonthlyReport.h"
 #include "PluginLoader.h"
 #include "Report.h"
+#include "ReportCall.h"
 #include "RuntimeDirectory.h"
 #include "SystemMessages.h"
 
@@ -110,7 +111,7 @@ int main(int argc, char **argv)
     const QCommandLineOption modelessOption(QStringLiteral("nao-modal"), QStringLiteral("Abrir a janela do relatório sem esperar."));
     const QCommandLineOption pluginOption(QStringLiteral("modulo"), QStringLiteral("Caminho do módulo libmovcontabil.so."),
                                           QStringLiteral("ARQUIVO"),
-                                          qEnvironmentVariable("MOVCONTABIL_PLUGIN", QStringLiteral(MOVCONTABIL_PLUGIN)));
+                                          qEnvironmentVariable("MOVCONTABIL_PLUGIN", PluginLoader::defaultPath()));
     const QList<QCommandLineOption> options
         = { dbOption, odbcOption, companyOption, languageOption, modelessOption, pluginOption, helpOption };
     parser.addOptions(options);
@@ -155,13 +156,10 @@ int main(int argc, char **argv)
         plugin.DBSync(0, kConnection, 0);
         printLine(QStringLiteral("Módulo carregado e ligado à conexão do programa (empresa %1, idioma %2).").arg(company).arg(language));
         const bool interactive = hasDisplay() && QGuiApplication::platformName() != QLatin1String("offscreen");
-        if (interactive && !parser.isSet(modelessOption)) {
-            plugin.Ex_F_RelMovimentoContabilMensal(0, 1);
-        } else {
+        if (interactive)
+            ReportCall::run(plugin, !parser.isSet(modelessOption));
+        else
             plugin.Ex_F_RelMovimentoContabilMensal(0, 0);
-            if (interactive)
-                app.exec();
-        }
         plugin.LibExit();
         // Windows the library left open run its code: they go before the library is unloaded.
         QApplication::closeAllWindows();

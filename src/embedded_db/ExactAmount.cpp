@@ -25,10 +25,15 @@ bool ExactAmount::add(std::int64_t &sum, std::int64_t units)
 
 std::int64_t ExactAmount::centsOf(std::int64_t units)
 {
+    // Quotient and remainder, so that no value of units can overflow on the way.
     constexpr std::int64_t perCent = unitsPerCurrency / 100;
-    const std::int64_t magnitude = units < 0 ? -units : units;
-    const std::int64_t cents = (magnitude + perCent / 2) / perCent;
-    return units < 0 ? -cents : cents;
+    std::int64_t cents = units / perCent;
+    const std::int64_t rest = units % perCent;
+    if (rest >= perCent / 2)
+        ++cents;
+    else if (rest <= -perCent / 2)
+        --cents;
+    return cents;
 }
 
 QString ExactAmount::limitText()

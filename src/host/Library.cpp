@@ -9,6 +9,7 @@
 #include "DatabaseRoutines.h"
 #include "Error.h"
 #include "FormatSettings.h"
+#include "QtTranslations.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_RelMovimentoContabilMensal.h"
@@ -55,6 +56,7 @@ void startUp()
     F_Erro = new TF_Erro(owner);
     DataModule_Library = new TDataModule_Library(owner);
     TF_Print_Form5::setDefaultDispatcher(DataModule_Library->siLangDispatcher_Main);
+    new mc::QtTranslations(DataModule_Library->siLangDispatcher_Main);
     // A broken translation file is reported, and the start-up goes on without it.
     application.guard(DataModule_Library, [] { DataModule_Library->DataModuleCreate(); });
     mc::FormatSettings::instance().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));

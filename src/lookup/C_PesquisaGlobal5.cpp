@@ -101,6 +101,7 @@ QString TF_PesquisaGlobal5::Predicado(const QString &operador, const QString &va
 
 void TF_PesquisaGlobal5::FormShow()
 {
+    centerOnCaller();
     if (m_tag == 1) {
         m_filter->Word_Search->setFocus();
         m_filter->Word_Search->selectAll();

@@ -217,6 +217,7 @@ void TF_PesquisaGlobal5Report::gridRefreshed()
 
 void TF_PesquisaGlobal5Report::FormShow()
 {
+    centerOnCaller();
     if (m_tag == 1) {
         m_filter->Word_Search->setFocus();
         m_filter->Word_Search->selectAll();

@@ -6,12 +6,12 @@
 #include "QueryTableModel.h"
 #include "SearchGridView.h"
 #include "SilentAbort.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScreen>
 #include <QToolButton>
 
 namespace mc {
@@ -147,8 +147,12 @@ QVariant SearchDialog::currentValue(int field) const
 
 void SearchDialog::centerOnScreen()
 {
-    if (QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    WindowPlacement::centerOnScreen(this);
+}
+
+void SearchDialog::centerOnCaller()
+{
+    WindowPlacement::centerOnActiveWindow(this);
 }
 
 void SearchDialog::showEvent(QShowEvent *event)

@@ -56,6 +56,8 @@ protected:
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key,
                          std::function<void()> handler);
     void centerOnScreen();
+    // Centres the dialog on the window it was opened from.
+    void centerOnCaller();
     // Runs handler as an event handler: guarded, with this dialog as sender.
     void run(const std::function<void()> &handler);
 

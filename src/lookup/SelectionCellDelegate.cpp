@@ -25,6 +25,12 @@ void SelectionCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     cell.state &= ~QStyle::State_Selected;
     cell.palette.setColor(QPalette::Text, colors.text);
     cell.palette.setColor(QPalette::HighlightedText, colors.text);
+    // The tick is drawn in the text colour on the base colour: on the highlighted row a white
+    // tick would vanish in its white box.
+    if (m_model->isCheckColumn(index)) {
+        cell.palette.setColor(QPalette::Text, QColor(Qt::black));
+        cell.palette.setColor(QPalette::Base, QColor(Qt::white));
+    }
     if (colors.background.isValid())
         painter->fillRect(option.rect, colors.background);
     QStyledItemDelegate::paint(painter, cell, index);

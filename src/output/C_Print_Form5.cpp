@@ -9,16 +9,17 @@
 #include "TranslationDispatcher.h"
 #include "U_Preview.h"
 #include "U_RelatorioExportar.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPrinter>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTableView>
 #include <QToolButton>
@@ -217,33 +218,35 @@ void TF_Print_Form5::installTranslations()
     t.setItem(QStringLiteral("B_Sair"), "toolTip",
               {QStringLiteral("Fechar a janela"), QStringLiteral("Cierre la ventana"), QStringLiteral("Close the window")});
 
-    // Titles and button captions of the message dialogs: English words in the Portuguese and
-    // English columns, Spanish in the Spanish one.
+    // Titles and button captions of the message dialogs, in each language: a Portuguese title over
+    // the Portuguese buttons Qt's translation gives.
     const struct
     {
         const char *key;
-        const char *english;
+        const char *portuguese;
         const char *spanish;
+        const char *english;
     } messages[] = {
-        {"Warning", "Warning", "Advertencia"},
-        {"Error", "Error", "Error"},
-        {"Information", "Information", "Información"},
-        {"Confirm", "Confirm", "Confirmar"},
-        {"Yes", "&Yes", "&Sí"},
-        {"No", "&No", "&No"},
-        {"OK", "OK", "OK"},
-        {"Cancel", "Cancel", "Cancelar"},
-        {"Abort", "&Abort", "&Abortar"},
-        {"Retry", "&Retry", "&Reintente"},
-        {"Ignore", "&Ignore", "&Pasar por alto"},
-        {"All", "&All", "&Todo"},
-        {"NoToAll", "N&o to All", "N&o a todo"},
-        {"YesToAll", "Yes to &All", "Sí &a todo"},
-        {"Help", "&Help", "&Ayudar"},
+        {"Warning", "Aviso", "Advertencia", "Warning"},
+        {"Error", "Erro", "Error", "Error"},
+        {"Information", "Informação", "Información", "Information"},
+        {"Confirm", "Confirmação", "Confirmar", "Confirm"},
+        {"Yes", "&Sim", "&Sí", "&Yes"},
+        {"No", "&Não", "&No", "&No"},
+        {"OK", "OK", "OK", "OK"},
+        {"Cancel", "Cancelar", "Cancelar", "Cancel"},
+        {"Abort", "&Anular", "&Abortar", "&Abort"},
+        {"Retry", "&Repetir", "&Reintente", "&Retry"},
+        {"Ignore", "&Ignorar", "&Pasar por alto", "&Ignore"},
+        {"All", "&Todos", "&Todo", "&All"},
+        {"NoToAll", "N&ão para todos", "N&o a todo", "N&o to All"},
+        {"YesToAll", "Sim para &todos", "Sí &a todo", "Yes to &All"},
+        {"Help", "&Ajuda", "&Ayudar", "&Help"},
     };
     for (const auto &message : messages) {
-        const QString english = QString::fromUtf8(message.english);
-        t.setMessageText(QString::fromUtf8(message.key), {english, QString::fromUtf8(message.spanish), english});
+        t.setMessageText(QString::fromUtf8(message.key),
+                         {QString::fromUtf8(message.portuguese), QString::fromUtf8(message.spanish),
+                          QString::fromUtf8(message.english)});
     }
 }
 
@@ -390,8 +393,7 @@ void TF_Print_Form5::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    mc::WindowPlacement::centerOnScreen(this);
     mc::Application::instance().guard(this, [this] { FormShow(); });
 }
 
@@ -456,9 +458,12 @@ void TF_Print_Form5::abrir_planilha(const QString &fileName)
     } catch (const std::exception &error) {
         qCWarning(lcPrintForm) << "opening" << fileName << "failed:" << error.what();
     }
+    // The warning also says where the file is, so the user can open it by other means.
     if (!launched)
         ask(mc::Dialogs::Icon::Warning, QStringLiteral(".:: Advertência ::."),
-            QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\nVerifique se algum destes softwares estão instalado!"),
+            QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\nVerifique se algum destes softwares estão instalado!")
+                + QStringLiteral("\n\nO arquivo foi gravado em:\n")
+                + QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()),
             mc::Dialogs::Ok);
 }
 

@@ -30,6 +30,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget *owner)
 
     auto *fields = new QGridLayout;
     fields->setContentsMargins(12, 12, 12, 12);
+    fields->setHorizontalSpacing(8);
     Label1 = new QLabel(QStringLiteral("Formato"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -21,6 +21,20 @@ void setCaption(Report &layout, const QString &element, const QString &caption)
     layout.layout().element<ReportLabel>(element).setCaption(caption);
 }
 
+// A branch line the branch query can compare with a code. Any other text would make the database
+// fail on the conversion, with a message about a number instead of about the branch.
+bool isBranchCode(const QString &line)
+{
+    bool ok = false;
+    line.trimmed().toDouble(&ok);
+    return ok;
+}
+
+UserError branchNotRegistered(const QString &line, QObject *control)
+{
+    return UserError(QStringLiteral("Filial (") + line + QStringLiteral(") não cadastrada para empresa informada!"), control);
+}
+
 } // namespace
 
 QString MonthlyReportRun::baseDateText(int month, int year)
@@ -106,13 +120,14 @@ void MonthlyReportRun::fillBranchList(const MonthlyReportOptions &options, int h
     for (const QString &line : options.branchText.split(QLatin1Char('\n'))) {
         if (line.trimmed().isEmpty())
             continue;
+        if (!isBranchCode(line))
+            throw branchNotRegistered(line, options.branchControl);
         id.close();
         id.paramByName(QStringLiteral("codigo_filial")).setAsString(line);
         id.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(headOffice);
         id.open();
         if (id.eof())
-            throw UserError(QStringLiteral("Filial (") + line + QStringLiteral(") não cadastrada para empresa informada!"),
-                            options.branchControl);
+            throw branchNotRegistered(line, options.branchControl);
         DatabaseRoutines::addIdentifierToKeyedList(
             1, id.fieldByName(QStringLiteral("Id_Filial")).asInteger());
         if (!m_branchCaption.isEmpty())

@@ -134,13 +134,20 @@ TF_RelMovimentoContabilMensal::TF_RelMovimentoContabilMensal(QWidget *owner) : T
     printing->addWidget(CheckBox6, 2, 0, 1, 2);
     printing->addWidget(chbNaoRelacionarMesAtual, 3, 0, 1, 2);
     printing->addWidget(chbContaInativa, 4, 0, 1, 2);
+    // The fields that show with their boxes keep their room while hidden, so nothing below moves.
+    for (QWidget *field : {static_cast<QWidget *>(Edit3), static_cast<QWidget *>(NumEdit1)}) {
+        QSizePolicy policy = field->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        field->setSizePolicy(policy);
+    }
     grid->addWidget(GroupBox1, 8, 0, 1, 4);
     grid->setRowStretch(9, 1);
     grid->setColumnStretch(0, 1);
 
-    // Tab order: the company, the branches, month and year, the layout, the options.
+    // Tab order: the company, the branches and their search button, month and year, the layout, the options.
     setTabOrder(DBLookupComboBox1, MemoFilial);
-    setTabOrder(MemoFilial, NumEdit4);
+    setTabOrder(MemoFilial, b_filial);
+    setTabOrder(b_filial, NumEdit4);
     setTabOrder(NumEdit4, NumEdit3);
     setTabOrder(NumEdit3, RdgTipoMovimento);
 

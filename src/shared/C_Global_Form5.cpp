@@ -1,6 +1,9 @@
 #include "C_Global_Form5.h"
 
+#include "WindowPlacement.h"
+
 #include <QFrame>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -100,4 +103,11 @@ QToolButton *TF_Global_Form5::addToolBarButton(const QString &objectName, const 
     button->setPalette(palette);
     ToolBar1->addWidget(button);
     return button;
+}
+
+void TF_Global_Form5::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        mc::WindowPlacement::centerOnScreen(this);
+    QDialog::showEvent(event);
 }

@@ -26,6 +26,8 @@ public:
     QVBoxLayout *clientLayout() const { return m_client; }
 
 protected:
+    // Centres the window on the screen before it first appears, as the layout says.
+    void showEvent(QShowEvent *event) override;
     // A flat 70 x 26 tool bar button with the bold navy caption every tool bar button shares,
     // appended to ToolBar1.
     QToolButton *addToolBarButton(const QString &objectName, const QString &caption, const QString &hint);

@@ -8,6 +8,7 @@
 #include "Query.h"
 #include "Statements.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -19,7 +20,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 
@@ -225,8 +225,7 @@ void TF_Erro::showMessage(const QString &userText, const QString &technicalMessa
     QString text = userText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Memo1->setPlainText(text);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    mc::WindowPlacement::centerOnScreen(this);
     Memo1->setFocus();
     exec();
 }

@@ -152,6 +152,30 @@ TEST_F(AccountingFunctionsTest, SaldoAnteriorSeesWritesOfTheSameConnection)
     EXPECT_EQ(saldo(db, 12, QStringLiteral("2024-01-11"), 1), 99.95) << "after the rollback";
 }
 
+TEST_F(AccountingFunctionsTest, SaldoAnteriorSumsBeforeRoundingAndRefusesOnlyBalancesPastABadDay)
+{
+    QSqlDatabase db = open();
+    writeChart(db);
+    exec(db,
+        QStringLiteral("INSERT INTO SALDO_CONTA (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, TOTAL_DEBITO, "
+                       "TOTAL_CREDITO) VALUES "
+                       "(12, 0, '2024-01-10', 0.005, 0), (12, 0, '2024-01-11', 0.005, 0), "
+                       "(12, 0, '2024-03-10', 1e17, 0), (12, 0, '2024-04-10', 5, 0), "
+                       "(13, 0, '2024-01-05', 0, 7)"));
+    EXPECT_EQ(saldo(db, 12, QStringLiteral("2024-02-01"), 1), 0.01) << "two half cents, rounded once";
+    EXPECT_EQ(saldo(db, 12, QStringLiteral("2024-03-10"), 1), 0.01) << "the bad day itself is not counted";
+    EXPECT_EQ(saldo(db, 13, QStringLiteral("2025-01-01"), 1), -7.0) << "other accounts are unaffected";
+    for (const char *date : { "2024-03-11", "2024-05-01" }) {
+        SCOPED_TRACE(date);
+        const QString error = errorOf(db,
+            QStringLiteral("SELECT SALDO_ANTERIOR(12, '%1', 1, NULL, NULL, NULL)").arg(QLatin1String(date)));
+        EXPECT_TRUE(error.contains(QStringLiteral("SALDO_CONTA.TOTAL_DEBITO fora da faixa exata")))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("conta 12, filial 0, data 10/03/2024")))
+            << error.toStdString();
+    }
+}
+
 TEST_F(AccountingFunctionsTest, SaldoAnteriorSeesWritesOfAnotherConnection)
 {
     QSqlDatabase reader = open();

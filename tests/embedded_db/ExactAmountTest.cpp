@@ -39,7 +39,9 @@ TEST(ExactAmountTest, RoundsOnceHalfAwayFromZero)
     const struct {
         std::int64_t units;
         std::int64_t cents;
-    } cases[] = { { 50, 1 }, { 49, 0 }, { -50, -1 }, { -49, 0 }, { 100, 1 }, { 150, 2 }, { 0, 0 } };
+    } cases[] = { { 50, 1 }, { 49, 0 }, { -50, -1 }, { -49, 0 }, { 100, 1 }, { 150, 2 }, { 0, 0 },
+        { std::numeric_limits<std::int64_t>::min(), -92233720368547758 },
+        { std::numeric_limits<std::int64_t>::max(), 92233720368547758 } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.units);
         EXPECT_EQ(ExactAmount::centsOf(c.units), c.cents);

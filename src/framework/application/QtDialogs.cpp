@@ -2,8 +2,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -27,28 +28,34 @@ QMessageBox::Icon qtIcon(Dialogs::Icon icon)
     }
 }
 
+// A message box is as wide as its text; a short text with a long title gets the title cut by the
+// window manager. A spacer as wide as the title (plus room for the title bar's buttons) keeps it.
+void widenForTitle(QMessageBox &box)
+{
+    auto *layout = qobject_cast<QGridLayout *>(box.layout());
+    if (!layout)
+        return;
+    const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle()) + 120;
+    layout->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), layout->rowCount(), 0,
+                    1, layout->columnCount());
+}
+
 } // namespace
 
 Dialogs::Button QtDialogs::message(Icon icon, const QString &title, const QString &text, Buttons buttons,
                                    QWidget *parent)
 {
+    // Standard buttons carry Qt's captions, translated into the session's language.
     QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, parent);
-    const std::pair<Button, QString> captions[] = {
-        {Yes, QStringLiteral("&Sim")}, {No, QStringLiteral("&Não")}, {Ok, QStringLiteral("OK")},
-        {Cancel, QStringLiteral("Cancelar")}};
     const std::pair<Button, QMessageBox::StandardButton> roles[] = {
         {Yes, QMessageBox::Yes}, {No, QMessageBox::No}, {Ok, QMessageBox::Ok}, {Cancel, QMessageBox::Cancel}};
     for (const auto &[button, role] : roles) {
-        if (buttons & button) {
-            QAbstractButton *b = box.addButton(role);
-            for (const auto &[which, caption] : captions) {
-                if (which == button)
-                    b->setText(caption);
-            }
-        }
+        if (buttons & button)
+            box.addButton(role);
     }
     if (buttons == NoButton)
         box.addButton(QMessageBox::Ok);
+    widenForTitle(box);
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok:

@@ -31,6 +31,12 @@ const QString kCannotOpen
     = QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\nVerifique se algum destes "
                      "softwares estão instalado!");
 
+// The warning when nothing could open fileName, which names the file's full path.
+QString cannotOpen(const QString &fileName)
+{
+    return kCannotOpen + QStringLiteral("\n\nO arquivo foi gravado em:\n") + fileName;
+}
+
 QDateTime at(int y, int m, int d, int h = 0, int min = 0)
 {
     return QDateTime(QDate(y, m, d), QTime(h, min));
@@ -225,7 +231,7 @@ TEST_F(SpreadsheetExportTest, MessageTitlesFollowTheFormsLanguage)
         const char *warning;
         const char *information;
     } languages[] = {
-        { FormTranslator::Portuguese, "Warning", "Information" },
+        { FormTranslator::Portuguese, "Aviso", "Informação" },
         { FormTranslator::Spanish, "Advertencia", "Información" },
         { FormTranslator::English, "Warning", "Information" },
     };
@@ -417,7 +423,7 @@ TEST_P(OpenSpreadsheet, TriesTheDesktopThenTheSpreadsheetProgramThenWarns)
     EXPECT_EQ(launcher.calls, expected);
     if (c.warned) {
         ASSERT_EQ(dialogs->messages().size(), 1);
-        EXPECT_EQ(dialogs->messages().at(0).text, kCannotOpen);
+        EXPECT_EQ(dialogs->messages().at(0).text, cannotOpen(name));
         EXPECT_EQ(dialogs->messages().at(0).title, QStringLiteral(".:: Advertência ::."));
         EXPECT_EQ(dialogs->messages().at(0).icon, Dialogs::Icon::Warning);
     } else {
@@ -446,7 +452,7 @@ TEST_F(SpreadsheetExportTest, Excel2WithNothingToOpenTheFileStillWritesItAndOnly
     const QString name = output(QStringLiteral("w.xlsx"));
     form->exportar_excel2(*query, name);
     EXPECT_TRUE(QFileInfo(name).isFile());
-    EXPECT_EQ(messageTexts(), (QStringList { kViewQuestion, kCannotOpen }));
+    EXPECT_EQ(messageTexts(), (QStringList { kViewQuestion, cannotOpen(name) }));
 }
 
 } // namespace

@@ -260,7 +260,7 @@ TEST_F(PrintFormTest, FollowsTheDispatchersLanguage)
         {3, "Report", "&View", "&Print", "E&xit", "View the report on video", "Close the window", "&Send", "&Yes",
          "&Ignore"},
         {1, "Relatorio", "&Visualiza", "&Imprime", "&Sair", "Exibir o relatório em vídeo", "Fechar a janela", "&Envia",
-         "&Yes", "&Ignore"},
+         "&Sim", "&Ignorar"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);

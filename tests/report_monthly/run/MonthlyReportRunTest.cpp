@@ -121,6 +121,9 @@ TEST_F(MonthlyReportRunTest, BranchListMistakesStopTheRunWithTheWindowsMessages)
         {QString(), QStringLiteral("É necessário informar a filial!"), -1},
         {QStringLiteral("1\n 9 \n2"), QStringLiteral("Filial ( 9 ) não cadastrada para empresa informada!"), 1},
         {QStringLiteral("4"), QStringLiteral("Filial (4) não cadastrada para empresa informada!"), 0},
+        // Text that is no code: the same message, not the database's conversion error.
+        {QStringLiteral("1\nabc"), QStringLiteral("Filial (abc) não cadastrada para empresa informada!"), 1},
+        {QStringLiteral("2x"), QStringLiteral("Filial (2x) não cadastrada para empresa informada!"), 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.branches.toStdString());

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -138,6 +139,57 @@ TEST_F(ReportWindowTest, OptionTogglesShowAndHideWithoutClearing)
     EXPECT_FALSE(options.filtrarClassificacao);
     EXPECT_TRUE(options.imprimirAteNivel);
     EXPECT_EQ(options.nivel, 1);
+}
+
+TEST_F(ReportWindowTest, FieldsShownByTheirOptionsMoveNothingBelowThem)
+{
+    show(1);
+    const QRect options[] = {m_form->CheckBox1->geometry(), m_form->CheckBox6->geometry(),
+                             m_form->chbContaInativa->geometry()};
+    QTest::mouseClick(m_form->CheckBox8, Qt::LeftButton);
+    QTest::mouseClick(m_form->CheckBox1, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(m_form->Edit3->isVisible() && m_form->NumEdit1->isVisible());
+    EXPECT_EQ(m_form->CheckBox1->geometry(), options[0]);
+    EXPECT_EQ(m_form->CheckBox6->geometry(), options[1]);
+    EXPECT_EQ(m_form->chbContaInativa->geometry(), options[2]);
+}
+
+TEST_F(ReportWindowTest, TabGoesFromTheBranchListToItsSearchButtonThenToTheMonth)
+{
+    show(1);
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form));
+    m_form->MemoFilial->setFocus();
+    QTest::keyClick(m_form->MemoFilial, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), m_form->b_filial);
+    QTest::keyClick(m_form->b_filial, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), m_form->NumEdit4);
+    QTest::keyClick(m_form->NumEdit4, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), m_form->b_filial);
+}
+
+// The window opens in the middle of the screen, and the branch search in the middle of the window,
+// wherever the user has moved it; never on the library's hidden owner window at the top-left.
+TEST_F(ReportWindowTest, OpensCentredOnTheScreenAndTheBranchSearchOnTheWindow)
+{
+    show(1);
+    const QRect screen = m_form->screen()->availableGeometry();
+    EXPECT_LE((m_form->frameGeometry().center() - screen.center()).manhattanLength(), 2);
+    m_form->move(screen.topLeft() + QPoint(120, 50));
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form));
+    QPoint searchCentre;
+    QTimer::singleShot(0, [&searchCentre] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            searchCentre = modal->frameGeometry().center();
+            modal->close();
+        }
+    });
+    m_form->MemoFilial->setFocus();
+    QTest::keyClick(m_form->MemoFilial, Qt::Key_F3);
+    EXPECT_LE((searchCentre - m_form->frameGeometry().center()).manhattanLength(), 2)
+        << searchCentre.x() << "," << searchCentre.y();
 }
 
 TEST_F(ReportWindowTest, F3OpensTheBranchSearchAndACancelAddsNothing)
