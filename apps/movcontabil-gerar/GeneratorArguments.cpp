@@ -30,6 +30,10 @@ QString GeneratorArguments::usage()
                    "  --filiais N       filiais além da matriz (padrão %3)\n"
                    "  --meses N         meses de lançamentos, terminando no mês atual (padrão %4)\n"
                    "  --semente N       semente dos números aleatórios (padrão %5)\n"
+                   "  --ecd             gera um livro ECD (leiaute 9, ISO-8859-1) em vez do banco de dados:\n"
+                   "                    plano de contas, saldos mensais (I150/I155) e --linhas partidas I250,\n"
+                   "                    para movcontabil-importar; --filiais e --meses não se aplicam\n"
+                   "  --ano N           ano do livro ECD (padrão: o ano passado)\n"
                    "  --help            mostra esta ajuda\n")
             .arg(defaults.accounts)
             .arg(defaults.lines)
@@ -46,6 +50,10 @@ GeneratorArguments GeneratorArguments::parse(const QStringList &arguments)
         if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
             result.m_help = true;
             return result;
+        }
+        if (name == QLatin1String("--ecd")) {
+            result.m_ecd = true;
+            continue;
         }
         QString value;
         const qsizetype equals = name.indexOf(QLatin1Char('='));
@@ -65,7 +73,7 @@ GeneratorArguments GeneratorArguments::parse(const QStringList &arguments)
         qint64 number = 0;
         const bool known = name == QLatin1String("--contas") || name == QLatin1String("--linhas")
                            || name == QLatin1String("--filiais") || name == QLatin1String("--meses")
-                           || name == QLatin1String("--semente");
+                           || name == QLatin1String("--semente") || name == QLatin1String("--ano");
         if (!known) {
             result.m_error = QStringLiteral("Opção desconhecida: %1.").arg(name);
             return result;
@@ -81,6 +89,8 @@ GeneratorArguments GeneratorArguments::parse(const QStringList &arguments)
             result.m_options.lines = number;
         else if (name == QLatin1String("--filiais"))
             result.m_options.branches = int(std::min<qint64>(number, std::numeric_limits<int>::max()));
+        else if (name == QLatin1String("--ano"))
+            result.m_year = int(std::min<qint64>(number, std::numeric_limits<int>::max()));
         else if (name == QLatin1String("--meses"))
             result.m_options.months = int(std::min<qint64>(number, std::numeric_limits<int>::max()));
         else

@@ -8,7 +8,7 @@
 namespace mc {
 
 // The command line of movcontabil-gerar:
-//   --saida FILE --contas N --linhas N --filiais N --meses N --semente N, or --help.
+//   --saida FILE --contas N --linhas N --filiais N --meses N --semente N [--ecd --ano N], or --help.
 // Each option takes its value as the next argument or after "=". Unknown options, missing values
 // and values that are not whole numbers are errors with a Portuguese message.
 class GeneratorArguments
@@ -21,12 +21,17 @@ public:
     const QString &error() const { return m_error; }
     const QString &outputPath() const { return m_output; }
     const DataSetOptions &options() const { return m_options; }
+    // --ecd: an ECD book of the year --ano (default: last year) instead of a database.
+    bool ecdBook() const { return m_ecd; }
+    int year() const { return m_year; }
 
 private:
     bool m_help = false;
     QString m_error;
     QString m_output;
     DataSetOptions m_options;
+    bool m_ecd = false;
+    int m_year = 0;
 };
 
 } // namespace mc

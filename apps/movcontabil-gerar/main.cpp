@@ -1,4 +1,6 @@
 #include "DataSetGenerator.h"
+#include "EcdBookWriter.h"
+#include "EmbeddedDatabase.h"
 #include "Error.h"
 #include "GeneratorArguments.h"
 #include "SystemMessages.h"
@@ -20,8 +22,14 @@ int main(int argc, char **argv)
         std::fputs(mc::GeneratorArguments::usage().toLocal8Bit().constData(), stdout);
         return 0;
     }
-    const QString problem = arguments.error().isEmpty() ? mc::DataSetGenerator::checkOptions(arguments.options())
-                                                        : arguments.error();
+    mc::EcdBookOptions book;
+    book.accounts = arguments.options().accounts;
+    book.lines = arguments.options().lines;
+    book.seed = arguments.options().seed;
+    book.year = arguments.year() != 0 ? arguments.year() : mc::EmbeddedDatabase::serverNow().date().year() - 1;
+    QString problem = arguments.error();
+    if (problem.isEmpty())
+        problem = arguments.ecdBook() ? mc::EcdBookWriter::checkOptions(book) : mc::DataSetGenerator::checkOptions(arguments.options());
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "movcontabil-gerar: %s\nUse --help para ver as opções.\n", problem.toLocal8Bit().constData());
         return 2;
@@ -29,6 +37,14 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     try {
+        if (arguments.ecdBook()) {
+            mc::EcdBookWriter(book).write(arguments.outputPath());
+            std::printf("Gerado %s: livro ECD de %d, %d contas, %lld partidas, %.1f MB em %.1f s\n",
+                        arguments.outputPath().toLocal8Bit().constData(), book.year, book.accounts,
+                        static_cast<long long>(book.lines), double(QFileInfo(arguments.outputPath()).size()) / (1024.0 * 1024.0),
+                        double(timer.elapsed()) / 1000.0);
+            return 0;
+        }
         mc::DataSetGenerator generator(arguments.options());
         generator.write(arguments.outputPath());
     } catch (const mc::Error &error) {

@@ -9,8 +9,9 @@
 #include "MonthlyReport.h"
 #include "PluginLoader.h"
 #include "Report.h"
-#include "ReportCall.h"
+#include "LastWindowWatcher.h"
 #include "RuntimeDirectory.h"
+#include "StartWindow.h"
 #include "SystemMessages.h"
 
 #include <QApplication>
@@ -156,10 +157,19 @@ int main(int argc, char **argv)
         plugin.DBSync(0, kConnection, 0);
         printLine(QStringLiteral("Módulo carregado e ligado à conexão do programa (empresa %1, idioma %2).").arg(company).arg(language));
         const bool interactive = hasDisplay() && QGuiApplication::platformName() != QLatin1String("offscreen");
-        if (interactive)
-            ReportCall::run(plugin, !parser.isSet(modelessOption));
-        else
+        if (interactive) {
+            // The start window offers the report and the import; the program ends when it and
+            // every window the report opened are closed.
+            mc::StartWindow start(parser.isSet(odbcOption) ? QString() : parser.value(dbOption));
+            const int modal = parser.isSet(modelessOption) ? 0 : 1;
+            QObject::connect(&start, &mc::StartWindow::reportRequested,
+                             [&plugin, modal] { plugin.Ex_F_RelMovimentoContabilMensal(0, modal); });
+            start.show();
+            const LastWindowWatcher watcher;
+            QApplication::exec();
+        } else {
             plugin.Ex_F_RelMovimentoContabilMensal(0, 0);
+        }
         plugin.LibExit();
         // Windows the library left open run its code: they go before the library is unloaded.
         QApplication::closeAllWindows();

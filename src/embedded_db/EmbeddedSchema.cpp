@@ -34,7 +34,8 @@ CREATE TABLE IF NOT EXISTS EMPRESA (
     NOME_FANTASIA       TEXT,
     CGC                 TEXT,
     INSCRICAO_ESTADUAL  TEXT,
-    LOGOTIPO            BLOB
+    LOGOTIPO            BLOB,
+    UF                  TEXT
 );
 CREATE TABLE IF NOT EXISTS FILIAL (
     ID_FILIAL             INTEGER PRIMARY KEY CHECK (ID_FILIAL > 0),
@@ -57,7 +58,8 @@ CREATE TABLE IF NOT EXISTS CONTA_CONTABIL (
     CLASSIFICACAO         TEXT NOT NULL,
     CONTA                 INTEGER CHECK (typeof(CONTA) IN ('integer', 'null')),
     DESCRICAO             TEXT NOT NULL,
-    ATIVA                 INTEGER NOT NULL DEFAULT 1 CHECK (typeof(ATIVA) = 'integer')
+    ATIVA                 INTEGER NOT NULL DEFAULT 1 CHECK (typeof(ATIVA) = 'integer'),
+    CODIGO_ECD            TEXT
 );
 CREATE TABLE IF NOT EXISTS LANCAMENTO_CONTABIL (
     ID_LANCAMENTO_CONTABIL INTEGER PRIMARY KEY,
@@ -65,7 +67,8 @@ CREATE TABLE IF NOT EXISTS LANCAMENTO_CONTABIL (
     CODIGO_EMPRESA         INTEGER NOT NULL REFERENCES EMPRESA (CODIGO_EMPRESA)
                            CHECK (typeof(CODIGO_EMPRESA) = 'integer'),
     ORIGEM                 INTEGER NOT NULL DEFAULT 1 CHECK (typeof(ORIGEM) = 'integer'),
-    HISTORICO              TEXT
+    HISTORICO              TEXT,
+    NUMERO                 TEXT
 );
 CREATE TABLE IF NOT EXISTS ITEM_LANCAMENTO_CONTABIL (
     ID_ITEM                INTEGER PRIMARY KEY,
@@ -94,6 +97,28 @@ CREATE TABLE IF NOT EXISTS LIBERACAO_FECHAMENTO (
 );
 CREATE VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY;
 )SQL");
+}
+
+void EmbeddedSchema::addMissingColumns(sqlite3 *db)
+{
+    struct Column
+    {
+        const char *table;
+        const char *name;
+        const char *addition;
+    };
+    const Column columns[] = {
+        { "EMPRESA", "UF", "ALTER TABLE EMPRESA ADD COLUMN UF TEXT" },
+        { "CONTA_CONTABIL", "CODIGO_ECD", "ALTER TABLE CONTA_CONTABIL ADD COLUMN CODIGO_ECD TEXT" },
+        { "LANCAMENTO_CONTABIL", "NUMERO", "ALTER TABLE LANCAMENTO_CONTABIL ADD COLUMN NUMERO TEXT" },
+    };
+    for (const Column &column : columns) {
+        SqliteStatement present(db, "SELECT EXISTS (SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2)");
+        present.bindText(1, QByteArray(column.table));
+        present.bindText(2, QByteArray(column.name));
+        if (present.step() && present.intAt(0) == 0)
+            SqliteStatement::execute(db, column.addition);
+    }
 }
 
 void EmbeddedSchema::createIndexes(sqlite3 *db)

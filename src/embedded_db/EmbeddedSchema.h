@@ -14,6 +14,9 @@ class EmbeddedSchema
 public:
     // Shared tables and the one-row DUAL, when missing. No secondary indexes.
     static void createTables(sqlite3 *db);
+    // Columns that came after the first databases (the company's state, an account's code in
+    // the company's own books, an entry's number), added to a database made before them.
+    static void addMissingColumns(sqlite3 *db);
     // Secondary indexes the report queries need, when missing. Bulk loaders call this after
     // loading, which is faster than maintaining the indexes row by row.
     static void createIndexes(sqlite3 *db);

@@ -25,7 +25,7 @@ std::int64_t maxId(sqlite3 *db, const char *sql)
 LedgerWriter::LedgerWriter(sqlite3 *db)
     : m_db(db),
       m_insertEntry(db, "INSERT INTO LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL, DATA, CODIGO_EMPRESA, ORIGEM, "
-                        "HISTORICO) VALUES (?1, ?2, ?3, ?4, ?5)"),
+                        "HISTORICO, NUMERO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
       m_insertLine(db, "INSERT INTO ITEM_LANCAMENTO_CONTABIL (ID_ITEM, ID_LANCAMENTO_CONTABIL, "
                        "CODIGO_CONTA_CONTABIL, TIPO, VALOR, ID_FILIAL) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
 {
@@ -42,7 +42,7 @@ const QByteArray &LedgerWriter::dateText(QDate date)
 }
 
 std::int64_t LedgerWriter::addEntry(QDate date, std::int64_t company, int origin, const QByteArray &history,
-                                    std::span<const LedgerLine> lines)
+                                    std::span<const LedgerLine> lines, const QByteArray &number)
 {
     if (lines.size() < 2)
         throw Error(QStringLiteral("Lançamento de %1 com menos de duas linhas").arg(date.toString(QStringLiteral("dd/MM/yyyy"))));
@@ -60,6 +60,10 @@ std::int64_t LedgerWriter::addEntry(QDate date, std::int64_t company, int origin
     m_insertEntry.bindInt(3, company);
     m_insertEntry.bindInt(4, origin);
     m_insertEntry.bindText(5, history);
+    if (number.isEmpty())
+        m_insertEntry.bindNull(6);
+    else
+        m_insertEntry.bindText(6, number);
     m_insertEntry.run();
 
     static const QByteArray debitSide("D");

@@ -33,9 +33,10 @@ class LedgerWriter
 public:
     explicit LedgerWriter(sqlite3 *db);
 
-    // Writes one entry; its debits must equal its credits. Returns the entry's identifier.
+    // Writes one entry; its debits must equal its credits. The number is the entry's own number in
+    // the company's books, null when empty. Returns the entry's identifier.
     std::int64_t addEntry(QDate date, std::int64_t company, int origin, const QByteArray &history,
-                          std::span<const LedgerLine> lines);
+                          std::span<const LedgerLine> lines, const QByteArray &number = QByteArray());
 
     // Movement (debits minus credits, in cents) per account and branch of the lines written since
     // the last writeDailyTotals() and dated from..to, both included.

@@ -6,10 +6,11 @@
 
 namespace mc {
 
-SqliteConnection::SqliteConnection(const QString &path)
+SqliteConnection::SqliteConnection(const QString &path, Threads threads)
 {
     const QByteArray name = path.toUtf8();
-    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (threads == Threads::One ? SQLITE_OPEN_NOMUTEX : 0);
+    if (sqlite3_open_v2(name.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "sem memória");
         sqlite3_close(m_db);
         m_db = nullptr;

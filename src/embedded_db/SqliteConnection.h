@@ -11,7 +11,9 @@ namespace mc {
 class SqliteConnection
 {
 public:
-    explicit SqliteConnection(const QString &path);
+    // A connection used by one thread only may skip SQLite's locking of every call.
+    enum class Threads { Shared, One };
+    explicit SqliteConnection(const QString &path, Threads threads = Threads::Shared);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;

@@ -115,4 +115,32 @@ TEST(DemoHost, BadInputGetsAClearMessageAndNothingHalfCreated)
         << help.out.toStdString();
 }
 
+// Installed as the package installs it, the host runs from its own folder with the plug-in
+// installed beside it, not the one of the build tree.
+TEST(DemoHost, InstalledRunsWithTheInstalledPlugin)
+{
+    QTemporaryDir prefix;
+    QProcess install;
+    install.start(QStringLiteral(CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"), prefix.path()});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    const QString host = prefix.filePath(QStringLiteral("bin/movcontabil-host"));
+    const QString plugin = prefix.filePath(QStringLiteral(PLUGIN_INSTALL_PATH));
+    ASSERT_TRUE(QFile::exists(host) && QFile::exists(plugin));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("MOVCONTABIL_PLUGIN"));
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files")); // names every library loaded
+    process.setProcessEnvironment(environment);
+    process.start(host, {QStringLiteral("--db"), prefix.filePath(QStringLiteral("demo.db"))});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("file=") + plugin)) << "the plug-in loaded was not the installed one";
+    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardOutput()).contains(QStringLiteral("Módulo encerrado.")));
+}
+
 } // namespace

@@ -1,0 +1,50 @@
+#include "StartWindow.h"
+
+#include "ImportDialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mc {
+
+StartWindow::StartWindow(const QString &databaseFile, QWidget *parent)
+    : QWidget(parent)
+    , m_databaseFile(databaseFile)
+{
+    setWindowTitle(QStringLiteral("Movimento Contábil - Mensal"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(databaseFile.isEmpty()
+            ? QStringLiteral("Conectado a um servidor de banco de dados.")
+            : QStringLiteral("Banco de dados: %1").arg(QFileInfo(databaseFile).absoluteFilePath()),
+        this));
+    auto *report = new QPushButton(QStringLiteral("Relatório..."), this);
+    report->setObjectName(QStringLiteral("B_Relatorio"));
+    auto *import = new QPushButton(QStringLiteral("Importar ECD..."), this);
+    import->setObjectName(QStringLiteral("B_ImportarEcd"));
+    import->setEnabled(!databaseFile.isEmpty());
+    layout->addWidget(report);
+    layout->addWidget(import);
+    connect(report, &QPushButton::clicked, this, &StartWindow::reportRequested);
+    connect(import, &QPushButton::clicked, this, &StartWindow::importLedger);
+}
+
+void StartWindow::importLedger()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Importar ECD"), QString(),
+        QStringLiteral("Escrituração Contábil Digital (*.txt);;Todos os arquivos (*)"));
+    if (file.isEmpty())
+        return;
+    ImportDialog dialog(file, m_databaseFile, this);
+    dialog.start();
+    dialog.exec();
+    if (dialog.outcome() == ImportDialog::Outcome::Imported)
+        QMessageBox::information(this, QStringLiteral("Importar ECD"), dialog.message());
+    else
+        QMessageBox::warning(this, QStringLiteral("Importar ECD"), dialog.message());
+}
+
+} // namespace mc

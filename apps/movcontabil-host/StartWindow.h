@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace mc {
+
+// The demo host's first window: "Relatório..." opens the report as the ERP would, "Importar
+// ECD..." brings a company's books into the embedded database (not offered on a server
+// connection, which has no database file).
+class StartWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // databaseFile is the embedded database, empty for a server connection.
+    explicit StartWindow(const QString &databaseFile, QWidget *parent = nullptr);
+
+signals:
+    void reportRequested();
+
+private:
+    void importLedger();
+
+    QString m_databaseFile;
+};
+
+} // namespace mc

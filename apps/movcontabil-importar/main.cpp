@@ -1,0 +1,65 @@
+// Imports a company's SPED ECD ledger into the embedded database. Exit statuses: 0 imported,
+// 1 reading or database failure, 2 invalid ECD file or invalid arguments.
+#include "DatabaseError.h"
+#include "ImportArguments.h"
+#include "LedgerFileError.h"
+#include "LedgerImport.h"
+#include "TerminalProgress.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+void printLine(const QString &text, FILE *stream)
+{
+    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stream);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Before SQLite's first use: without memory statistics, its allocations take no global lock.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    QCoreApplication app(argc, argv);
+    const mc::ImportArguments arguments = mc::ImportArguments::parse(app.arguments());
+    if (arguments.helpRequested()) {
+        std::fputs(mc::ImportArguments::usage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (!arguments.error().isEmpty()) {
+        printLine(QStringLiteral("movcontabil-importar: %1").arg(arguments.error()), stderr);
+        printLine(QStringLiteral("Use --help para ver as opções."), stderr);
+        return 2;
+    }
+    mc::TerminalProgress terminal(stderr);
+    mc::ImportProgress progress;
+    progress.report = [&terminal](qint64 done, qint64 total) { terminal.show(done, total); };
+    try {
+        const mc::ImportSummary summary
+            = mc::LedgerImport::run(arguments.ledgerFile(), arguments.database(), progress);
+        terminal.clear();
+        printLine(summary.text(), stdout);
+        return 0;
+    } catch (const mc::LedgerFileError &error) {
+        terminal.clear();
+        printLine(QStringLiteral("movcontabil-importar: %1: %2").arg(arguments.ledgerFile(), error.message()),
+            stderr);
+        printLine(QStringLiteral("Nada foi importado; o banco de dados não foi alterado."), stderr);
+        return 2;
+    } catch (const mc::DatabaseError &error) {
+        terminal.clear();
+        printLine(QStringLiteral("movcontabil-importar: erro no banco de dados %1: %2")
+                      .arg(arguments.database(), error.message()),
+            stderr);
+        return 1;
+    } catch (const mc::Error &error) {
+        terminal.clear();
+        printLine(QStringLiteral("movcontabil-importar: %1").arg(error.message()), stderr);
+        return 1;
+    }
+}

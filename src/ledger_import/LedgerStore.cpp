@@ -1,0 +1,237 @@
+#include "LedgerStore.h"
+
+#include "EcdChart.h"
+#include "EcdCompany.h"
+#include "SqliteStatement.h"
+
+#include <QHash>
+#include <QSet>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace mc {
+
+namespace {
+
+QByteArray isoDate(QDate date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+}
+
+std::int64_t toCents(double amount)
+{
+    return std::llround(amount * 100.0);
+}
+
+std::int64_t nextValue(sqlite3 *db, const char *sql, std::int64_t company = 0)
+{
+    SqliteStatement select(db, sql);
+    if (company != 0)
+        select.bindInt(1, company);
+    return select.step() ? select.intAt(0) + 1 : 1;
+}
+
+} // namespace
+
+LedgerStore::LedgerStore(sqlite3 *db)
+    : m_db(db)
+    , m_ledger(db)
+{
+}
+
+std::int64_t LedgerStore::storeCompany(const EcdCompany &company, bool *created)
+{
+    SqliteStatement find(
+        m_db, "SELECT CODIGO_EMPRESA FROM EMPRESA WHERE CGC = ?1 ORDER BY CODIGO_EMPRESA LIMIT 1");
+    find.bindText(1, company.cnpj);
+    std::int64_t code = 0;
+    *created = !find.step();
+    if (*created) {
+        code = nextValue(m_db, "SELECT IFNULL(MAX(CODIGO_EMPRESA), 0) FROM EMPRESA");
+        SqliteStatement insert(m_db,
+            "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, INSCRICAO_ESTADUAL, UF) "
+            "VALUES (?1, ?2, ?3, ?4, ?5)");
+        insert.bindInt(1, code);
+        insert.bindText(2, company.name);
+        insert.bindText(3, company.cnpj);
+        insert.bindText(4, company.stateRegistration);
+        insert.bindText(5, company.state);
+        insert.run();
+        SqliteStatement allow(m_db, "INSERT OR IGNORE INTO EMPRESAS_PERMITIDAS (CODIGO_EMPRESA) VALUES (?1)");
+        allow.bindInt(1, code);
+        allow.run();
+        return code;
+    }
+    code = find.intAt(0);
+    SqliteStatement update(m_db,
+        "UPDATE EMPRESA SET RAZAO_SOCIAL = ?2, INSCRICAO_ESTADUAL = ?3, UF = ?4 "
+        "WHERE CODIGO_EMPRESA = ?1");
+    update.bindInt(1, code);
+    update.bindText(2, company.name);
+    update.bindText(3, company.stateRegistration);
+    update.bindText(4, company.state);
+    update.run();
+    return code;
+}
+
+std::unordered_map<std::int64_t, std::int64_t> LedgerStore::balancesBefore(
+    std::int64_t company, QDate day) const
+{
+    SqliteStatement select(m_db,
+        "SELECT S.CODIGO_CONTA_CONTABIL, S.TOTAL_DEBITO, S.TOTAL_CREDITO FROM SALDO_CONTA S "
+        "JOIN CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = S.CODIGO_CONTA_CONTABIL "
+        "WHERE C.CODIGO_EMPRESA = ?1 AND S.DATA < ?2");
+    select.bindInt(1, company);
+    select.bindText(2, isoDate(day));
+    std::unordered_map<std::int64_t, std::int64_t> balances;
+    while (select.step())
+        balances[select.intAt(0)] += toCents(select.doubleAt(1)) - toCents(select.doubleAt(2));
+    return balances;
+}
+
+std::int64_t LedgerStore::clearPeriod(std::int64_t company, QDate from, QDate to)
+{
+    m_periodEnd = to;
+    SqliteStatement later(m_db,
+        "SELECT EXISTS (SELECT 1 FROM SALDO_CONTA S JOIN CONTA_CONTABIL C "
+        "ON C.CODIGO_CONTA_CONTABIL = S.CODIGO_CONTA_CONTABIL "
+        "WHERE C.CODIGO_EMPRESA = ?1 AND S.DATA > ?2)");
+    later.bindInt(1, company);
+    later.bindText(2, isoDate(to));
+    if (later.step() && later.intAt(0) != 0)
+        m_laterOpenings = balancesBefore(company, to.addDays(1));
+
+    SqliteStatement subtract(m_db, R"SQL(
+WITH X AS (
+SELECT I.CODIGO_CONTA_CONTABIL CONTA, IFNULL(I.ID_FILIAL, 0) FILIAL, L.DATA DATA,
+       TOTAL(CASE WHEN I.TIPO = 'D' THEN I.VALOR END) DEBITO,
+       TOTAL(CASE WHEN I.TIPO = 'C' THEN I.VALOR END) CREDITO
+FROM LANCAMENTO_CONTABIL L
+JOIN ITEM_LANCAMENTO_CONTABIL I ON I.ID_LANCAMENTO_CONTABIL = L.ID_LANCAMENTO_CONTABIL
+WHERE L.CODIGO_EMPRESA = ?1 AND L.DATA BETWEEN ?2 AND ?3
+GROUP BY 1, 2, 3
+)
+UPDATE SALDO_CONTA SET TOTAL_DEBITO = round(TOTAL_DEBITO - X.DEBITO, 2),
+                       TOTAL_CREDITO = round(TOTAL_CREDITO - X.CREDITO, 2)
+FROM X
+WHERE SALDO_CONTA.CODIGO_CONTA_CONTABIL = X.CONTA AND SALDO_CONTA.ID_FILIAL = X.FILIAL
+AND SALDO_CONTA.DATA = X.DATA
+)SQL");
+    SqliteStatement dropEmpty(m_db,
+        "DELETE FROM SALDO_CONTA WHERE DATA BETWEEN ?2 AND ?3 "
+        "AND TOTAL_DEBITO = 0 AND TOTAL_CREDITO = 0");
+    SqliteStatement dropLines(m_db,
+        "DELETE FROM ITEM_LANCAMENTO_CONTABIL WHERE ID_LANCAMENTO_CONTABIL IN ("
+        "SELECT ID_LANCAMENTO_CONTABIL FROM LANCAMENTO_CONTABIL "
+        "WHERE CODIGO_EMPRESA = ?1 AND DATA BETWEEN ?2 AND ?3)");
+    SqliteStatement dropEntries(m_db,
+        "DELETE FROM LANCAMENTO_CONTABIL WHERE CODIGO_EMPRESA = ?1 "
+        "AND DATA BETWEEN ?2 AND ?3");
+    std::int64_t removed = 0;
+    for (SqliteStatement *statement : { &subtract, &dropEmpty, &dropLines, &dropEntries }) {
+        statement->bindInt(1, company);
+        statement->bindText(2, isoDate(from));
+        statement->bindText(3, isoDate(to));
+        statement->run();
+        if (statement == &dropEntries)
+            removed = sqlite3_changes64(m_db);
+    }
+    return removed;
+}
+
+int LedgerStore::storeChart(std::int64_t company, std::vector<EcdAccount> &accounts)
+{
+    QHash<QByteArray, std::int64_t> byCode;
+    QHash<QByteArray, std::int64_t> byClassification;
+    SqliteStatement existing(m_db,
+        "SELECT CODIGO_CONTA_CONTABIL, CLASSIFICACAO, CODIGO_ECD FROM CONTA_CONTABIL "
+        "WHERE CODIGO_EMPRESA = ?1 ORDER BY CODIGO_CONTA_CONTABIL");
+    existing.bindInt(1, company);
+    while (existing.step()) {
+        if (!existing.isNull(2))
+            byCode.insert(QByteArray(existing.rawTextAt(2)), existing.intAt(0));
+        byClassification.insert(QByteArray(existing.rawTextAt(1)), existing.intAt(0));
+    }
+    std::int64_t nextId = nextValue(m_db, "SELECT IFNULL(MAX(CODIGO_CONTA_CONTABIL), 0) FROM CONTA_CONTABIL");
+    std::int64_t nextShortCode = nextValue(m_db,
+        "SELECT IFNULL(MAX(CONTA), 0) FROM CONTA_CONTABIL "
+        "WHERE CODIGO_EMPRESA = ?1 AND typeof(CONTA) = 'integer'",
+        company);
+    SqliteStatement update(m_db,
+        "UPDATE CONTA_CONTABIL SET CLASSIFICACAO = ?2, DESCRICAO = ?3, CODIGO_ECD = ?4, "
+        "ATIVA = 1 WHERE CODIGO_CONTA_CONTABIL = ?1");
+    SqliteStatement insert(m_db,
+        "INSERT INTO CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CLASSIFICACAO, "
+        "CONTA, DESCRICAO, ATIVA, CODIGO_ECD) VALUES (?1, ?5, ?2, ?6, ?3, 1, ?4)");
+    QSet<std::int64_t> taken;
+    int created = 0;
+    for (EcdAccount &account : accounts) {
+        std::int64_t id = byCode.value(account.code, 0);
+        if (id == 0 || taken.contains(id))
+            id = byClassification.value(account.classification, 0);
+        SqliteStatement *statement = &update;
+        if (id == 0 || taken.contains(id)) {
+            id = nextId++;
+            statement = &insert;
+            insert.bindInt(5, company);
+            insert.bindInt(6, nextShortCode++);
+            ++created;
+        }
+        taken.insert(id);
+        account.id = id;
+        statement->bindInt(1, id);
+        statement->bindText(2, account.classification);
+        statement->bindText(3, account.description);
+        statement->bindText(4, account.code);
+        statement->run();
+    }
+    return created;
+}
+
+void LedgerStore::addToTotals(std::int64_t account, QDate day, std::int64_t cents)
+{
+    SqliteStatement upsert(m_db,
+        "INSERT INTO SALDO_CONTA (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, TOTAL_DEBITO, "
+        "TOTAL_CREDITO) VALUES (?1, 0, ?2, ?3, ?4) "
+        "ON CONFLICT (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA) DO UPDATE SET "
+        "TOTAL_DEBITO = round(TOTAL_DEBITO + excluded.TOTAL_DEBITO, 2), "
+        "TOTAL_CREDITO = round(TOTAL_CREDITO + excluded.TOTAL_CREDITO, 2)");
+    upsert.bindInt(1, account);
+    upsert.bindText(2, isoDate(day));
+    upsert.bindDouble(3, cents > 0 ? double(cents) / 100.0 : 0.0);
+    upsert.bindDouble(4, cents < 0 ? double(-cents) / 100.0 : 0.0);
+    upsert.run();
+}
+
+void LedgerStore::finish(std::int64_t company, QDate openingDay, const std::vector<std::int64_t> &accounts,
+    const std::map<std::int64_t, std::int64_t> &openings)
+{
+    m_ledger.writeDailyTotals();
+    if (openingDay.isValid()) {
+        const auto current = balancesBefore(company, openingDay);
+        for (const std::int64_t account : accounts) {
+            const auto book = openings.find(account);
+            const auto held = current.find(account);
+            const std::int64_t difference
+                = (book == openings.end() ? 0 : book->second) - (held == current.end() ? 0 : held->second);
+            if (difference != 0)
+                addToTotals(account, openingDay.addDays(-1), difference);
+        }
+    }
+    if (m_laterOpenings) {
+        const auto now = balancesBefore(company, m_periodEnd.addDays(1));
+        QSet<std::int64_t> seen;
+        for (const auto &[account, balance] : *m_laterOpenings) {
+            seen.insert(account);
+            const auto held = now.find(account);
+            const std::int64_t difference = balance - (held == now.end() ? 0 : held->second);
+            if (difference != 0)
+                addToTotals(account, m_periodEnd, difference);
+        }
+        for (const auto &[account, balance] : now)
+            if (!seen.contains(account) && balance != 0)
+                addToTotals(account, m_periodEnd, -balance);
+    }
+}
+
+} // namespace mc
