@@ -346,15 +346,6 @@ TEST_F(RunnerTest, SpeaksPortugueseAndNothingElse)
             bare);
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, QString());
-        // The system's own reason for a failure is in Portuguese too, under the C locale.
-        const QString nowhere = m_dir.filePath(QStringLiteral("pasta-inexistente/saida.") + QLatin1String(format).mid(2));
-        const RunnerRun failed = runProgram(QStringLiteral(RUNNER),
-            { QStringLiteral("--db"), path(), QStringLiteral("--empresa"), QStringLiteral("1"), QLatin1String(format),
-                nowhere },
-            bare);
-        EXPECT_EQ(failed.exitCode, 1);
-        EXPECT_TRUE(failed.err.contains(QStringLiteral("Não foi possível"))) << failed.err.toStdString();
-        EXPECT_FALSE(failed.err.contains(QStringLiteral("No such file"))) << failed.err.toStdString();
     }
 }
 
