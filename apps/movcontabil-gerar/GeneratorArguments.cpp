@@ -17,14 +17,15 @@ QString GeneratorArguments::usage()
 {
     const DataSetOptions defaults;
     return QStringLiteral(
-                   "Uso: movcontabil-gerar --saida ARQUIVO [opções]\n"
+                   "Uso: movcontabil-gerar --saida DESTINO [opções]\n"
                    "\n"
                    "Gera um banco de dados embutido completo (empresa, filiais, plano de contas de cinco níveis,\n"
                    "lançamentos balanceados e saldos diários) para testes e medições de desempenho.\n"
                    "O arquivo só é substituído quando a geração termina com sucesso.\n"
                    "\n"
                    "Opções:\n"
-                   "  --saida ARQUIVO   arquivo do banco de dados a gerar (obrigatório)\n"
+                   "  --saida DESTINO   arquivo do banco de dados a gerar (obrigatório), ou um servidor:\n"
+                   "                    postgresql://usuario@servidor:porta/banco ou odbc:NOME\n"
                    "  --contas N        contas do plano de contas (padrão %1, mínimo 5)\n"
                    "  --linhas N        linhas de lançamento (padrão %2; 0 ou no mínimo 2)\n"
                    "  --filiais N       filiais além da matriz (padrão %3)\n"

@@ -1,18 +1,47 @@
+#include "ConnectionTarget.h"
 #include "DataSetGenerator.h"
 #include "EcdBookWriter.h"
 #include "EmbeddedDatabase.h"
 #include "Error.h"
 #include "GeneratorArguments.h"
+#include "ServerCopy.h"
+#include "ServerDatabase.h"
 #include "SystemMessages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
-// Generates an embedded database file for tests and benchmarks. Exit codes: 0 done, 1 the
-// generation failed, 2 bad arguments.
+namespace {
+
+// A server gets the schema when it lacks it and the data set made in a temporary embedded file.
+void writeToServer(const mc::DataSetOptions &options, const mc::ConnectionTarget &target)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw mc::Error(QStringLiteral("Não foi possível criar uma pasta temporária."));
+    const QString file = folder.filePath(QStringLiteral("dados.db"));
+    mc::DataSetGenerator(options).write(file);
+    const QString connection = QStringLiteral("movcontabil-gerar");
+    try {
+        QSqlDatabase db = target.openServer(connection);
+        mc::ServerDatabase::install(db);
+        mc::ServerCopy::copyEmbedded(file, db);
+    } catch (...) {
+        QSqlDatabase::removeDatabase(connection);
+        throw;
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+} // namespace
+
+// Generates a database for tests and benchmarks: an embedded file, or the same data on a server.
+// Exit codes: 0 done, 1 the generation failed, 2 bad arguments.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -36,6 +65,13 @@ int main(int argc, char **argv)
     }
     QElapsedTimer timer;
     timer.start();
+    mc::ConnectionTarget target;
+    try {
+        target = mc::ConnectionTarget::parse(arguments.outputPath());
+    } catch (const mc::Error &error) {
+        std::fprintf(stderr, "movcontabil-gerar: %s\n", error.message().toLocal8Bit().constData());
+        return 2;
+    }
     try {
         if (arguments.ecdBook()) {
             mc::EcdBookWriter(book).write(arguments.outputPath());
@@ -46,12 +82,22 @@ int main(int argc, char **argv)
             return 0;
         }
         mc::DataSetGenerator generator(arguments.options());
-        generator.write(arguments.outputPath());
+        if (target.isServer())
+            writeToServer(arguments.options(), target);
+        else
+            generator.write(arguments.outputPath());
     } catch (const mc::Error &error) {
         std::fprintf(stderr, "movcontabil-gerar: %s\n", error.message().toLocal8Bit().constData());
         return 1;
     }
     const mc::DataSetOptions &options = arguments.options();
+    if (target.isServer()) {
+        std::printf("Gerado em %s: %d contas, %lld linhas, %d filiais, %d meses em %.1f s\n",
+                    target.displayText().toLocal8Bit().constData(), options.accounts,
+                    static_cast<long long>(options.lines), options.branches, options.months,
+                    double(timer.elapsed()) / 1000.0);
+        return 0;
+    }
     std::printf("Gerado %s: %d contas, %lld linhas, %d filiais, %d meses, %.1f MB em %.1f s\n",
                 arguments.outputPath().toLocal8Bit().constData(), options.accounts,
                 static_cast<long long>(options.lines), options.branches, options.months,

@@ -4,6 +4,9 @@
 #include "EmbeddedDatabase.h"
 #include "EmbeddedDatabaseFile.h"
 #include "Error.h"
+#include "ServerCopy.h"
+#include "ServerDatabase.h"
+#include "SqlDialect.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace DemoDatabase {
 
@@ -83,13 +87,47 @@ void openOdbc(const QString &connectionName, const QString &dataSourceName)
                             .arg(dataSourceName, db.lastError().text()));
 }
 
+void openServer(const QString &connectionName, const mc::ConnectionTarget &target, bool *created)
+{
+    *created = false;
+    QSqlDatabase db = target.openServer(connectionName);
+    try {
+        mc::ServerDatabase::install(db);
+        if (!mc::ServerDatabase::isSeeded(db)) {
+            // The demo data is written by the embedded database's seeder, then copied over.
+            QTemporaryDir folder;
+            if (!folder.isValid())
+                throw mc::Error(QStringLiteral("Não foi possível criar uma pasta temporária."));
+            const QString file = folder.filePath(QStringLiteral("demo.db"));
+            const QString seedConnection = connectionName + QStringLiteral("-semente");
+            try {
+                openSqlite(seedConnection, file);
+                QSqlDatabase seed = QSqlDatabase::database(seedConnection, false);
+                mc::EmbeddedDatabase::seedDemoData(seed);
+            } catch (...) {
+                closeConnection(seedConnection);
+                throw;
+            }
+            closeConnection(seedConnection);
+            mc::ServerCopy::copyEmbedded(file, db);
+            *created = true;
+        }
+    } catch (...) {
+        db = QSqlDatabase();
+        closeConnection(connectionName);
+        throw;
+    }
+}
+
 void writeSession(const QString &connectionName, int language, int company)
 {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    const bool embedded = db.driverName() == QLatin1String("QSQLITE");
+    const mc::SqlDialect dialect = mc::dialectOf(db);
+    const bool embedded = dialect == mc::SqlDialect::Sqlite;
     QSqlQuery query(db);
-    query.prepare(embedded ? QStringLiteral("insert into KORVA_SESSION (NAME, C_VALUE, N_VALUE) values (?, ?, ?)")
-                           : QStringLiteral("insert into korva.korva_session (name, c_value, n_value) values (?, ?, ?)"));
+    query.prepare(embedded                                    ? QStringLiteral("insert into KORVA_SESSION (NAME, C_VALUE, N_VALUE) values (?, ?, ?)")
+                  : dialect == mc::SqlDialect::Postgresql ? QStringLiteral("insert into korva_session (name, c_value, n_value) values (?, ?, ?)")
+                                                              : QStringLiteral("insert into korva.korva_session (name, c_value, n_value) values (?, ?, ?)"));
     const struct {
         const char *name;
         QString value;
@@ -103,8 +141,9 @@ void writeSession(const QString &connectionName, int language, int company)
             throw mc::DatabaseError(query.lastError().text(), query.lastQuery());
     }
     QSqlQuery setCompany(db);
-    setCompany.prepare(embedded ? QStringLiteral("select SET_EMPRESA(?)")
-                                : QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(?); END;"));
+    setCompany.prepare(embedded                                    ? QStringLiteral("select SET_EMPRESA(?)")
+                       : dialect == mc::SqlDialect::Postgresql ? QStringLiteral("select pkg_korva.set_empresa(?)")
+                                                                   : QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(?); END;"));
     setCompany.addBindValue(company);
     if (!setCompany.exec())
         throw mc::DatabaseError(setCompany.lastError().text(), setCompany.lastQuery());

@@ -100,8 +100,11 @@ int main(int argc, char **argv)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption helpOption(
         { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Mostra esta ajuda."));
-    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("Arquivo do banco de dados embutido (criado na primeira vez)."),
-                                      QStringLiteral("ARQUIVO"), DemoDatabase::defaultPath());
+    const QCommandLineOption dbOption(QStringLiteral("db"),
+                                      QStringLiteral("Arquivo do banco de dados embutido (criado na primeira vez), "
+                                                     "postgresql://usuario@servidor:porta/banco (senha em PGPASSWORD "
+                                                     "ou ~/.pgpass) ou odbc:NOME."),
+                                      QStringLiteral("DESTINO"), DemoDatabase::defaultPath());
     const QCommandLineOption odbcOption(QStringLiteral("odbc"), QStringLiteral("Usar a fonte de dados ODBC informada."),
                                         QStringLiteral("DSN"));
     const QCommandLineOption companyOption(QStringLiteral("empresa"), QStringLiteral("Empresa atual do sistema (padrão 1)."),
@@ -144,6 +147,12 @@ int main(int argc, char **argv)
         if (parser.isSet(odbcOption)) {
             DemoDatabase::openOdbc(connection, parser.value(odbcOption));
             printLine(QStringLiteral("Conectado à fonte de dados %1.").arg(parser.value(odbcOption)));
+        } else if (const mc::ConnectionTarget target = mc::ConnectionTarget::parse(parser.value(dbOption)); target.isServer()) {
+            bool created = false;
+            DemoDatabase::openServer(connection, target, &created);
+            printLine((created ? QStringLiteral("Esquema e dados de demonstração criados em %1.")
+                               : QStringLiteral("Conectado a %1."))
+                          .arg(target.displayText()));
         } else {
             bool created = false;
             DemoDatabase::openEmbedded(connection, parser.value(dbOption), &created);
@@ -176,7 +185,9 @@ int main(int argc, char **argv)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         printLine(QStringLiteral("Módulo encerrado."));
         if (!interactive) {
-            const QString folder = parser.isSet(odbcOption) ? QDir::currentPath() : QFileInfo(parser.value(dbOption)).absolutePath();
+            // Beside an embedded database's file; a server has no folder, so the current one.
+            const bool onServer = parser.isSet(odbcOption) || mc::ConnectionTarget::parse(parser.value(dbOption)).isServer();
+            const QString folder = onServer ? QDir::currentPath() : QFileInfo(parser.value(dbOption)).absolutePath();
             printLine(QStringLiteral("Sem tela: relatório de demonstração gravado em"));
             printLine(renderDemoReport(connection, folder + QStringLiteral("/movimento-contabil-demo.pdf")));
         }

@@ -8,7 +8,7 @@
 namespace {
 
 const char *const kHelp =
-    "Uso: movcontabil --db ARQUIVO [--empresa N] [--filiais 0,1,3] [--mes M] [--ano AAAA]\n"
+    "Uso: movcontabil --db DESTINO [--empresa N] [--filiais 0,1,3] [--mes M] [--ano AAAA]\n"
     "                 [--tipo movimento|saldo] [--todos-niveis | --sem-todos-niveis] [--nivel N]\n"
     "                 [--classificacao PREFIXO] [--ocultar-sem-movimento | --mostrar-sem-movimento]\n"
     "                 [--desconsiderar-encerramento] [--nao-relacionar-mes-atual] [--contas-inativas]\n"
@@ -16,7 +16,9 @@ const char *const kHelp =
     "\n"
     "Emite o relatório \"Movimento Contábil - Mensal\" sem janelas.\n"
     "\n"
-    "  --db ARQUIVO                  banco de dados embutido (SQLite) a consultar\n"
+    "  --db DESTINO                  banco a consultar: arquivo do banco embutido (SQLite),\n"
+    "                                postgresql://usuario@servidor:porta/banco (senha em\n"
+    "                                PGPASSWORD ou ~/.pgpass) ou odbc:NOME (fonte ODBC)\n"
     "  --empresa N                   empresa; padrão: a empresa atual do sistema no banco\n"
     "  --filiais LISTA               códigos das filiais separados por vírgula (0 = matriz);\n"
     "                                padrão: as filiais da empresa, como a janela as preenche\n"

@@ -1,5 +1,6 @@
 // The monthly report without windows: the same parameters, run and layouts as the report window,
 // written to PDF, XLSX or CSV.
+#include "ConnectionTarget.h"
 #include "Database.h"
 #include "DatabaseRoutines.h"
 #include "EmbeddedDatabaseFile.h"
@@ -11,6 +12,7 @@
 #include "RunnerOptions.h"
 #include "RuntimeDirectory.h"
 #include "SystemMessages.h"
+#include "ServerDatabase.h"
 #include "UserError.h"
 
 #include <QFileInfo>
@@ -32,9 +34,25 @@ struct Failure {
     QString message;
 };
 
-// A report only reads: the file is opened read-only and left byte for byte as it was.
-void openDatabase(const QString &path)
+// A report only reads: a database file is opened read-only and left byte for byte as it was.
+void openDatabase(const QString &text)
 {
+    mc::ConnectionTarget target;
+    try {
+        target = mc::ConnectionTarget::parse(text);
+    } catch (const mc::Error &error) {
+        throw Failure{2, error.message()};
+    }
+    if (target.isServer()) {
+        try {
+            QSqlDatabase db = target.openServer(QStringLiteral("movcontabil"));
+            mc::ServerDatabase::startSession(db);
+        } catch (const mc::Error &error) {
+            throw Failure{1, error.message()};
+        }
+        return;
+    }
+    const QString path = target.filePath();
     try {
         mc::EmbeddedDatabaseFile::open(
             QStringLiteral("movcontabil"), path, mc::EmbeddedDatabaseFile::Access::ReadOnly);

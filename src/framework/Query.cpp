@@ -4,6 +4,7 @@
 #include "DatabaseError.h"
 #include "DatabaseRegistry.h"
 #include "Error.h"
+#include "ServerErrorText.h"
 #include "SqlParameterParser.h"
 #include "Statements.h"
 
@@ -101,10 +102,24 @@ QVariant embeddedValue(const QueryParam &param)
     }
 }
 
-// The server's own words when the driver passed them on.
+// A server, like the production one, reads an empty text as null.
+QVariant serverValue(const QueryParam &param)
+{
+    if (param.isNull())
+        return QVariant();
+    if (param.dataType() == DataType::String && param.value().toString().isEmpty())
+        return QVariant();
+    return param.value();
+}
+
+// The server's own words when the driver passed them on; a connection lost half-way is said in
+// the user's words, since nothing can translate it on the server any more.
 QString serverMessage(const QSqlError &error)
 {
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    if (ServerErrorText::isConnectionLost(text))
+        return ServerErrorText::describe(error);
+    return text;
 }
 
 } // namespace
@@ -220,10 +235,12 @@ void Query::raise(const QString &serverMessage) const
 
 void Query::bindAll(QSqlQuery &query, const QStringList &occurrences)
 {
-    const bool embedded = dialectOf(m_database->connection()) == SqlDialect::Sqlite;
+    const SqlDialect dialect = dialectOf(m_database->connection());
+    const bool embedded = dialect == SqlDialect::Sqlite;
     for (int i = 0; i < occurrences.size(); ++i) {
         const QueryParam &param = paramByName(occurrences.at(i));
-        QVariant value = embedded ? embeddedValue(param) : param.value();
+        QVariant value = embedded ? embeddedValue(param)
+                                  : dialect == SqlDialect::Postgresql ? serverValue(param) : param.value();
         if (value.isNull())
             value = QVariant(embedded ? QMetaType(QMetaType::QString) : metaTypeOf(param.dataType()));
         query.bindValue(i, value);
@@ -238,8 +255,12 @@ void Query::open()
         m_beforeOpen(*this);
     m_database = &DatabaseRegistry::find(m_databaseName);
     const auto parsed = SqlParameterParser::parse(sqlText());
-    auto query = std::make_unique<QSqlQuery>(m_database->connection());
-    query->setForwardOnly(true);
+    QSqlDatabase connection = m_database->connection();
+    auto query = std::make_unique<QSqlQuery>(connection);
+    // The native PostgreSQL driver streams a forward-only result row by row and loses the rest of
+    // it when another statement runs on the connection meanwhile, as the report's lookups do while
+    // it is read; there the server's result is taken whole.
+    query->setForwardOnly(connection.driverName() != QLatin1String("QPSQL"));
     if (!query->prepare(parsed.executableText))
         raise(serverMessage(query->lastError()));
     bindAll(*query, parsed.occurrences);

@@ -5,12 +5,13 @@
 
 namespace mc {
 
-// The statements exist twice: as written for the production database and as the equivalent
-// text for the embedded one.
-enum class SqlDialect { Oracle, Sqlite };
+// The statements exist three times: as written for the production database, as the equivalent
+// text for the embedded one and for a PostgreSQL server.
+enum class SqlDialect { Oracle, Sqlite, Postgresql };
 
-// SQLite connections speak the embedded dialect; every other driver (OCI, or ODBC to the
-// customer's server) speaks the production one.
+// SQLite connections speak the embedded dialect; PostgreSQL servers (native driver, or ODBC to a
+// PostgreSQL server, as the driver learns from the server when connecting) speak the postgresql
+// dialect; every other driver (OCI, or ODBC to the customer's server) speaks the production one.
 SqlDialect dialectOf(const QSqlDatabase &db);
 QString dialectName(SqlDialect dialect);
 

@@ -12,7 +12,10 @@ namespace mc {
 // override the file. Passwords are kept in memory only and never shown or logged.
 struct ConnectionSettings {
     QString driver = QStringLiteral("QSQLITE"); // QSQLITE (embedded), QODBC or QOCI
-    QString server; // database file, ODBC data source name or service name
+    // database file, ODBC data source name or service name; or a connection target that names the
+    // server itself, whatever the driver: postgresql://user@host:port/dbname or odbc:NAME (see
+    // ConnectionTarget)
+    QString server;
     QString user;
     QString password;
     QString rolePassword;

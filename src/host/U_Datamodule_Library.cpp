@@ -1,12 +1,14 @@
 #include "U_Datamodule_Library.h"
 
 #include "ConnectionSettings.h"
+#include "ConnectionTarget.h"
 #include "DatabaseError.h"
 #include "DatabaseRoutines.h"
 #include "EmbeddedDatabaseFile.h"
 #include "Error.h"
 #include "FormatSettings.h"
 #include "Query.h"
+#include "ServerDatabase.h"
 #include "Statements.h"
 
 #include <QCoreApplication>
@@ -93,6 +95,12 @@ QString TDataModule_Library::openOwnConnection(const QStringList &params)
     if (server.isEmpty())
         throw mc::Error(QStringLiteral("O banco de dados não foi configurado: informe o servidor em %1.")
                             .arg(mc::ConnectionSettings::defaultPath()));
+    // A server named as a connection target needs no driver setting.
+    if (const mc::ConnectionTarget target = mc::ConnectionTarget::parse(server); target.isServer()) {
+        QSqlDatabase db = target.openServer(name);
+        mc::ServerDatabase::startSession(db);
+        return name;
+    }
     // The embedded database is a file the report only reads: opened read-only, never created.
     if (settings.driver == QLatin1String("QSQLITE")) {
         mc::EmbeddedDatabaseFile::open(name, server, mc::EmbeddedDatabaseFile::Access::ReadOnly);

@@ -8,4 +8,5 @@ target_link_libraries(mc_inconsistencia PUBLIC mc_forms mc_grid mc_report_engine
 qt_add_resources(mc_inconsistencia "inconsistencia_sql" PREFIX "/sql" BASE sql FILES
   sql/InconsistenciaLista.oracle.sql
   sql/InconsistenciaLista.sqlite.sql
+  sql/InconsistenciaLista.postgresql.sql
 )

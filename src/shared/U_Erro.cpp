@@ -6,6 +6,7 @@
 #include "Error.h"
 #include "ErrorClipboardText.h"
 #include "Query.h"
+#include "ServerErrorText.h"
 #include "Statements.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "WindowPlacement.h"
@@ -160,6 +161,13 @@ void TF_Erro::Translate(QObject *, const std::exception &E)
     const QString message = messageOf(E);
     if (message.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {
         translatePostingError(message);
+        return;
+    }
+    // A lost session is said as it is: the database cannot translate anything any more.
+    if (mc::ServerErrorText::isConnectionLost(message)) {
+        showMessage(QStringLiteral("A conexão com o servidor de banco de dados foi perdida. Feche esta janela e "
+                                   "conecte-se novamente."),
+                    message);
         return;
     }
     QString userText;

@@ -12,8 +12,11 @@ target_link_libraries(mc_forms PUBLIC mc_application mc_grid mc_inconsistencia)
 qt_add_resources(mc_forms "forms_sql" PREFIX "/sql" BASE sql FILES
   sql/ErroMensagem.oracle.sql
   sql/ErroMensagem.sqlite.sql
+  sql/ErroMensagem.postgresql.sql
   sql/InconsistenciaGrava.oracle.sql
   sql/InconsistenciaGrava.sqlite.sql
+  sql/InconsistenciaGrava.postgresql.sql
   sql/InconsistenciaZera.oracle.sql
   sql/InconsistenciaZera.sqlite.sql
+  sql/InconsistenciaZera.postgresql.sql
 )

@@ -141,7 +141,7 @@ TEST_F(GeneratorProgramTest, AnswersEachCommandLineWithItsExitCodeAndMessage)
 {
     const QString out = path(QStringLiteral("saida.db"));
     const ProgramCase cases[] = {
-        { "help in Portuguese", { QStringLiteral("--help") }, 0, "Uso: movcontabil-gerar --saida ARQUIVO" },
+        { "help in Portuguese", { QStringLiteral("--help") }, 0, "Uso: movcontabil-gerar --saida DESTINO" },
         { "output missing", {}, 2, "Informe o arquivo a gerar com --saida" },
         { "not a number", { QStringLiteral("--saida"), out, QStringLiteral("--linhas"), QStringLiteral("mil") }, 2,
           "Valor inválido para --linhas" },

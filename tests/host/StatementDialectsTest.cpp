@@ -16,18 +16,22 @@ QSet<QString> parameterNames(const QString &text)
     return names;
 }
 
-// Every statement the library links exists in both dialects, and both declare the same
-// parameters, so code binding one dialect's parameters binds the other's too.
-TEST(StatementDialects, BothDialectsOfEveryStatementDeclareTheSameParameters)
+// Every statement the library links exists in all three dialects, and all declare the same
+// parameters, so code binding one dialect's parameters binds the others' too.
+TEST(StatementDialects, EveryDialectOfEveryStatementDeclaresTheSameParameters)
 {
     const QStringList names = Statements::names();
     ASSERT_FALSE(names.isEmpty());
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
-        QString oracle, sqlite;
+        QString oracle;
         ASSERT_NO_THROW(oracle = Statements::text(name, SqlDialect::Oracle));
-        ASSERT_NO_THROW(sqlite = Statements::text(name, SqlDialect::Sqlite));
-        EXPECT_EQ(parameterNames(oracle), parameterNames(sqlite));
+        for (const SqlDialect dialect : { SqlDialect::Sqlite, SqlDialect::Postgresql }) {
+            SCOPED_TRACE(dialectName(dialect).toStdString());
+            QString text;
+            ASSERT_NO_THROW(text = Statements::text(name, dialect));
+            EXPECT_EQ(parameterNames(oracle), parameterNames(text));
+        }
     }
 }
 

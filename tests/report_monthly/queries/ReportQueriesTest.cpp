@@ -1,14 +1,16 @@
 // The movement and balance queries against a reference computed in C++ from the same ledger:
-// every cell of every row, the row set and the order, for each named case and both layouts.
+// every cell of every row, the row set and the order, for each named case and both layouts, on the
+// embedded database and on a PostgreSQL server reached natively and through ODBC.
 
 #include "DatabaseError.h"
 #include "EmbeddedDatabase.h"
-#include "EmbeddedFixture.h"
 #include "ReferenceReport.h"
 #include "ReportQueryBinder.h"
 #include "StandardLedger.h"
+#include "TestDatabase.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace mc::test {
 
@@ -70,11 +72,13 @@ struct QueryCaseParam
 {
     std::size_t index;
     bool balance;
+    Backend backend;
 };
 
 void PrintTo(const QueryCaseParam &param, std::ostream *os)
 {
-    *os << cases().at(param.index).name << (param.balance ? " (Saldo)" : " (Movimento)");
+    *os << cases().at(param.index).name << (param.balance ? " (Saldo)" : " (Movimento)") << " on "
+        << backendName(param.backend);
 }
 
 std::string rowText(const Query &query, int row)
@@ -87,24 +91,33 @@ std::string rowText(const Query &query, int row)
     return text;
 }
 
-class ReportQueries : public EmbeddedFixture, public ::testing::WithParamInterface<QueryCaseParam>
+class ReportQueries : public ::testing::TestWithParam<QueryCaseParam>
 {
 protected:
     void SetUp() override
     {
-        EmbeddedFixture::SetUp();
-        for (const QString &statement : m_data.insertStatements())
-            exec(statement);
+        if (const auto reason = TestDatabase::unavailable(GetParam().backend))
+            GTEST_SKIP() << *reason;
+        m_db = std::make_unique<TestDatabase>(GetParam().backend);
+        const QString batch = m_data.insertStatements().join(QStringLiteral(";\n"));
+        if (GetParam().backend == Backend::Embedded) {
+            for (const QString &statement : m_data.insertStatements())
+                m_db->exec(statement);
+        } else {
+            m_db->exec(batch);
+        }
         EmbeddedDatabase::setUserName(kUserName);
     }
     void TearDown() override
     {
-        EmbeddedDatabase::setServerClock({});
+        if (m_db)
+            m_db->setServerClock(QDateTime());
+        m_db.reset();
         EmbeddedDatabase::setUserName(QStringLiteral("KORVA"));
-        EmbeddedFixture::TearDown();
     }
 
     LedgerData m_data = standardLedger();
+    std::unique_ptr<TestDatabase> m_db;
 };
 
 TEST_P(ReportQueries, EveryCellMatchesTheReference)
@@ -114,9 +127,9 @@ TEST_P(ReportQueries, EveryCellMatchesTheReference)
     testCase.setUp(options);
     options.balanceLayout = GetParam().balance;
     const QDate serverDate = testCase.serverDate;
-    EmbeddedDatabase::setServerClock([serverDate] { return QDateTime(serverDate, QTime(10, 30)); });
+    m_db->setServerClock(QDateTime(serverDate, QTime(10, 30)));
 
-    const ReferenceReport reference(m_data, options, serverDate, kUserName);
+    const ReferenceReport reference(m_data, options, serverDate, m_db->userName());
     const QStringList columns = options.balanceLayout ? reference.balanceColumns() : reference.movementColumns();
     const std::vector<ExpectedRow> expected = options.balanceLayout ? reference.balanceRows() : reference.movementRows();
 
@@ -149,9 +162,11 @@ TEST_P(ReportQueries, EveryCellMatchesTheReference)
 std::vector<QueryCaseParam> allParams()
 {
     std::vector<QueryCaseParam> params;
-    for (std::size_t i = 0; i < cases().size(); ++i) {
-        params.push_back({ i, false });
-        params.push_back({ i, true });
+    for (const Backend backend : { Backend::Embedded, Backend::Postgresql, Backend::Odbc }) {
+        for (std::size_t i = 0; i < cases().size(); ++i) {
+            params.push_back({ i, false, backend });
+            params.push_back({ i, true, backend });
+        }
     }
     return params;
 }
@@ -159,7 +174,7 @@ std::vector<QueryCaseParam> allParams()
 INSTANTIATE_TEST_SUITE_P(Cases, ReportQueries, ::testing::ValuesIn(allParams()),
                          [](const ::testing::TestParamInfo<QueryCaseParam> &info) {
                              return std::string(cases().at(info.param.index).name)
-                                    + (info.param.balance ? "_Saldo" : "_Movimento");
+                                    + (info.param.balance ? "_Saldo_" : "_Movimento_") + backendName(info.param.backend);
                          });
 
 } // namespace

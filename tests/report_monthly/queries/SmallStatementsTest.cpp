@@ -272,12 +272,12 @@ TEST_F(ReportStatements, BranchSearchListsActiveNonAffiliatedBranchesAndTheHeadO
 }
 
 // Both report queries are stored with both roll-up blocks on; the before-open step must be able to
-// turn each of them off and on again in either dialect (a comment inside a block, a missing
+// turn each of them off and on again in every dialect (a comment inside a block, a missing
 // marker or a parameter inside a block would break that).
-TEST(ReportRollUpBlocks, EachBlockSwitchesOffAndBackOnInBothDialects)
+TEST(ReportRollUpBlocks, EachBlockSwitchesOffAndBackOnInEveryDialect)
 {
     const QStringList blocks = { QStringLiteral("NIVEISTRUE"), QStringLiteral("NIVEISFALSE") };
-    for (const SqlDialect dialect : { SqlDialect::Oracle, SqlDialect::Sqlite }) {
+    for (const SqlDialect dialect : { SqlDialect::Oracle, SqlDialect::Sqlite, SqlDialect::Postgresql }) {
         for (const QString &name : { QStringLiteral("Q_Relatorio"), QStringLiteral("Q_RelatorioSaldo") }) {
             SCOPED_TRACE((name + QLatin1Char('.') + dialectName(dialect)).toStdString());
             const QString stored = Statements::text(name, dialect);

@@ -137,6 +137,23 @@ TEST_F(ErrorTranslation, DatabaseErrorIsShownWithTheDatabasesUserFacingText)
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << "no default message box";
 }
 
+TEST_F(ErrorTranslation, LostServerSessionIsReportedAsLostWithoutAskingTheDatabase)
+{
+    // The lookup would fail anyway on a dead session; here it would run on the embedded database
+    // and answer the technical text back, hiding that the session is gone.
+    const QString technical = QStringLiteral("A conexão com o servidor de banco de dados foi perdida (FATAL:  terminating "
+                                             "connection due to administrator command).");
+    QString memo;
+    m_watcher.onError = [&](TF_Erro &dialog) {
+        memo = dialog.Memo1->toPlainText();
+        dialog.SpeedButton1->click();
+    };
+    raise(mc::DatabaseError(technical, QStringLiteral("SELECT ...")));
+    EXPECT_EQ(m_watcher.shown, QStringList{QStringLiteral("TF_Erro")});
+    EXPECT_EQ(memo, QStringLiteral("A conexão com o servidor de banco de dados foi perdida. Feche esta janela e conecte-se novamente."));
+    EXPECT_EQ(F_Erro->sMensagemTecnica, technical);
+}
+
 TEST_F(ErrorTranslation, ARealFailingStatementIsTranslatedToo)
 {
     exec(QStringLiteral("create temp table unico (id integer primary key)"));

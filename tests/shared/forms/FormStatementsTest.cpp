@@ -18,10 +18,11 @@ QStringList parameters(const QString &statement, mc::SqlDialect dialect)
     return names;
 }
 
-TEST_P(FormStatements, BothDialectsDeclareTheSameParameters)
+TEST_P(FormStatements, EveryDialectDeclaresTheSameParameters)
 {
     const QString statement = QString::fromLatin1(GetParam());
     EXPECT_EQ(parameters(statement, mc::SqlDialect::Oracle), parameters(statement, mc::SqlDialect::Sqlite));
+    EXPECT_EQ(parameters(statement, mc::SqlDialect::Oracle), parameters(statement, mc::SqlDialect::Postgresql));
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, FormStatements,

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+
+namespace mc {
+
+// The failures of a server connection in the user's words: login refused, server not found or not
+// answering, database missing, the connection lost half-way. Anything else keeps the server's text.
+class ServerErrorText {
+public:
+    // A Portuguese sentence with the server's first line as the detail in parentheses.
+    static QString describe(const QSqlError &error);
+    static QString describe(const QString &serverText);
+    // True when the text says the connection to the server is gone: the session cannot go on.
+    static bool isConnectionLost(const QString &serverText);
+};
+
+} // namespace mc

@@ -1,0 +1,1 @@
+select PKG_KORVA.Get_Empresa() EMPRESA from dual

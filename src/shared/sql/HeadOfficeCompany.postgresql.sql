@@ -1,0 +1,9 @@
+select codigo_empresa from (
+select codigo_empresa, 1 membro
+from korva_fis.filial
+where codigo_empresa_filial = :codigo_empresa
+union all
+select codigo_empresa, 2 membro
+from korva_fis.empresa
+where codigo_empresa = :codigo_empresa
+) empresas order by membro limit 1

@@ -1,0 +1,1 @@
+SELECT PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia()

@@ -1,0 +1,1 @@
+delete from korva_session where name like '*BDE*%'

@@ -1,0 +1,1 @@
+SELECT PKG_KORVA.SET_EMPRESA(:empresa)
