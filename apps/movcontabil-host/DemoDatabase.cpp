@@ -101,9 +101,7 @@ void openServer(const QString &connectionName, const mc::ConnectionTarget &targe
             const QString file = folder.filePath(QStringLiteral("demo.db"));
             const QString seedConnection = connectionName + QStringLiteral("-semente");
             try {
-                openSqlite(seedConnection, file);
-                QSqlDatabase seed = QSqlDatabase::database(seedConnection, false);
-                mc::EmbeddedDatabase::seedDemoData(seed);
+                buildSqlite(seedConnection, file);
             } catch (...) {
                 closeConnection(seedConnection);
                 throw;
