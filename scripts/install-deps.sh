@@ -10,7 +10,7 @@ packages=(
   fonts-liberation2 fontconfig
   poppler-utils python3-openpyxl
   cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
-  xvfb xauth locales
+  xvfb xauth locales libc-l10n
   help2man dpkg-dev qt6-translations-l10n
 )
 missing=()

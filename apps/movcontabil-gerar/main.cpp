@@ -6,6 +6,7 @@
 #include "GeneratorArguments.h"
 #include "ServerCopy.h"
 #include "ServerDatabase.h"
+#include "SystemMessages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,6 +45,7 @@ void writeToServer(const mc::DataSetOptions &options, const mc::ConnectionTarget
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    mc::SystemMessages::usePortuguese();
     const mc::GeneratorArguments arguments = mc::GeneratorArguments::parse(app.arguments());
     if (arguments.helpRequested()) {
         std::fputs(mc::GeneratorArguments::usage().toLocal8Bit().constData(), stdout);

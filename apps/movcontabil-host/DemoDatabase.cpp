@@ -2,6 +2,7 @@
 
 #include "DatabaseError.h"
 #include "EmbeddedDatabase.h"
+#include "EmbeddedDatabaseFile.h"
 #include "Error.h"
 #include "ServerCopy.h"
 #include "ServerDatabase.h"
@@ -20,18 +21,16 @@ namespace DemoDatabase {
 
 namespace {
 
-void openSqlite(const QString &connectionName, const QString &path)
+// A new file: the schema, then the demo data, all on a read-write connection of its own.
+void buildSqlite(const QString &connectionName, const QString &path)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
     if (!db.open())
-        throw mc::Error(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(path, db.lastError().text()));
-    try {
-        mc::EmbeddedDatabase::install(db);
-    } catch (const mc::Error &error) {
-        db.close();
-        throw mc::Error(QStringLiteral("\"%1\" não é um banco de dados utilizável: %2").arg(path, error.message()));
-    }
+        throw mc::Error(QStringLiteral("Não foi possível criar o banco de dados \"%1\": %2")
+                            .arg(path, db.lastError().text()));
+    mc::EmbeddedDatabase::create(db);
+    mc::EmbeddedDatabase::seedDemoData(db);
 }
 
 void closeConnection(const QString &connectionName)
@@ -54,33 +53,29 @@ void openEmbedded(const QString &connectionName, const QString &path, bool *crea
 {
     *created = false;
     const QFileInfo info(path);
-    if (info.exists()) {
-        if (!info.isFile() || !info.isReadable())
-            throw mc::Error(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path));
-        openSqlite(connectionName, path);
-        return;
-    }
-    if (!QDir().mkpath(info.absolutePath()))
-        throw mc::Error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(info.absolutePath()));
-    const QString building = path + QStringLiteral(".criando");
-    QFile::remove(building);
-    const QString buildConnection = connectionName + QStringLiteral("-criando");
-    try {
-        openSqlite(buildConnection, building);
-        QSqlDatabase db = QSqlDatabase::database(buildConnection, false);
-        mc::EmbeddedDatabase::seedDemoData(db);
-    } catch (...) {
+    if (!info.exists()) {
+        if (!QDir().mkpath(info.absolutePath()))
+            throw mc::Error(
+                QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(info.absolutePath()));
+        const QString building = path + QStringLiteral(".criando");
+        QFile::remove(building);
+        const QString buildConnection = connectionName + QStringLiteral("-criando");
+        try {
+            buildSqlite(buildConnection, building);
+        } catch (...) {
+            closeConnection(buildConnection);
+            QFile::remove(building);
+            throw;
+        }
         closeConnection(buildConnection);
-        QFile::remove(building);
-        throw;
+        if (!QFile::rename(building, path)) {
+            QFile::remove(building);
+            throw mc::Error(QStringLiteral("Não foi possível criar o banco de dados \"%1\".").arg(path));
+        }
+        *created = true;
     }
-    closeConnection(buildConnection);
-    if (!QFile::rename(building, path)) {
-        QFile::remove(building);
-        throw mc::Error(QStringLiteral("Não foi possível criar o banco de dados \"%1\".").arg(path));
-    }
-    *created = true;
-    openSqlite(connectionName, path);
+    // The report only reads; the host's session rows go to the connection's TEMP tables.
+    mc::EmbeddedDatabaseFile::open(connectionName, path, mc::EmbeddedDatabaseFile::Access::ReadOnly);
 }
 
 void openOdbc(const QString &connectionName, const QString &dataSourceName)
@@ -106,9 +101,7 @@ void openServer(const QString &connectionName, const mc::ConnectionTarget &targe
             const QString file = folder.filePath(QStringLiteral("demo.db"));
             const QString seedConnection = connectionName + QStringLiteral("-semente");
             try {
-                openSqlite(seedConnection, file);
-                QSqlDatabase seed = QSqlDatabase::database(seedConnection, false);
-                mc::EmbeddedDatabase::seedDemoData(seed);
+                buildSqlite(seedConnection, file);
             } catch (...) {
                 closeConnection(seedConnection);
                 throw;

@@ -10,9 +10,11 @@
 namespace DemoDatabase {
 
 QString defaultPath();
-// Opens the embedded database at path under the connection name, creating and seeding it when
-// the file does not exist yet. A new file is built under a temporary name and renamed only when
-// complete, so a failure leaves nothing half-created. Throws mc::Error with a clear message.
+// Opens the embedded database at path under the connection name, read-only, creating and seeding
+// it first when no file is there yet. A new file is built under a temporary name and renamed only
+// when complete, so a failure leaves nothing half-created. An existing file that is not a database
+// of this system (empty, foreign) is refused and left unchanged. Throws mc::Error with a clear
+// message.
 void openEmbedded(const QString &connectionName, const QString &path, bool *created);
 void openOdbc(const QString &connectionName, const QString &dataSourceName);
 // Opens a server target (postgresql://... or odbc:NAME of a PostgreSQL server), creating what is

@@ -1,6 +1,7 @@
 // The demo host: plays the ERP program that loads the report plug-in. It opens its database,
 // leaves its session settings for the library, loads the plug-in and calls its entry points in
 // the documented order: DBSync, Ex_F_RelMovimentoContabilMensal, LibExit.
+#include "CommandLineCheck.h"
 #include "Database.h"
 #include "DemoDatabase.h"
 #include "Error.h"
@@ -9,7 +10,9 @@
 #include "PluginLoader.h"
 #include "Report.h"
 #include "LastWindowWatcher.h"
+#include "RuntimeDirectory.h"
 #include "StartWindow.h"
+#include "SystemMessages.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -60,20 +63,43 @@ QString renderDemoReport(const QString &connection, const QString &pdf)
     return QFileInfo(pdf).absoluteFilePath();
 }
 
+QString helpText(const QList<QCommandLineOption> &options)
+{
+    QString text
+        = QStringLiteral("Uso: movcontabil-host [opções]\n\n"
+                         "Programa de demonstração: abre o banco de dados, carrega o módulo do relatório "
+                         "\"Movimento Contábil - Mensal\"\ne chama seus pontos de entrada.\n\nOpções:\n");
+    for (const QCommandLineOption &option : options) {
+        QStringList names;
+        for (const QString &name : option.names())
+            names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        QString left = names.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty())
+            left += QLatin1Char(' ') + option.valueName();
+        QString line
+            = QStringLiteral("  ") + left.leftJustified(18) + QLatin1Char(' ') + option.description();
+        if (!option.defaultValues().isEmpty())
+            line += QStringLiteral(" Padrão: %1.").arg(option.defaultValues().join(QStringLiteral(", ")));
+        text += line + QLatin1Char('\n');
+    }
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !hasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    mc::RuntimeDirectory::ensure();
     QApplication app(argc, argv);
+    mc::SystemMessages::usePortuguese();
     QApplication::setApplicationName(QStringLiteral("movcontabil-host"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Programa de demonstração: abre o banco de dados, carrega o módulo do relatório "
-        "\"Movimento Contábil - Mensal\" e chama seus pontos de entrada."));
-    parser.addHelpOption();
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption helpOption(
+        { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Mostra esta ajuda."));
     const QCommandLineOption dbOption(QStringLiteral("db"),
                                       QStringLiteral("Arquivo do banco de dados embutido (criado na primeira vez), "
                                                      "postgresql://usuario@servidor:porta/banco (senha em PGPASSWORD "
@@ -90,13 +116,18 @@ int main(int argc, char **argv)
     const QCommandLineOption pluginOption(QStringLiteral("modulo"), QStringLiteral("Caminho do módulo libmovcontabil.so."),
                                           QStringLiteral("ARQUIVO"),
                                           qEnvironmentVariable("MOVCONTABIL_PLUGIN", PluginLoader::defaultPath()));
-    parser.addOptions({dbOption, odbcOption, companyOption, languageOption, modelessOption, pluginOption});
-    if (!parser.parse(QApplication::arguments())) {
-        printLine(parser.errorText(), stderr);
+    const QList<QCommandLineOption> options
+        = { dbOption, odbcOption, companyOption, languageOption, modelessOption, pluginOption, helpOption };
+    parser.addOptions(options);
+    // The parser's own texts are English: the command line is checked first, the help is ours.
+    const QString problem = mc::CommandLineCheck::firstProblem(QApplication::arguments(), options);
+    if (!problem.isEmpty() || !parser.parse(QApplication::arguments())) {
+        printLine(problem.isEmpty() ? QStringLiteral("Linha de comando inválida.") : problem, stderr);
+        printLine(QStringLiteral("Use --help para ver as opções."), stderr);
         return 2;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
-        printLine(parser.helpText());
+    if (parser.isSet(helpOption)) {
+        printLine(helpText(options));
         return 0;
     }
     bool companyOk = false, languageOk = false;

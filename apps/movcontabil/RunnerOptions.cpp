@@ -1,5 +1,7 @@
 #include "RunnerOptions.h"
 
+#include "CommandLineCheck.h"
+
 #include <QCommandLineParser>
 #include <QDate>
 
@@ -59,14 +61,18 @@ std::optional<RunnerOptions> RunnerOptions::parse(const QStringList &arguments, 
         return QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("valor"));
     };
     const auto flag = [](const char *name) { return QCommandLineOption(QString::fromLatin1(name)); };
-    parser.addOptions({valued("db"), valued("empresa"), valued("filiais"), valued("mes"), valued("ano"), valued("tipo"),
-                       flag("todos-niveis"), flag("sem-todos-niveis"), valued("nivel"), valued("classificacao"),
-                       flag("ocultar-sem-movimento"), flag("mostrar-sem-movimento"), flag("desconsiderar-encerramento"),
-                       flag("nao-relacionar-mes-atual"), flag("contas-inativas"), valued("pdf"), valued("xlsx"),
-                       valued("csv"), flag("help")});
+    const QList<QCommandLineOption> known = { valued("db"), valued("empresa"), valued("filiais"),
+        valued("mes"), valued("ano"), valued("tipo"), flag("todos-niveis"), flag("sem-todos-niveis"),
+        valued("nivel"), valued("classificacao"), flag("ocultar-sem-movimento"),
+        flag("mostrar-sem-movimento"), flag("desconsiderar-encerramento"), flag("nao-relacionar-mes-atual"),
+        flag("contas-inativas"), valued("pdf"), valued("xlsx"), valued("csv"), flag("help") };
+    parser.addOptions(known);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     *help = false;
-    if (!parser.parse(arguments)) {
-        *error = parser.errorText();
+    // The parser's own messages are English: the command line is checked first.
+    const QString problem = mc::CommandLineCheck::firstProblem(arguments, known);
+    if (!problem.isEmpty() || !parser.parse(arguments)) {
+        *error = problem.isEmpty() ? QStringLiteral("Linha de comando inválida.") : problem;
         return std::nullopt;
     }
     if (parser.isSet(QStringLiteral("help"))) {

@@ -3,20 +3,21 @@
 #include "ConnectionTarget.h"
 #include "Database.h"
 #include "DatabaseRoutines.h"
-#include "EmbeddedDatabase.h"
+#include "EmbeddedDatabaseFile.h"
 #include "Error.h"
 #include "FormatSettings.h"
 #include "MonthlyReport.h"
 #include "MonthlyReportExport.h"
 #include "Report.h"
 #include "RunnerOptions.h"
+#include "RuntimeDirectory.h"
+#include "SystemMessages.h"
 #include "ServerDatabase.h"
 #include "UserError.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <cstdio>
 
 namespace {
@@ -33,6 +34,7 @@ struct Failure {
     QString message;
 };
 
+// A report only reads: a database file is opened read-only and left byte for byte as it was.
 void openDatabase(const QString &text)
 {
     mc::ConnectionTarget target;
@@ -51,16 +53,11 @@ void openDatabase(const QString &text)
         return;
     }
     const QString path = target.filePath();
-    if (!QFileInfo(path).isFile())
-        throw Failure{1, QStringLiteral("Banco de dados não encontrado: \"%1\".").arg(path)};
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("movcontabil"));
-    db.setDatabaseName(path);
-    if (!db.open())
-        throw Failure{1, QStringLiteral("Não foi possível abrir \"%1\": %2").arg(path, db.lastError().text())};
     try {
-        mc::EmbeddedDatabase::install(db);
+        mc::EmbeddedDatabaseFile::open(
+            QStringLiteral("movcontabil"), path, mc::EmbeddedDatabaseFile::Access::ReadOnly);
     } catch (const mc::Error &error) {
-        throw Failure{1, QStringLiteral("\"%1\" não é um banco de dados utilizável: %2").arg(path, error.message())};
+        throw Failure { 1, error.message() };
     }
 }
 
@@ -116,7 +113,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    mc::RuntimeDirectory::ensure();
     QGuiApplication app(argc, argv);
+    mc::SystemMessages::usePortuguese();
     mc::FormatSettings::instance().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
 
     QString error;

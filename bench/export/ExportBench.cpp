@@ -143,7 +143,7 @@ int main(int argc, char **argv)
             db.setDatabaseName(dir.filePath(QStringLiteral("bench.db")));
             if (!db.open())
                 throw Error(db.lastError().text());
-            EmbeddedDatabase::install(db);
+            EmbeddedDatabase::create(db);
         }
         Database database(QStringLiteral("Data_Base"));
         database.attach(connectionName);

@@ -38,6 +38,16 @@ ServerSettings &serverSettings()
 
 constexpr int busyTimeoutMs = 5000;
 
+QString notThisSystem(const QSqlDatabase &db, const QStringList &missing)
+{
+    constexpr int shown = 4;
+    QString tables = missing.mid(0, shown).join(QStringLiteral(", "));
+    if (missing.size() > shown)
+        tables += QStringLiteral(" e mais %1").arg(missing.size() - shown);
+    return QStringLiteral("\"%1\" não é um banco de dados deste sistema: faltam %2.")
+        .arg(db.databaseName(), tables);
+}
+
 } // namespace
 
 sqlite3 *EmbeddedDatabase::nativeHandle(QSqlDatabase &db)
@@ -65,24 +75,10 @@ void EmbeddedDatabase::install(QSqlDatabase &db)
     // error, never silently read as a text literal.
     sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    // WAL lets readers and one writer work side by side; a file that cannot switch (read-only
-    // media, an in-memory database) keeps its journal mode. In WAL mode, synchronous NORMAL loses
-    // no committed data when the program crashes, only on a power failure, and spares an fsync per
-    // transaction.
-    SqliteStatement journalMode(native, "PRAGMA journal_mode = WAL");
-    if (journalMode.step() && journalMode.textAt(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-        SqliteStatement::execute(native, "PRAGMA synchronous = NORMAL");
-    journalMode.reset();
-    SqliteStatement::execute(native, "BEGIN");
-    try {
-        EmbeddedSchema::createTables(native);
-        EmbeddedSchema::createIndexes(native);
-        EmbeddedSchema::createSessionTables(native);
-        SqliteStatement::execute(native, "COMMIT");
-    } catch (...) {
-        sqlite3_exec(native, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+    const QStringList missing = EmbeddedSchema::missingObjects(native);
+    if (!missing.isEmpty())
+        throw Error(notThisSystem(db, missing));
+    EmbeddedSchema::createSessionTables(native);
 
     FunctionRegistrar registrar(native, std::make_shared<ConnectionState>(native));
     BuiltinFunctions::registerOn(registrar);
@@ -90,6 +86,34 @@ void EmbeddedDatabase::install(QSqlDatabase &db)
     AmountFunctions::registerOn(registrar);
     SessionFunctions::registerOn(registrar);
     PostingFunctions::registerOn(registrar);
+}
+
+void EmbeddedDatabase::create(QSqlDatabase &db)
+{
+    sqlite3 *native = nativeHandle(db);
+    if (sqlite3_db_readonly(native, "main") != 0)
+        throw Error(
+            QStringLiteral("O banco de dados \"%1\" foi aberto somente para leitura e não pode ser criado.")
+                .arg(db.databaseName()));
+    const QStringList missing = EmbeddedSchema::missingObjects(native);
+    if (missing.isEmpty()) {
+        install(db);
+        return;
+    }
+    if (!EmbeddedSchema::isEmpty(native))
+        throw Error(notThisSystem(db, missing));
+    // The rollback journal, SQLite's default, stays: a database in WAL mode cannot be read from
+    // read-only media.
+    SqliteStatement::execute(native, "BEGIN");
+    try {
+        EmbeddedSchema::createTables(native);
+        EmbeddedSchema::createIndexes(native);
+        SqliteStatement::execute(native, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(native, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    install(db);
 }
 
 bool EmbeddedDatabase::isSeeded(QSqlDatabase &db)

@@ -16,12 +16,21 @@ namespace mc {
 class EmbeddedDatabase
 {
 public:
-    // Prepares an open QSQLITE connection: pragmas (foreign keys, case-sensitive LIKE, WAL where
-    // the file allows it, a busy timeout), the shared schema when missing, this connection's TEMP
-    // tables and every function. Throws DatabaseError when the connection is not an open QSQLITE
-    // one or the file is not a usable database. Installing again on the same connection keeps the
-    // data and the TEMP rows but starts a new function state: the current company is unset.
+    // Prepares an open QSQLITE connection to a database of this system for one session: pragmas
+    // that bind only the connection (foreign keys, case-sensitive LIKE, a busy timeout), this
+    // connection's TEMP tables and every function. Writes nothing to the database file, so it works
+    // on a read-only connection. Throws Error when the database lacks this system's tables (a
+    // foreign or empty file) and DatabaseError when the connection is not an open QSQLITE one.
+    // Installing again on the same connection keeps the data and the TEMP rows but starts a new
+    // function state: the current company is unset.
     static void install(QSqlDatabase &db);
+
+    // Creates a database: the shared schema (tables, indexes) on an open read-write connection to a
+    // new, empty database, then installs it. The one entry point for making a database, used only
+    // where the user asks for one (the demo host's file on first use, the generator, an import).
+    // A database of this system is left as it is; one that holds other objects is refused with
+    // Error and left unchanged.
+    static void create(QSqlDatabase &db);
 
     // True when the database holds companies already.
     static bool isSeeded(QSqlDatabase &db);

@@ -1,8 +1,25 @@
 #include "EmbeddedSchema.h"
 
+#include "DatabaseError.h"
 #include "SqliteStatement.h"
 
+#include <sqlite3.h>
+
 namespace mc {
+
+namespace {
+
+QStringList objectNames(sqlite3 *db)
+{
+    QStringList names;
+    SqliteStatement select(
+        db, "SELECT name FROM main.sqlite_schema WHERE type IN ('table', 'view') ORDER BY rowid");
+    while (select.step())
+        names << select.textAt(0).toUpper();
+    return names;
+}
+
+} // namespace
 
 // Dates are ISO text ('YYYY-MM-DD'), date-times 'YYYY-MM-DD HH:MM:SS'; amounts are REAL in
 // currency units. ID_FILIAL 0 is the head office, which has no FILIAL row. Numeric columns refuse
@@ -157,6 +174,38 @@ CREATE TEMP TABLE IF NOT EXISTS INCONSISTENCIA_PENDENTE (
     DESCRICAO_ERRO TEXT
 );
 )SQL");
+}
+
+QStringList EmbeddedSchema::missingObjects(sqlite3 *db)
+{
+    // The reference is the schema itself, built in memory, so the check follows every change to it.
+    sqlite3 *reference = nullptr;
+    if (sqlite3_open_v2(":memory:", &reference, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(reference);
+        throw DatabaseError(QStringLiteral("sem memória para conferir o esquema"), QString());
+    }
+    QStringList expected;
+    try {
+        createTables(reference);
+        expected = objectNames(reference);
+    } catch (...) {
+        sqlite3_close(reference);
+        throw;
+    }
+    sqlite3_close(reference);
+    const QStringList present = objectNames(db);
+    QStringList missing;
+    for (const QString &name : std::as_const(expected)) {
+        if (!present.contains(name))
+            missing << name;
+    }
+    return missing;
+}
+
+bool EmbeddedSchema::isEmpty(sqlite3 *db)
+{
+    SqliteStatement select(db, "SELECT NOT EXISTS (SELECT 1 FROM main.sqlite_schema)");
+    return select.step() && select.intAt(0) != 0;
 }
 
 } // namespace mc

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 struct sqlite3;
 
 namespace mc {
@@ -20,6 +22,12 @@ public:
     static void createIndexes(sqlite3 *db);
     // This connection's TEMP tables, when missing.
     static void createSessionTables(sqlite3 *db);
+
+    // The shared tables and views of this schema that the main database of the connection lacks,
+    // in the order they are created; empty for a database of this system. Reads only.
+    static QStringList missingObjects(sqlite3 *db);
+    // True when the main database holds no table, view, index or trigger at all.
+    static bool isEmpty(sqlite3 *db);
 };
 
 } // namespace mc

@@ -68,6 +68,16 @@ void Database::detach()
 
 QSqlDatabase Database::connection()
 {
+    if (m_attached) {
+        // The host may close or remove its connection while we still hold its name.
+        const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (!db.isValid() || !db.isOpen())
+            throw Error(
+                QStringLiteral("A conexão \"%1\" do programa foi fechada; o banco de dados \"%2\" não está "
+                               "disponível.")
+                    .arg(m_connectionName, m_databaseName));
+        return db;
+    }
     if (m_connectionName.isEmpty()) {
         if (!m_opener)
             throw Error(QStringLiteral("O banco de dados \"%1\" não está conectado.").arg(m_databaseName));

@@ -176,7 +176,12 @@ void Query::clearSql()
 
 void Query::setStatement(const QString &statementName)
 {
-    setSql(Statements::lines(statementName, DatabaseRegistry::find(m_databaseName).dialect()));
+    setSql(Statements::lines(statementName, dialect()));
+}
+
+SqlDialect Query::dialect() const
+{
+    return DatabaseRegistry::find(m_databaseName).dialect();
 }
 
 std::unique_ptr<Query> Query::forStatement(const QString &statementName, const QString &databaseName)

@@ -3,6 +3,7 @@
 #include "DataType.h"
 #include "FieldValue.h"
 #include "QueryParam.h"
+#include "SqlDialect.h"
 
 #include <QObject>
 #include <QStringList>
@@ -44,6 +45,8 @@ public:
     void clearSql();
     // Takes one of the library's statements, in the dialect of this query's database.
     void setStatement(const QString &statementName);
+    // The dialect of this query's database (connecting it when needed).
+    SqlDialect dialect() const;
     // A query of its own holding one of the library's statements, for one operation.
     static std::unique_ptr<Query> forStatement(const QString &statementName,
                                                const QString &databaseName = QStringLiteral("Data_Base"));

@@ -7,6 +7,7 @@
 #include "C_PesquisaGlobal5Report.h"
 #include "C_Print_Form5.h"
 #include "DatabaseRoutines.h"
+#include "Error.h"
 #include "FormatSettings.h"
 #include "QtTranslations.h"
 #include "U_Datamodule_Library.h"
@@ -27,6 +28,16 @@ void release(T *&reference)
     T *object = reference;
     reference = nullptr;
     delete object;
+}
+
+// After LibExit the shared objects are gone; a host that calls again gets an error, not a crash.
+void requireStarted(const char *entryPoint)
+{
+    if (!DataModule_Library || !F_Erro)
+        throw mc::Error(
+            QStringLiteral("%1 foi chamado depois de LibExit: a biblioteca já foi encerrada e precisa "
+                           "ser carregada de novo.")
+                .arg(QLatin1String(entryPoint)));
 }
 
 } // namespace
@@ -53,6 +64,7 @@ void startUp()
 
 void dbSync(const QString &hostConnectionName)
 {
+    requireStarted("DBSync");
     mc::Application &application = mc::Application::instance();
     application.ownerWindow();
     application.setExceptionHandler([](QObject *sender, const std::exception &error) {
@@ -81,6 +93,7 @@ bool clocksDisagree(const QDateTime &server, const QDateTime &local)
 
 void openReport(bool modal)
 {
+    requireStarted("Ex_F_RelMovimentoContabilMensal");
     mc::Application &application = mc::Application::instance();
     TF_RelMovimentoContabilMensal *form = application.createForm(F_RelMovimentoContabilMensal);
     if (!modal) {
@@ -92,8 +105,14 @@ void openReport(bool modal)
         form->show();
         return;
     }
-    // The window is destroyed before the call returns, whatever happens.
-    std::unique_ptr<TF_RelMovimentoContabilMensal> owned(form);
+    // The window is destroyed before the call returns, whatever happens, and the reference to it
+    // goes with it.
+    const auto destroy = [form](TF_RelMovimentoContabilMensal *window) {
+        delete window;
+        if (F_RelMovimentoContabilMensal == form)
+            F_RelMovimentoContabilMensal = nullptr;
+    };
+    std::unique_ptr<TF_RelMovimentoContabilMensal, decltype(destroy)> owned(form, destroy);
     const QDateTime server = mc::DatabaseRoutines::serverClock();
     const QDateTime local = QDateTime::currentDateTime();
     if (clocksDisagree(server, local)) {
@@ -103,9 +122,6 @@ void openReport(bool modal)
     } else {
         form->exec();
     }
-    owned.reset();
-    if (F_RelMovimentoContabilMensal == form)
-        F_RelMovimentoContabilMensal = nullptr;
 }
 
 void libExit()

@@ -4,7 +4,7 @@
 #include "ConnectionTarget.h"
 #include "DatabaseError.h"
 #include "DatabaseRoutines.h"
-#include "EmbeddedDatabase.h"
+#include "EmbeddedDatabaseFile.h"
 #include "Error.h"
 #include "FormatSettings.h"
 #include "Query.h"
@@ -101,6 +101,11 @@ QString TDataModule_Library::openOwnConnection(const QStringList &params)
         mc::ServerDatabase::startSession(db);
         return name;
     }
+    // The embedded database is a file the report only reads: opened read-only, never created.
+    if (settings.driver == QLatin1String("QSQLITE")) {
+        mc::EmbeddedDatabaseFile::open(name, server, mc::EmbeddedDatabaseFile::Access::ReadOnly);
+        return name;
+    }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(settings.driver, name);
         db.setDatabaseName(server);
@@ -112,8 +117,6 @@ QString TDataModule_Library::openOwnConnection(const QStringList &params)
             QSqlDatabase::removeDatabase(name);
             throw mc::DatabaseError(message, QString());
         }
-        if (settings.driver == QLatin1String("QSQLITE"))
-            mc::EmbeddedDatabase::install(db);
     }
     return name;
 }

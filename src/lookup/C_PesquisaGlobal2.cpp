@@ -91,7 +91,7 @@ void TF_PesquisaGlobal2::FormShow()
 void TF_PesquisaGlobal2::B_PesquisaClick()
 {
     WaitCursor wait;
-    m_query->setSql(SearchLineEditor::withFilter(m_query->sql(), m_filter->filterLine()));
+    m_query->setSql(SearchLineEditor::withFilter(m_query->sql(), m_filter->filterLine(m_query->dialect())));
     openQuery();
 }
 

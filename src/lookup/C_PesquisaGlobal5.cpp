@@ -120,7 +120,8 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
 {
     {
         WaitCursor wait;
-        m_query->setSql(SearchLineEditor::withFilter(m_query->sql(), m_filter->filterLine()));
+        m_query->setSql(
+            SearchLineEditor::withFilter(m_query->sql(), m_filter->filterLine(m_query->dialect())));
         openQuery();
     }
     acceptSingleMatch();

@@ -240,7 +240,8 @@ void TF_PesquisaGlobal5Report::search(bool atShow)
     {
         WaitCursor wait;
         MontarConsulta();
-        QStringList lines = SearchLineEditor::withFilter(m_query->sql(), m_filter->filterLine());
+        QStringList lines
+            = SearchLineEditor::withFilter(m_query->sql(), m_filter->filterLine(m_query->dialect()));
         if (m_activeStateShown)
             lines << SearchQueryComposer::activeStateClause(parametrosPesquisa.nomeCampoAtivo, chkAtivos->isChecked(),
                                                             chkInativos->isChecked());

@@ -54,10 +54,10 @@ CaseMode FilterControls::caseMode() const
     return CaseMode::Maiusculas;
 }
 
-QString FilterControls::filterLine() const
+QString FilterControls::filterLine(SqlDialect dialect) const
 {
-    return SearchQueryComposer::filterLine(caseMode(), ComboBox1->currentText(), ComboBox2->currentText(),
-                                           Word_Search->text());
+    return SearchQueryComposer::filterLine(
+        caseMode(), ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(), dialect);
 }
 
 void FilterControls::setSearchColumns(const QStringList &names, int position)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaseMode.h"
+#include "SqlDialect.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,8 +23,9 @@ public:
     FilterControls(QWidget *panel, QBoxLayout *layout, const QStringList &operators);
 
     CaseMode caseMode() const;
-    // The filter line for the current column, operator, case mode and typed text.
-    QString filterLine() const;
+    // The filter line for the current column, operator, case mode and typed text, in the dialect
+    // of the query it goes into.
+    QString filterLine(SqlDialect dialect) const;
     // Fills the search-column list; position is 1-based (out of range selects nothing).
     void setSearchColumns(const QStringList &names, int position);
     // 1-based position in the operator list (out of range selects nothing).

@@ -84,7 +84,7 @@ QString SearchQueryComposer::quotedLiteral(const QString &text)
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }
 
-QString SearchQueryComposer::predicado(const QString &operador, const QString &valor)
+QString SearchQueryComposer::predicado(const QString &operador, const QString &valor, SqlDialect dialect)
 {
     const QString v = trimmed(valor);
     if (operador == QLatin1String("Contendo"))
@@ -93,6 +93,8 @@ QString SearchQueryComposer::predicado(const QString &operador, const QString &v
         return QStringLiteral("LIKE ") + quotedLiteral(v + QLatin1Char('%')) + QLatin1Char(' ');
     if (operador == QLatin1String("Finalizado"))
         return QStringLiteral("LIKE ") + quotedLiteral(QLatin1Char('%') + v) + QLatin1Char(' ');
+    if (v.isEmpty() && dialect != SqlDialect::Oracle)
+        return operador + QStringLiteral(" NULL ");
     return operador + QLatin1Char(' ') + quotedLiteral(v) + QLatin1Char(' ');
 }
 
@@ -122,11 +124,11 @@ QString SearchQueryComposer::caseMappedValue(CaseMode mode, const QString &typed
     return typed;
 }
 
-QString SearchQueryComposer::filterLine(CaseMode mode, const QString &field, const QString &operador,
-                                        const QString &typed)
+QString SearchQueryComposer::filterLine(
+    CaseMode mode, const QString &field, const QString &operador, const QString &typed, SqlDialect dialect)
 {
     return QStringLiteral("WHERE ") + columnExpression(mode, field) + QLatin1Char(' ')
-        + predicado(operador, caseMappedValue(mode, typed));
+        + predicado(operador, caseMappedValue(mode, typed), dialect);
 }
 
 QString SearchQueryComposer::sortLine(const QString &field)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaseMode.h"
+#include "SqlDialect.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,14 +42,19 @@ public:
     static QString quotedLiteral(const QString &text);
 
     // The comparison for operator operador ("Contendo", "Iniciado", "Finalizado" or a relational
-    // operator) against the typed text valor, trimmed. Always ends with one blank.
-    static QString predicado(const QString &operador, const QString &valor);
+    // operator) against the typed text valor, trimmed. Always ends with one blank. The production
+    // server reads the empty literal '' as null, so a relational comparison with an empty text
+    // lets no row through; other dialects would compare with an empty string and let rows through,
+    // so there the comparison is written against NULL.
+    static QString predicado(
+        const QString &operador, const QString &valor, SqlDialect dialect = SqlDialect::Oracle);
     // The search column as the case mode compares it: Upper("F"), Lower("F") or "F".
     static QString columnExpression(CaseMode mode, const QString &field);
     // The typed text as the case mode passes it to predicado().
     static QString caseMappedValue(CaseMode mode, const QString &typed);
-    // "WHERE " + column expression + " " + predicado(operador, case-mapped typed text).
-    static QString filterLine(CaseMode mode, const QString &field, const QString &operador, const QString &typed);
+    // "WHERE " + column expression + " " + predicado(operador, case-mapped typed text, dialect).
+    static QString filterLine(CaseMode mode, const QString &field, const QString &operador,
+        const QString &typed, SqlDialect dialect);
     // "ORDER BY " + the quoted field name.
     static QString sortLine(const QString &field);
 

@@ -2,6 +2,7 @@
 
 #include "CellText.h"
 #include "Error.h"
+#include "StderrCapture.h"
 #include "SystemErrorText.h"
 
 #include <QFile>
@@ -72,7 +73,11 @@ XlsxWriter::XlsxWriter(const QString &fileName)
     m_file.begin();
     lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
-    m_workbook = workbook_new_opt(QFile::encodeName(m_file.temporaryFileName()).constData(), &options);
+    {
+        // The library prints its own English lines on failure; ours says it in Portuguese.
+        StderrCapture libraryOutput;
+        m_workbook = workbook_new_opt(QFile::encodeName(m_file.temporaryFileName()).constData(), &options);
+    }
     if (m_workbook) {
         m_dateFormat = dateFormat(m_workbook, "dd/mm/yyyy");
         m_dateTimeFormat = dateFormat(m_workbook, "dd/mm/yyyy hh:mm:ss");
@@ -222,8 +227,10 @@ void XlsxWriter::finish()
     if (m_sheets.empty())
         addWorksheet();
     errno = 0;
+    StderrCapture libraryOutput;
     const lxw_error closed = workbook_close(m_workbook);
     const int systemError = errno;
+    libraryOutput.finish();
     m_workbook = nullptr;
     m_sheets.clear();
     check(closed, "conclusão", systemError);

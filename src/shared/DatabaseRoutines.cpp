@@ -184,8 +184,11 @@ QString switchCommentBlocks(const QString &text, const QStringList &names, bool 
         const QString closeBy = switchOn ? end : offClose;
         const QString colon = switchOn ? QStringLiteral("::") : QStringLiteral(":");
         const QString colonBy = switchOn ? QStringLiteral(":") : QStringLiteral("::");
-        // Each pass switches the first block after the previous one, so the scan always moves
-        // forward and a malformed text (a closing marker before its opening one) cannot loop.
+        // One pass from left to right: each block is switched where it is found and the scan goes
+        // on after it, so the time is linear in the text and a malformed text (a closing marker
+        // before its opening one) cannot loop.
+        QString result;
+        result.reserve(t.size());
         qsizetype from = 0;
         while (true) {
             const qsizetype p = t.indexOf(open, from);
@@ -199,9 +202,12 @@ QString switchCommentBlocks(const QString &text, const QStringList &names, bool 
             block = replaceAll(block, open, openBy);
             block = replaceAll(block, close, closeBy);
             block = replaceAll(block, colon, colonBy);
-            t = t.left(p) + block + t.mid(blockEnd);
-            from = p + block.size();
+            result += QStringView(t).mid(from, p - from);
+            result += block;
+            from = blockEnd;
         }
+        result += QStringView(t).mid(from);
+        t = std::move(result);
     }
     return t;
 }

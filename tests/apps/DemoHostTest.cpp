@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@ HostRun runHost(const QStringList &arguments)
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // As on a service account: the program must not make Qt warn about it.
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(DEMO_HOST), arguments);
     EXPECT_TRUE(process.waitForFinished(120000));
@@ -30,6 +33,7 @@ TEST(DemoHost, CreatesTheDemoDatabaseOnceAndRunsTheCallOrder)
     const QString db = dir.filePath(QStringLiteral("sub/demo.db"));
     const HostRun first = runHost({QStringLiteral("--db"), db});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(first.err, QString()) << "a normal run prints no warnings";
     EXPECT_TRUE(first.out.contains(QStringLiteral("criado"))) << first.out.toStdString();
     EXPECT_TRUE(first.out.contains(QStringLiteral("Módulo encerrado."))) << first.out.toStdString();
     EXPECT_TRUE(QFile::exists(db));
@@ -40,9 +44,18 @@ TEST(DemoHost, CreatesTheDemoDatabaseOnceAndRunsTheCallOrder)
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << pdf.toStdString();
     EXPECT_TRUE(file.read(5) == "%PDF-");
+    QFile::remove(pdf);
+    const QByteArray created = [&] {
+        QFile f(db);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
     const HostRun second = runHost({QStringLiteral("--db"), db});
     ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_TRUE(second.out.contains(QStringLiteral("aberto"))) << second.out.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
+    QFile again(db);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(again.readAll() == created) << "the report run on an existing database changed it";
 }
 
 TEST(DemoHost, BadInputGetsAClearMessageAndNothingHalfCreated)
@@ -54,20 +67,34 @@ TEST(DemoHost, BadInputGetsAClearMessageAndNothingHalfCreated)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("isto não é um banco de dados\n");
     }
+    // An empty file is not turned into a database: only a missing one is created.
+    const QString empty = dir.filePath(QStringLiteral("vazio.db"));
+    {
+        QFile file(empty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     const struct {
         const char *name;
         QStringList arguments;
         int exitCode;
         QString mentions;
     } cases[] = {
-        {"notADatabase", {QStringLiteral("--db"), notDatabase}, 1, notDatabase},
-        {"folderCannotBeCreated", {QStringLiteral("--db"), QStringLiteral("/proc/movcontabil/demo.db")}, 1,
-         QStringLiteral("/proc/movcontabil")},
-        {"companyNotANumber", {QStringLiteral("--empresa"), QStringLiteral("x")}, 2, QStringLiteral("Empresa")},
-        {"languageOutOfRange", {QStringLiteral("--idioma"), QStringLiteral("7")}, 2, QStringLiteral("Idioma")},
-        {"unknownOption", {QStringLiteral("--inexistente")}, 2, QStringLiteral("inexistente")},
-        {"missingPlugin", {QStringLiteral("--db"), dir.filePath(QStringLiteral("p.db")), QStringLiteral("--modulo"),
-                           dir.filePath(QStringLiteral("nada.so"))}, 1, QStringLiteral("nada.so")},
+        { "notADatabase", { QStringLiteral("--db"), notDatabase }, 1, notDatabase },
+        { "emptyFile", { QStringLiteral("--db"), empty }, 1, QStringLiteral("está vazio") },
+        { "folderCannotBeCreated", { QStringLiteral("--db"), QStringLiteral("/proc/movcontabil/demo.db") }, 1,
+            QStringLiteral("/proc/movcontabil") },
+        { "companyNotANumber", { QStringLiteral("--empresa"), QStringLiteral("x") }, 2,
+            QStringLiteral("Empresa") },
+        { "languageOutOfRange", { QStringLiteral("--idioma"), QStringLiteral("7") }, 2,
+            QStringLiteral("Idioma") },
+        { "unknownOption", { QStringLiteral("--inexistente") }, 2,
+            QStringLiteral("Opção desconhecida: \"--inexistente\".") },
+        { "missingValue", { QStringLiteral("--idioma") }, 2,
+            QStringLiteral("Falta o valor da opção \"--idioma\".") },
+        { "missingPlugin",
+            { QStringLiteral("--db"), dir.filePath(QStringLiteral("p.db")), QStringLiteral("--modulo"),
+                dir.filePath(QStringLiteral("nada.so")) },
+            1, QStringLiteral("nada.so") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +105,14 @@ TEST(DemoHost, BadInputGetsAClearMessageAndNothingHalfCreated)
     QFile file(notDatabase);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("isto não é um banco de dados\n")) << "the file was changed";
+    EXPECT_EQ(QFileInfo(empty).size(), 0) << "the empty file became a database";
+
+    const HostRun help = runHost({ QStringLiteral("--help") });
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Uso: movcontabil-host"))) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--nao-modal"))) << help.out.toStdString();
+    EXPECT_FALSE(help.out.contains(QStringLiteral("Usage")) || help.out.contains(QStringLiteral("Displays")))
+        << help.out.toStdString();
 }
 
 // Installed as the package installs it, the host runs from its own folder with the plug-in

@@ -1,8 +1,12 @@
 #include "EmbeddedFixture.h"
+#include "MountedFolder.h"
 #include "StandardLedger.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
 #include <QStandardPaths>
 
 namespace mc::test {
@@ -15,6 +19,58 @@ struct RunnerRun {
     QString err;
 };
 
+RunnerRun runProgram(const QString &program, const QStringList &arguments,
+    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        QString::fromUtf8(process.readAllStandardOutput()),
+        QString::fromUtf8(process.readAllStandardError()) };
+}
+
+// The file's bytes, hashed: a report run must leave its database exactly as it found it.
+QByteArray checksum(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&f);
+    return hash.result().toHex();
+}
+
+QByteArray contents(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+void writeFile(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Runs a statement on a raw connection to a file of its own, as another program would.
+void execOn(const QString &file, const QString &sql)
+{
+    const QString name = QStringLiteral("runner-test-raw");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 class RunnerTest : public EmbeddedFixture
 {
 protected:
@@ -24,15 +80,19 @@ protected:
         for (const QString &statement : standardLedger().insertStatements())
             exec(statement);
     }
-    RunnerRun run(QStringList arguments)
+    RunnerRun run(QStringList arguments) { return runOn(path(), std::move(arguments)); }
+    RunnerRun runOn(const QString &database, QStringList arguments)
     {
-        arguments.prepend(path());
+        arguments.prepend(database);
         arguments.prepend(QStringLiteral("--db"));
-        QProcess process;
-        process.start(QStringLiteral(RUNNER), arguments);
-        EXPECT_TRUE(process.waitForFinished(120000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+        return runProgram(QStringLiteral(RUNNER), arguments);
+    }
+    // The standard ledger's movement report of June 2024, as CSV.
+    QStringList june2024(const QString &csv)
+    {
+        return { QStringLiteral("--empresa"), QStringLiteral("1"), QStringLiteral("--mes"),
+            QStringLiteral("6"), QStringLiteral("--ano"), QStringLiteral("2024"), QStringLiteral("--csv"),
+            csv };
     }
     QString read(const QString &file)
     {
@@ -145,6 +205,180 @@ TEST_F(RunnerTest, BadInputGetsTheWindowsMessagesAndExitStatusTwo)
     ASSERT_TRUE(help.waitForFinished(60000));
     EXPECT_EQ(help.exitCode(), 0);
     EXPECT_TRUE(QString::fromUtf8(help.readAllStandardOutput()).contains(QStringLiteral("Emite o relatório")));
+}
+
+// The proof that a report never writes to its database: the file's checksum before and after.
+// Generated files keep the rollback journal; a report used to switch them to WAL, which changes
+// the header.
+TEST_F(RunnerTest, ARunLeavesItsDatabaseByteForByte)
+{
+    const QString generated = m_dir.filePath(QStringLiteral("gerado.db"));
+    const RunnerRun generation = runProgram(QStringLiteral(GENERATOR),
+        { QStringLiteral("--saida"), generated, QStringLiteral("--contas"), QStringLiteral("60"),
+            QStringLiteral("--linhas"), QStringLiteral("400"), QStringLiteral("--filiais"),
+            QStringLiteral("1"), QStringLiteral("--meses"), QStringLiteral("3") });
+    ASSERT_EQ(generation.exitCode, 0) << generation.err.toStdString();
+    const QByteArray before = checksum(generated);
+    const QDate today = QDate::currentDate();
+    for (const char *layout : { "movimento", "saldo" }) {
+        SCOPED_TRACE(layout);
+        const QString csv = m_dir.filePath(QStringLiteral("gerado-%1.csv").arg(QLatin1String(layout)));
+        const RunnerRun result = runOn(generated,
+            { QStringLiteral("--mes"), QString::number(today.month()), QStringLiteral("--ano"),
+                QString::number(today.year()), QStringLiteral("--tipo"), QLatin1String(layout),
+                QStringLiteral("--csv"), csv });
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_GT(contents(csv).count('\n'), 1);
+        EXPECT_EQ(checksum(generated), before) << "the report run changed its database";
+    }
+    EXPECT_FALSE(QFile::exists(generated + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(generated + QStringLiteral("-journal")));
+}
+
+// A file that is not this system's database is refused with a clear message, and neither it nor
+// its folder changes: no tables added, no empty or missing file turned into a database.
+TEST_F(RunnerTest, RefusesWhatIsNotItsDatabaseAndChangesNothing)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("alheios"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString foreign = folder + QStringLiteral("/notas.db");
+    execOn(foreign, QStringLiteral("create table NOTAS (ID integer primary key, TEXTO text)"));
+    const QString empty = folder + QStringLiteral("/vazio.db");
+    writeFile(empty, QByteArray());
+    const QString text = folder + QStringLiteral("/texto.db");
+    writeFile(text, QByteArray("isto não é um banco de dados\n").repeated(200));
+    const QString missing = folder + QStringLiteral("/inexistente.db");
+    const QString csv = m_dir.filePath(QStringLiteral("nada.csv"));
+    const struct {
+        const char *name;
+        QString file;
+        QString says;
+    } cases[] = {
+        { "sqliteFileOfAnotherProgram", foreign,
+            QStringLiteral("não é um banco de dados deste sistema: faltam EMPRESA") },
+        { "emptyFile", empty, QStringLiteral("está vazio") },
+        { "textFile", text, QStringLiteral("não é um arquivo SQLite") },
+        { "missingFile", missing, QStringLiteral("Banco de dados não encontrado") },
+        { "folder", folder, QStringLiteral("não é um arquivo de banco de dados") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList filesBefore = QDir(folder).entryList(QDir::Files, QDir::Name);
+        const QByteArray before = contents(c.file);
+        const RunnerRun result = runOn(c.file, june2024(csv));
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains(c.says)) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.file)) << result.err.toStdString();
+        EXPECT_EQ(contents(c.file), before) << "the file was changed";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), filesBefore) << "files appeared beside it";
+        EXPECT_FALSE(QFile::exists(csv));
+    }
+}
+
+// On read-only media (a CD, a read-only share) the report runs as anywhere else, also on a file
+// that an older version left in WAL mode, and the files stay as they were.
+TEST_F(RunnerTest, ReadsADatabaseOnReadOnlyMedia)
+{
+    const QString expectedCsv = m_dir.filePath(QStringLiteral("gravavel.csv"));
+    ASSERT_EQ(run(june2024(expectedCsv)).exitCode, 0);
+    const QString media = m_dir.filePath(QStringLiteral("midia"));
+    ASSERT_TRUE(QDir().mkpath(media));
+    const QString rollback = media + QStringLiteral("/livros.db");
+    const QString wal = media + QStringLiteral("/livros-wal.db");
+    ASSERT_TRUE(QFile::copy(path(), rollback));
+    ASSERT_TRUE(QFile::copy(path(), wal));
+    execOn(wal, QStringLiteral("PRAGMA journal_mode = WAL"));
+    ASSERT_EQ(contents(wal).at(18), 2) << "the copy is not in WAL mode";
+    QString whyNot;
+    const std::unique_ptr<MountedFolder> readOnly
+        = MountedFolder::make(MountedFolder::Kind::ReadOnly, media, &whyNot);
+    if (!readOnly)
+        GTEST_SKIP() << whyNot.toStdString();
+    for (const QString &database : { rollback, wal }) {
+        SCOPED_TRACE(database.toStdString());
+        const QByteArray before = checksum(database);
+        const QString csv = m_dir.filePath(QFileInfo(database).baseName() + QStringLiteral(".csv"));
+        const RunnerRun result = runOn(database, june2024(csv));
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(contents(csv), contents(expectedCsv));
+        EXPECT_EQ(checksum(database), before);
+    }
+}
+
+// Every message is the program's own, in Portuguese; nothing from Qt or a library reaches the
+// terminal on a normal run, even without a runtime folder in the environment.
+TEST_F(RunnerTest, SpeaksPortugueseAndNothingElse)
+{
+    const struct {
+        const char *name;
+        QStringList arguments;
+        QString says;
+    } mistakes[] = {
+        { "unknownOption", { QStringLiteral("--bogus") },
+            QStringLiteral("Opção desconhecida: \"--bogus\".") },
+        { "unknownOptionWithValue", { QStringLiteral("--bogus=1") },
+            QStringLiteral("Opção desconhecida: \"--bogus\".") },
+        { "missingValue", { QStringLiteral("--csv"), QStringLiteral("x.csv"), QStringLiteral("--mes") },
+            QStringLiteral("Falta o valor da opção \"--mes\".") },
+        { "valueForAFlag", { QStringLiteral("--contas-inativas=sim") },
+            QStringLiteral("A opção \"--contas-inativas\" não aceita valor.") },
+    };
+    for (const auto &c : mistakes) {
+        SCOPED_TRACE(c.name);
+        const RunnerRun result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.err.startsWith(c.says)) << result.err.toStdString();
+        EXPECT_FALSE(
+            result.err.contains(QStringLiteral("Unknown")) || result.err.contains(QStringLiteral("Missing")))
+            << result.err.toStdString();
+    }
+
+    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+    for (const char *variable : { "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE" })
+        bare.remove(QLatin1String(variable));
+    for (const char *format : { "--csv", "--pdf", "--xlsx" }) {
+        SCOPED_TRACE(format);
+        const QString out = m_dir.filePath(QStringLiteral("silencio.") + QLatin1String(format).mid(2));
+        const RunnerRun result = runProgram(QStringLiteral(RUNNER),
+            { QStringLiteral("--db"), path(), QStringLiteral("--empresa"), QStringLiteral("1"),
+                QStringLiteral("--mes"), QStringLiteral("6"), QStringLiteral("--ano"), QStringLiteral("2024"),
+                QLatin1String(format), out },
+            bare);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err, QString());
+    }
+}
+
+// A full disk under the workbook: the library's own "[ERROR]" lines stay off the terminal and the
+// user reads one message of ours, naming the file.
+TEST_F(RunnerTest, WorkbookLibraryOutputBecomesOneMessage)
+{
+    const QString full = m_dir.filePath(QStringLiteral("cheio"));
+    ASSERT_TRUE(QDir().mkpath(full));
+    QString whyNot;
+    const std::unique_ptr<MountedFolder> tiny
+        = MountedFolder::make(MountedFolder::Kind::Tiny16k, full, &whyNot);
+    if (!tiny)
+        GTEST_SKIP() << whyNot.toStdString();
+    {
+        // Not a byte left: the workbook fails however small it is.
+        QFile filler(full + QStringLiteral("/enchimento"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) { }
+    }
+    const QString xlsx = full + QStringLiteral("/relatorio.xlsx");
+    const RunnerRun result = run({ QStringLiteral("--empresa"), QStringLiteral("1"), QStringLiteral("--mes"),
+        QStringLiteral("6"), QStringLiteral("--ano"), QStringLiteral("2024"),
+        QStringLiteral("--mostrar-sem-movimento"), QStringLiteral("--xlsx"), xlsx });
+    EXPECT_EQ(result.exitCode, 1);
+    const QStringList lines = result.err.trimmed().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), 1) << result.err.toStdString();
+    EXPECT_TRUE(
+        lines.first().startsWith(QStringLiteral("Não foi possível gravar o arquivo \"%1\"").arg(xlsx)))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("[ERROR]"))) << result.err.toStdString();
+    EXPECT_FALSE(QFile::exists(xlsx));
 }
 
 } // namespace

@@ -34,7 +34,7 @@ QSqlDatabase EmbeddedDbFixture::open(const QString &fileName)
 {
     QSqlDatabase db = openRaw(path(fileName));
     EXPECT_TRUE(db.isOpen()) << db.lastError().text().toStdString();
-    mc::EmbeddedDatabase::install(db);
+    mc::EmbeddedDatabase::create(db);
     return db;
 }
 

@@ -14,7 +14,7 @@ protected:
     void TearDown() override;
 
     QString path(const QString &fileName = QStringLiteral("teste.db")) const;
-    // Opens (creating when missing) a file of the temporary folder and installs the database.
+    // Opens (creating when missing) a file of the temporary folder and creates the database in it.
     QSqlDatabase open(const QString &fileName = QStringLiteral("teste.db"));
     // Opens without installing.
     QSqlDatabase openRaw(const QString &filePath);

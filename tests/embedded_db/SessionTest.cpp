@@ -1,8 +1,11 @@
 #include "DatabaseError.h"
 #include "EmbeddedDatabase.h"
+#include "EmbeddedDatabaseFile.h"
 #include "EmbeddedDbFixture.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -138,6 +141,88 @@ TEST_F(SessionTest, InstallingTwiceKeepsDataAndFunctions)
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt(), 1);
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT NIVEL('1.2')")).toInt(), 2);
     EXPECT_TRUE(mc::EmbeddedDatabase::isSeeded(db));
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// A report session on a read-only connection: its own rows go to the TEMP tables, the functions
+// work, the shared tables cannot be written and the file keeps every byte.
+TEST_F(SessionTest, ReadOnlySessionWorksAndLeavesTheFileAsItWas)
+{
+    {
+        QSqlDatabase db = open();
+        exec(db, QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Um')"));
+        db.close();
+    }
+    const QByteArray before = fileHash(path());
+    const QString name = QStringLiteral("somente-leitura");
+    {
+        QSqlDatabase db
+            = mc::EmbeddedDatabaseFile::open(name, path(), mc::EmbeddedDatabaseFile::Access::ReadOnly);
+        exec(db,
+            QStringLiteral(
+                "INSERT INTO KORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '2', 1)"));
+        exec(db, QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 0)"));
+        exec(db, QStringLiteral("SELECT SET_EMPRESA(1)"));
+        EXPECT_EQ(scalar(db, QStringLiteral("SELECT GET_EMPRESA()")).toInt(), 1);
+        EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM CLAUSULA_IN")).toInt(), 1);
+        EXPECT_TRUE(errorOf(
+            db, QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'Dois')"))
+                        .contains(QStringLiteral("readonly")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    EXPECT_EQ(fileHash(path()), before);
+}
+
+TEST_F(SessionTest, RefusedFileLeavesTheConnectionNameFree)
+{
+    QFile text(path(QStringLiteral("texto.db")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("texto\n");
+    text.close();
+    const QString name = QStringLiteral("recusada");
+    EXPECT_THROW(
+        mc::EmbeddedDatabaseFile::open(name, text.fileName(), mc::EmbeddedDatabaseFile::Access::ReadWrite),
+        mc::Error);
+    EXPECT_FALSE(QSqlDatabase::contains(name));
+}
+
+// Creating is the one step that writes a schema, and only into an empty database: another
+// program's database is refused untouched. New databases keep the rollback journal, which
+// read-only media can read.
+TEST_F(SessionTest, CreateWritesTheSchemaOnlyIntoAnEmptyDatabase)
+{
+    const QString foreign = path(QStringLiteral("alheio.db"));
+    {
+        QSqlDatabase db = openRaw(foreign);
+        exec(db, QStringLiteral("CREATE TABLE NOTAS (ID INTEGER PRIMARY KEY)"));
+    }
+    const QByteArray before = fileHash(foreign);
+    QSqlDatabase db = openRaw(foreign);
+    try {
+        mc::EmbeddedDatabase::create(db);
+        ADD_FAILURE() << "created into another program's database";
+    } catch (const mc::Error &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("não é um banco de dados deste sistema")))
+            << error.what();
+    }
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_schema")).toInt(), 1);
+    db.close();
+    EXPECT_EQ(fileHash(foreign), before);
+
+    QSqlDatabase fresh = openRaw(path(QStringLiteral("novo.db")));
+    EXPECT_THROW(mc::EmbeddedDatabase::install(fresh), mc::Error) << "installing never creates";
+    mc::EmbeddedDatabase::create(fresh);
+    EXPECT_EQ(scalar(fresh, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    mc::EmbeddedDatabase::create(fresh); // a database of this system is left as it is
+    EXPECT_EQ(scalar(fresh, QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt(), 0);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 using namespace mc;
 
@@ -112,15 +113,66 @@ TEST_F(LibraryTest, ModalReportOpensWhenTheClocksAgreeAndIsDestroyedAfter)
     Library::dbSync(m_connectionName);
     setServerSkew(-60 * 1000);
     QPointer<QWidget> shown;
-    QTimer::singleShot(0, [&] {
+    bool reportWasModal = false;
+    // The timer fires only inside the call's own event loop; tied to a local object, it cannot fire
+    // later, in another test, when the call runs none.
+    QObject callScope;
+    QTimer::singleShot(0, &callScope, [&] {
         shown = QApplication::activeModalWidget();
+        reportWasModal
+            = shown && shown == F_RelMovimentoContabilMensal && shown->isVisible() && shown->isModal();
         if (shown)
             shown->close();
     });
     Library::openReport(true);
+    EXPECT_TRUE(reportWasModal) << "the report window was not shown modally during the call";
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
     EXPECT_EQ(F_RelMovimentoContabilMensal, nullptr);
     EXPECT_TRUE(shown.isNull()) << "the report window outlived the modal call";
+}
+
+// A host that keeps calling after LibExit gets an error it can catch, never a crash.
+TEST_F(LibraryTest, EntryPointsAfterLibExitAreErrors)
+{
+    Library::libExit();
+    const struct {
+        const char *name;
+        std::function<void()> call;
+    } calls[] = {
+        { "DBSync", [&] { Library::dbSync(m_connectionName); } },
+        { "Ex_F_RelMovimentoContabilMensal", [] { Library::openReport(true); } },
+        { "Ex_F_RelMovimentoContabilMensal", [] { Library::openReport(false); } },
+    };
+    for (const auto &c : calls) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const Error &error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String(c.name))) << error.what();
+            EXPECT_TRUE(error.message().contains(QStringLiteral("LibExit"))) << error.what();
+        }
+    }
+    Library::libExit(); // a second tear-down does nothing
+    EXPECT_EQ(DataModule_Library, nullptr);
+    EXPECT_EQ(F_RelMovimentoContabilMensal, nullptr);
+}
+
+// The host closed (or removed) the connection it handed over: the next report says so.
+TEST_F(LibraryTest, AClosedHostConnectionIsAClearError)
+{
+    Library::dbSync(m_connectionName);
+    setServerSkew(0);
+    connection().close();
+    try {
+        Library::openReport(true);
+        ADD_FAILURE() << "the report ran on a closed connection";
+    } catch (const Error &error) {
+        EXPECT_TRUE(error.message().contains(m_connectionName)) << error.what();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("fechada"))) << error.what();
+    }
+    EXPECT_EQ(F_RelMovimentoContabilMensal, nullptr)
+        << "a window destroyed by the failed call is still referenced";
 }
 
 TEST_F(LibraryTest, ModalReportRefusesASkewedServerClock)
@@ -235,6 +287,28 @@ TEST_F(LibraryTest, WithoutAHostTheModuleOpensAndPreparesItsOwnConnection)
     query.open();
     EXPECT_EQ(query.field(0).asInteger(), 4);
     query.close();
+    qunsetenv("MOVCONTABIL_DRIVER");
+    qunsetenv("MOVCONTABIL_SERVIDOR");
+}
+
+// The module's own connection only reads: a missing file is an error, never a new database.
+TEST_F(LibraryTest, TheModulesOwnConnectionNeverCreatesADatabase)
+{
+    const QString missing = m_dir.filePath(QStringLiteral("nao-existe.db"));
+    qputenv("MOVCONTABIL_DRIVER", "QSQLITE");
+    qputenv("MOVCONTABIL_SERVIDOR", missing.toUtf8());
+    Library::libExit();
+    Library::startUp();
+    Query query;
+    query.setSqlText(QStringLiteral("select GET_EMPRESA()"));
+    try {
+        query.open();
+        ADD_FAILURE() << "opened a database that does not exist";
+    } catch (const Error &error) {
+        EXPECT_TRUE(error.message().contains(missing)) << error.what();
+    }
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_FALSE(DataModule_Library->Database1->isConnected());
     qunsetenv("MOVCONTABIL_DRIVER");
     qunsetenv("MOVCONTABIL_SERVIDOR");
 }

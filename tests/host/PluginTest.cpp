@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <dlfcn.h>
+#include <functional>
 
 namespace {
 
@@ -46,6 +47,25 @@ TEST_F(PluginTest, ExportsTheEntryPointsAndRunsTheCallOrder)
     }
     libExit();
     EXPECT_TRUE(connection().isOpen()) << "the host's connection stays open";
+
+    // A host that calls on after LibExit gets an exception it can catch, not a crash.
+    const struct {
+        const char *name;
+        std::function<void()> call;
+    } late[] = {
+        { "DBSync", [&] { dbSync(0, m_connectionName.toUtf8().constData(), 0); } },
+        { "Ex_F_RelMovimentoContabilMensal", [&] { report(0, 1); } },
+    };
+    for (const auto &c : late) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception &error) {
+            EXPECT_NE(std::string(error.what()).find("LibExit"), std::string::npos) << error.what();
+        }
+    }
+    libExit();
     dlclose(plugin);
 }
 

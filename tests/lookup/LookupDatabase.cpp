@@ -25,7 +25,7 @@ LookupDatabase::LookupDatabase()
         db.setDatabaseName(m_dir.filePath(QStringLiteral("lookup.db")));
         if (!db.open())
             throw std::runtime_error(db.lastError().text().toStdString());
-        mc::EmbeddedDatabase::install(db);
+        mc::EmbeddedDatabase::create(db);
         sqlite3 *handle = mc::EmbeddedDatabase::nativeHandle(db);
         sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);

@@ -32,8 +32,8 @@ protected:
         Query query;
         query.setSql(SearchQueryComposer::wrappedLayoutA(branches, "CODIGO"));
         query.open();
-        query.setSql(SearchLineEditor::withFilter(query.sql(),
-                                                  SearchQueryComposer::filterLine(mode, field, operador, typed)));
+        query.setSql(SearchLineEditor::withFilter(
+            query.sql(), SearchQueryComposer::filterLine(mode, field, operador, typed, query.dialect())));
         query.open();
         return column(query, 0);
     }
@@ -82,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"EmptyPatternMatchesEveryNonNullRow", CaseMode::Maiusculas, razao, "Contendo", "",
                    {"0", "10", "20", "30", "40", "60", "70"}},
         FilterCase{"EmptyEqualMatchesNothing", CaseMode::Maiusculas, razao, "=", "  ", {}},
+        // The production server reads '' as null: no comparison with an empty text lets a row through.
+        FilterCase{"EmptyNotEqualMatchesNothing", CaseMode::Maiusculas, razao, "<>", "", {}},
+        FilterCase{"BlankGreaterMatchesNothing", CaseMode::Identico, razao, ">", "   ", {}},
+        FilterCase{"EmptyGreaterOrEqualMatchesNothing", CaseMode::Minusculas, razao, ">=", "", {}},
+        FilterCase{"EmptyLessThanANumberMatchesNothing", CaseMode::Identico, "CODIGO", "<", "", {}},
+        FilterCase{"BlankLessOrEqualThanANumberMatchesNothing", CaseMode::Identico, "CODIGO", "<=", " \t", {}},
         FilterCase{"NumberComparedThroughConversion", CaseMode::Identico, "CODIGO", ">=", "50",
                    {"50", "60", "70"}}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -96,7 +102,7 @@ TEST_F(SearchOnDatabaseTest, AliasWithADoubleQuoteNeverBreaksOutOfItsIdentifier)
     query.open();
     const QString reported = query.fieldName(0);
     QStringList lines = SearchLineEditor::withFilter(
-        query.sql(), SearchQueryComposer::filterLine(CaseMode::Identico, reported, ">", "40"));
+        query.sql(), SearchQueryComposer::filterLine(CaseMode::Identico, reported, ">", "40", query.dialect()));
     query.setSql(SearchLineEditor::withSort(lines, reported));
     EXPECT_THROW(query.open(), DatabaseError);
     EXPECT_EQ(m_db.checksum(), before);
@@ -109,7 +115,7 @@ TEST_F(SearchOnDatabaseTest, AccentedAliasIsSearchedAndSorted)
     query.open();
     ASSERT_EQ(query.fieldName(1), razao);
     const QStringList lines = SearchLineEditor::withFilter(
-        query.sql(), SearchQueryComposer::filterLine(CaseMode::Maiusculas, razao, "Iniciado", "loja"));
+        query.sql(), SearchQueryComposer::filterLine(CaseMode::Maiusculas, razao, "Iniciado", "loja", query.dialect()));
     query.setSql(SearchLineEditor::withSort(lines, razao));
     query.open();
     EXPECT_EQ(column(query, 0), QStringList({"60", "40"}));
@@ -120,7 +126,7 @@ TEST_F(SearchOnDatabaseTest, EmptySearchColumnFailsAndKeepsTheFailedFilter)
     Query query;
     query.setSql(SearchQueryComposer::wrappedLayoutA(branches));
     query.open();
-    const QString line = SearchQueryComposer::filterLine(CaseMode::Maiusculas, QString(), "Contendo", "a");
+    const QString line = SearchQueryComposer::filterLine(CaseMode::Maiusculas, QString(), "Contendo", "a", query.dialect());
     query.setSql(SearchLineEditor::withFilter(query.sql(), line));
     EXPECT_THROW(query.open(), DatabaseError);
     EXPECT_FALSE(query.isActive());
@@ -132,7 +138,7 @@ TEST_F(SearchOnDatabaseTest, MarkerSortOrdersAscendingAndKeepsTheFilter)
     Query query;
     query.setSql(SearchQueryComposer::wrappedLayoutA(branches));
     query.setSql(SearchLineEditor::withFilter(
-        query.sql(), SearchQueryComposer::filterLine(CaseMode::Identico, "CIDADE", "=", "Natal")));
+        query.sql(), SearchQueryComposer::filterLine(CaseMode::Identico, "CIDADE", "=", "Natal", query.dialect())));
     query.setSql(SearchLineEditor::withSort(query.sql(), razao));
     query.open();
     // A null sorts first on the embedded database; the production server puts it last.
@@ -146,7 +152,7 @@ TEST_F(SearchOnDatabaseTest, ActiveStateClauseContinuesTheFilter)
         Query query;
         QStringList lines = SearchLineEditor::withFilter(
             SearchQueryComposer::wrappedLayoutB(multi),
-            SearchQueryComposer::filterLine(CaseMode::Maiusculas, "RAZAO", "Contendo", "o"));
+            SearchQueryComposer::filterLine(CaseMode::Maiusculas, "RAZAO", "Contendo", "o", query.dialect()));
         lines << SearchQueryComposer::activeStateClause("ATIVO", ativos, inativos);
         query.setSql(lines);
         query.open();

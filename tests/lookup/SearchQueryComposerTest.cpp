@@ -79,10 +79,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SearchQueryComposerTest, FilterLineJoinsColumnAndComparison)
 {
-    EXPECT_EQ(SearchQueryComposer::filterLine(CaseMode::Maiusculas, "Razão Social", "Contendo", "  d'ân "),
+    EXPECT_EQ(SearchQueryComposer::filterLine(CaseMode::Maiusculas, "Razão Social", "Contendo", "  d'ân ",
+                                              mc::SqlDialect::Oracle),
               QStringLiteral("WHERE Upper(\"Razão Social\") LIKE '%D''âN%' "));
-    EXPECT_EQ(SearchQueryComposer::filterLine(CaseMode::Identico, "CODIGO", ">=", "20"),
+    EXPECT_EQ(SearchQueryComposer::filterLine(CaseMode::Identico, "CODIGO", ">=", "20", mc::SqlDialect::Sqlite),
               QStringLiteral("WHERE \"CODIGO\" >= '20' "));
+}
+
+// The production server reads '' as null; the embedded database must not compare with an empty
+// string instead, or an empty search with <> or > would list every row.
+TEST(SearchQueryComposerTest, EmptyTextIsComparedAsNullOutsideTheProductionDialect)
+{
+    const struct {
+        const char *name;
+        QString operador;
+        QString typed;
+        mc::SqlDialect dialect;
+        QString expected;
+    } cases[] = {
+        {"productionKeepsTheEmptyLiteral", "<>", "", mc::SqlDialect::Oracle, "WHERE \"A\" <> '' "},
+        {"embeddedDifferent", "<>", "", mc::SqlDialect::Sqlite, "WHERE \"A\" <> NULL "},
+        {"embeddedBlankGreater", ">", " \t ", mc::SqlDialect::Sqlite, "WHERE \"A\" > NULL "},
+        {"embeddedEqual", "=", "", mc::SqlDialect::Sqlite, "WHERE \"A\" = NULL "},
+        {"embeddedTextStaysALiteral", ">=", " x ", mc::SqlDialect::Sqlite, "WHERE \"A\" >= 'x' "},
+        {"embeddedEmptyLikeStaysAPattern", "Iniciado", "", mc::SqlDialect::Sqlite, "WHERE \"A\" LIKE '%' "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SearchQueryComposer::filterLine(CaseMode::Identico, "A", c.operador, c.typed, c.dialect), c.expected);
+    }
 }
 
 TEST(SearchQueryComposerTest, LayoutAWrapsTheStatementUnchanged)

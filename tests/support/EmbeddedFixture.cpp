@@ -14,7 +14,7 @@ void EmbeddedFixture::SetUp()
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(path());
     ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-    EmbeddedDatabase::install(db);
+    EmbeddedDatabase::create(db);
     m_database = std::make_unique<Database>(QStringLiteral("Data_Base"));
     m_database->attach(m_connectionName);
 }

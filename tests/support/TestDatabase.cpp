@@ -89,7 +89,7 @@ TestDatabase::TestDatabase(Backend backend)
         db.setDatabaseName(m_dir.filePath(QStringLiteral("test.db")));
         if (!db.open())
             throw std::runtime_error(db.lastError().text().toStdString());
-        EmbeddedDatabase::install(db);
+        EmbeddedDatabase::create(db);
     } else {
         m_serverDatabase = uniqueName("mc_t_").toLower();
         AdminConnection().exec(QStringLiteral("CREATE DATABASE %1").arg(m_serverDatabase));

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "QtDialogs.h"
+#include "RuntimeDirectory.h"
 #include "SilentAbort.h"
 #include "UserError.h"
 
@@ -26,6 +27,7 @@ void Application::ensureQtApplication()
     static int argc = 1;
     static char name[] = "movcontabil";
     static char *argv[] = {name, nullptr};
+    RuntimeDirectory::ensure();
     new QApplication(argc, argv);
 }
 

@@ -1,0 +1,113 @@
+#include "EmbeddedDatabaseFile.h"
+
+#include "DatabaseError.h"
+#include "EmbeddedDatabase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QUrl>
+
+#include <sys/statvfs.h>
+
+namespace mc {
+
+namespace {
+
+constexpr qsizetype headerSize = 100;
+
+// The first bytes of the file; throws when it cannot be read.
+QByteArray readHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Não foi possível ler o banco de dados \"%1\": %2.")
+                        .arg(path, file.errorString()));
+    return file.read(headerSize);
+}
+
+bool onReadOnlyFileSystem(const QString &path)
+{
+    struct statvfs info { };
+    return ::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &info) == 0
+        && (info.f_flag & ST_RDONLY) != 0;
+}
+
+// A database in WAL mode needs its shared-memory file beside it, which read-only media cannot
+// hold; nothing can write there, so SQLite may read the file as immutable. Not when a WAL file
+// with pending changes lies beside it: immutable would read around them.
+bool readAsImmutable(const QString &path, const QByteArray &header)
+{
+    const bool walMode = header.size() >= 20 && header.at(18) == 2 && header.at(19) == 2;
+    return walMode && onReadOnlyFileSystem(path) && QFileInfo(path + QStringLiteral("-wal")).size() == 0;
+}
+
+void checkFile(const QString &path, QByteArray *header)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw Error(QStringLiteral("Banco de dados não encontrado: \"%1\".").arg(path));
+    if (!info.isFile())
+        throw Error(QStringLiteral("\"%1\" não é um arquivo de banco de dados.").arg(path));
+    if (info.size() == 0)
+        throw Error(QStringLiteral("\"%1\" está vazio: não é um banco de dados deste sistema.").arg(path));
+    *header = readHeader(path);
+    if (!header->startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        throw Error(QStringLiteral("\"%1\" não é um banco de dados deste sistema (não é um arquivo SQLite).")
+                        .arg(path));
+}
+
+void removeConnection(const QString &connectionName)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+} // namespace
+
+QSqlDatabase EmbeddedDatabaseFile::open(const QString &connectionName, const QString &path, Access access)
+{
+    QByteArray header;
+    checkFile(path, &header);
+    QString name = path;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        if (access == Access::ReadOnly && readAsImmutable(path, header)) {
+            QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+            uri.setQuery(QStringLiteral("mode=ro&immutable=1"));
+            name = uri.toString(QUrl::FullyEncoded);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+        } else if (access == Access::ReadOnly) {
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        }
+        db.setDatabaseName(name);
+        if (!db.open()) {
+            const QString reason
+                = db.lastError().driverText() + QStringLiteral(": ") + db.lastError().databaseText();
+            db = QSqlDatabase();
+            removeConnection(connectionName);
+            throw Error(
+                QStringLiteral("Não foi possível abrir o banco de dados \"%1\" (%2).").arg(path, reason));
+        }
+    }
+    try {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        EmbeddedDatabase::install(db);
+        return db;
+    } catch (const DatabaseError &error) {
+        removeConnection(connectionName);
+        throw Error(
+            QStringLiteral("Não foi possível usar o banco de dados \"%1\": %2").arg(path, error.message()));
+    } catch (const Error &error) {
+        removeConnection(connectionName);
+        throw Error(QString(error.message()).replace(name, path));
+    } catch (...) {
+        removeConnection(connectionName);
+        throw;
+    }
+}
+
+} // namespace mc

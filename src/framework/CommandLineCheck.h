@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace mc {
+
+// Reads a command line the way QCommandLineParser does (long options as --name or -name, values
+// after a blank or an equals sign, "--" ending the options) and tells its first mistake in
+// Portuguese, so no program shows the parser's own English texts.
+class CommandLineCheck {
+public:
+    // arguments includes the program name. Empty when every option is known and has a value
+    // exactly when it takes one.
+    static QString firstProblem(const QStringList &arguments, const QList<QCommandLineOption> &options);
+};
+
+} // namespace mc
