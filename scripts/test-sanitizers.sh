@@ -5,11 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-cmake --preset sanitizers "${launcher[@]}" >/dev/null
+cmake --preset sanitizers >/dev/null
 cmake --build --preset sanitizers -j"$(nproc)"
 if [ -x scripts/cups-start.sh ]; then
   ./scripts/cups-start.sh

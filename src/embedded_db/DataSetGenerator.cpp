@@ -4,6 +4,7 @@
 #include "EmbeddedSchema.h"
 #include "Error.h"
 #include "LedgerWriter.h"
+#include "NewDatabaseFile.h"
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
 
@@ -13,11 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace mc {
 
@@ -27,8 +23,12 @@ constexpr int levels = 5;
 constexpr std::array<int, levels> minimumSegmentWidth = { 1, 1, 2, 3, 4 };
 constexpr std::array<const char *, 4> topGroups = { "Ativo", "Passivo", "Receitas", "Custos e Despesas" };
 constexpr std::array<const char *, 6> histories = {
-    "Venda de mercadorias",      "Pagamento a fornecedores", "Recebimento de clientes",
-    "Despesas administrativas",  "Folha de pagamento",       "Transferência entre contas",
+    "Venda de mercadorias",
+    "Pagamento a fornecedores",
+    "Recebimento de clientes",
+    "Despesas administrativas",
+    "Folha de pagamento",
+    "Transferência entre contas",
 };
 
 int digits(int value)
@@ -55,25 +55,6 @@ std::array<int, levels> accountsPerLevel(int total)
     return count;
 }
 
-void removeDatabaseFiles(const QString &path)
-{
-    for (const char *suffix : { "", "-journal", "-wal", "-shm" })
-        QFile::remove(path + QLatin1String(suffix));
-}
-
-// Loading runs without journal and without syncs; the finished file reaches the disk before it
-// replaces the target, so the rename never exposes a partly written database.
-void syncToDisk(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    const int error = errno;
-    if (fd >= 0)
-        ::close(fd);
-    if (!synced)
-        throw Error(QStringLiteral("Não foi possível gravar %1 no disco: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
-}
-
 } // namespace
 
 QString DataSetGenerator::checkOptions(const DataSetOptions &options)
@@ -81,7 +62,8 @@ QString DataSetGenerator::checkOptions(const DataSetOptions &options)
     if (options.accounts < levels || options.accounts > 1000000)
         return QStringLiteral("--contas deve estar entre 5 e 1000000 (o plano tem cinco níveis).");
     if (options.lines < 0 || options.lines == 1 || options.lines > 200000000)
-        return QStringLiteral("--linhas deve ser 0 ou estar entre 2 e 200000000 (um lançamento tem ao menos duas linhas).");
+        return QStringLiteral(
+            "--linhas deve ser 0 ou estar entre 2 e 200000000 (um lançamento tem ao menos duas linhas).");
     if (options.branches < 0 || options.branches > 999)
         return QStringLiteral("--filiais deve estar entre 0 e 999.");
     if (options.months < 1 || options.months > 600)
@@ -89,7 +71,9 @@ QString DataSetGenerator::checkOptions(const DataSetOptions &options)
     return QString();
 }
 
-DataSetGenerator::DataSetGenerator(DataSetOptions options) : m_options(options), m_random(options.seed)
+DataSetGenerator::DataSetGenerator(DataSetOptions options)
+    : m_options(options)
+    , m_random(options.seed)
 {
     const QString problem = checkOptions(m_options);
     if (!problem.isEmpty())
@@ -103,30 +87,15 @@ void DataSetGenerator::write(const QString &path)
     const QFileInfo target(path);
     if (!target.absoluteDir().exists())
         throw Error(QStringLiteral("A pasta de destino não existe: %1").arg(target.absolutePath()));
-    const QString temporary = target.absoluteFilePath() + QStringLiteral(".gerando");
-    removeDatabaseFiles(temporary);
-    try {
-        SqliteConnection connection(temporary);
-        writeInto(connection.handle());
-        connection.close();
-        syncToDisk(temporary);
-    } catch (...) {
-        removeDatabaseFiles(temporary);
-        throw;
-    }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target.absoluteFilePath()).constData())
-        != 0) {
-        removeDatabaseFiles(temporary);
-        throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    for (const char *suffix : { "-wal", "-shm" })
-        QFile::remove(target.absoluteFilePath() + QLatin1String(suffix));
+    NewDatabaseFile::write(path, QStringLiteral(".gerando"), SqliteConnection::Threads::Shared,
+        [this](sqlite3 *db) { writeInto(db); });
 }
 
 void DataSetGenerator::writeInto(sqlite3 *db)
 {
-    SqliteStatement::execute(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
-                                 "PRAGMA cache_size = -131072; PRAGMA temp_store = MEMORY;");
+    SqliteStatement::execute(db,
+        "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
+        "PRAGMA cache_size = -131072; PRAGMA temp_store = MEMORY;");
     SqliteStatement::execute(db, "BEGIN");
     EmbeddedSchema::createTables(db);
     writeCompany(db);
@@ -140,12 +109,14 @@ void DataSetGenerator::writeInto(sqlite3 *db)
 
 void DataSetGenerator::writeCompany(sqlite3 *db)
 {
-    SqliteStatement::execute(db, "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CGC, "
-                                 "INSCRICAO_ESTADUAL) VALUES (1, 'Empresa Gerada para Testes Ltda', 'Gerada', "
-                                 "'11222333000181', '123.456.789.110');"
-                                 "INSERT INTO EMPRESAS_PERMITIDAS (CODIGO_EMPRESA) VALUES (1);");
-    SqliteStatement branch(db, "INSERT INTO FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, CODIGO_FILIAL, "
-                               "PADRAO, ATIVO, COLIGADA) VALUES (?1, 1, 1, ?1, 1, 1, 0)");
+    SqliteStatement::execute(db,
+        "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CGC, "
+        "INSCRICAO_ESTADUAL) VALUES (1, 'Empresa Gerada para Testes Ltda', 'Gerada', "
+        "'11222333000181', '123.456.789.110');"
+        "INSERT INTO EMPRESAS_PERMITIDAS (CODIGO_EMPRESA) VALUES (1);");
+    SqliteStatement branch(db,
+        "INSERT INTO FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, CODIGO_FILIAL, "
+        "PADRAO, ATIVO, COLIGADA) VALUES (?1, 1, 1, ?1, 1, 1, 0)");
     for (int id = 1; id <= m_options.branches; ++id) {
         branch.bindInt(1, id);
         branch.run();
@@ -163,14 +134,16 @@ void DataSetGenerator::writeChart(sqlite3 *db)
     for (int level = 0; level < levels; ++level) {
         const int parents = level == 0 ? 1 : perLevel[std::size_t(level - 1)];
         const int children = perLevel[std::size_t(level)];
-        width[std::size_t(level)] = std::max(minimumSegmentWidth[std::size_t(level)], digits((children + parents - 1) / parents + 1));
+        width[std::size_t(level)] = std::max(
+            minimumSegmentWidth[std::size_t(level)], digits((children + parents - 1) / parents + 1));
         std::vector<int> nextNumber(std::size_t(parents), 1);
         for (int i = 0; i < children; ++i) {
             const int parent = int(std::int64_t(i) * parents / children);
-            const QByteArray segment
-                    = QByteArray::number(nextNumber[std::size_t(parent)]++).rightJustified(width[std::size_t(level)], '0');
-            classifications[std::size_t(level)].push_back(
-                    level == 0 ? segment : classifications[std::size_t(level - 1)][std::size_t(parent)] + '.' + segment);
+            const QByteArray segment = QByteArray::number(nextNumber[std::size_t(parent)]++)
+                                           .rightJustified(width[std::size_t(level)], '0');
+            classifications[std::size_t(level)].push_back(level == 0
+                    ? segment
+                    : classifications[std::size_t(level - 1)][std::size_t(parent)] + '.' + segment);
         }
     }
     std::vector<std::pair<QByteArray, int>> chart;
@@ -179,8 +152,9 @@ void DataSetGenerator::writeChart(sqlite3 *db)
             chart.emplace_back(classification, level);
     std::sort(chart.begin(), chart.end());
 
-    SqliteStatement insert(db, "INSERT INTO CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CLASSIFICACAO, "
-                               "CONTA, DESCRICAO, ATIVA) VALUES (?1, 1, ?2, ?1, ?3, ?4)");
+    SqliteStatement insert(db,
+        "INSERT INTO CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CLASSIFICACAO, "
+        "CONTA, DESCRICAO, ATIVA) VALUES (?1, 1, ?2, ?1, ?3, ?4)");
     std::int64_t code = 0;
     std::size_t topGroup = 0;
     for (const auto &[classification, level] : chart) {
@@ -205,7 +179,8 @@ void DataSetGenerator::writeChart(sqlite3 *db)
 
 void DataSetGenerator::writeEntries(LedgerWriter &ledger)
 {
-    const QDate first = QDate(m_options.today.year(), m_options.today.month(), 1).addMonths(-(m_options.months - 1));
+    const QDate first
+        = QDate(m_options.today.year(), m_options.today.month(), 1).addMonths(-(m_options.months - 1));
     const std::uint64_t days = std::uint64_t(first.daysTo(m_options.today) + 1);
     const auto pick = [this](std::uint64_t count) { return m_random() % count; };
     std::vector<QByteArray> historyTexts(histories.begin(), histories.end());
@@ -222,11 +197,12 @@ void DataSetGenerator::writeEntries(LedgerWriter &ledger)
         lines.clear();
         for (std::int64_t i = 0; i < debits; ++i)
             lines.push_back({ m_postingAccounts[pick(m_postingAccounts.size())], true,
-                              total / debits + (i == 0 ? total % debits : 0), branch });
+                total / debits + (i == 0 ? total % debits : 0), branch });
         for (std::int64_t i = 0; i < credits; ++i)
             lines.push_back({ m_postingAccounts[pick(m_postingAccounts.size())], false,
-                              total / credits + (i == 0 ? total % credits : 0), branch });
-        ledger.addEntry(first.addDays(qint64(pick(days))), 1, 1, historyTexts[pick(historyTexts.size())], lines);
+                total / credits + (i == 0 ? total % credits : 0), branch });
+        ledger.addEntry(
+            first.addDays(qint64(pick(days))), 1, 1, historyTexts[pick(historyTexts.size())], lines);
         remaining -= size;
     }
 }

@@ -4,6 +4,7 @@
 #include "EmbeddedSchema.h"
 #include "LedgerImporter.h"
 #include "LineReader.h"
+#include "NewDatabaseFile.h"
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
 
@@ -11,36 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace mc {
 
 namespace {
 
 constexpr int busyTimeoutMs = 5000;
-
-void removeDatabaseFiles(const QString &path)
-{
-    for (const char *suffix : { "", "-journal", "-wal", "-shm" })
-        QFile::remove(path + QLatin1String(suffix));
-}
-
-void syncToDisk(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    const int error = errno;
-    if (fd >= 0)
-        ::close(fd);
-    if (!synced)
-        throw Error(QStringLiteral("Não foi possível gravar %1 no disco: %2")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(error))));
-}
 
 // The tables an import writes; a file without them is not this system's database.
 void requireSchema(sqlite3 *db, const QString &path)
@@ -83,35 +61,19 @@ ImportSummary importIntoNew(LineReader &reader, const QString &path, const Impor
     const QFileInfo target(path);
     if (!target.absoluteDir().exists())
         throw Error(QStringLiteral("A pasta do banco de dados não existe: %1").arg(target.absolutePath()));
-    const QString temporary = target.absoluteFilePath() + QStringLiteral(".importando");
-    removeDatabaseFiles(temporary);
     ImportSummary summary;
-    try {
-        SqliteConnection connection(temporary, SqliteConnection::Threads::One);
-        sqlite3 *db = connection.handle();
-        SqliteStatement::execute(db,
-            "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
-            "PRAGMA cache_size = -131072; PRAGMA temp_store = MEMORY;");
-        SqliteStatement::execute(db, "BEGIN");
-        EmbeddedSchema::createTables(db);
-        summary = LedgerImporter(db, progress).run(reader);
-        SqliteStatement::execute(db, "COMMIT");
-        EmbeddedSchema::createIndexes(db);
-        SqliteStatement::execute(db, "PRAGMA journal_mode = WAL");
-        connection.close();
-        syncToDisk(temporary);
-    } catch (...) {
-        removeDatabaseFiles(temporary);
-        throw;
-    }
-    if (std::rename(QFile::encodeName(temporary).constData(),
-            QFile::encodeName(target.absoluteFilePath()).constData())
-        != 0) {
-        const int error = errno;
-        removeDatabaseFiles(temporary);
-        throw Error(QStringLiteral("Não foi possível gravar %1: %2")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(error))));
-    }
+    NewDatabaseFile::write(
+        path, QStringLiteral(".importando"), SqliteConnection::Threads::One, [&](sqlite3 *db) {
+            SqliteStatement::execute(db,
+                "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
+                "PRAGMA cache_size = -131072; PRAGMA temp_store = MEMORY;");
+            SqliteStatement::execute(db, "BEGIN");
+            EmbeddedSchema::createTables(db);
+            summary = LedgerImporter(db, progress).run(reader);
+            SqliteStatement::execute(db, "COMMIT");
+            EmbeddedSchema::createIndexes(db);
+            SqliteStatement::execute(db, "PRAGMA journal_mode = WAL");
+        });
     return summary;
 }
 
