@@ -17,30 +17,30 @@ QString GeneratorArguments::usage()
 {
     const DataSetOptions defaults;
     return QStringLiteral(
-                   "Uso: movcontabil-gerar --saida DESTINO [opções]\n"
-                   "\n"
-                   "Gera um banco de dados embutido completo (empresa, filiais, plano de contas de cinco níveis,\n"
-                   "lançamentos balanceados e saldos diários) para testes e medições de desempenho.\n"
-                   "O arquivo só é substituído quando a geração termina com sucesso.\n"
-                   "\n"
-                   "Opções:\n"
-                   "  --saida DESTINO   arquivo do banco de dados a gerar (obrigatório), ou um servidor:\n"
-                   "                    postgresql://usuario@servidor:porta/banco ou odbc:NOME\n"
-                   "  --contas N        contas do plano de contas (padrão %1, mínimo 5)\n"
-                   "  --linhas N        linhas de lançamento (padrão %2; 0 ou no mínimo 2)\n"
-                   "  --filiais N       filiais além da matriz (padrão %3)\n"
-                   "  --meses N         meses de lançamentos, terminando no mês atual (padrão %4)\n"
-                   "  --semente N       semente dos números aleatórios (padrão %5)\n"
-                   "  --ecd             gera um livro ECD (leiaute 9, ISO-8859-1) em vez do banco de dados:\n"
-                   "                    plano de contas, saldos mensais (I150/I155) e --linhas partidas I250,\n"
-                   "                    para movcontabil-importar; --filiais e --meses não se aplicam\n"
-                   "  --ano N           ano do livro ECD (padrão: o ano passado)\n"
-                   "  --help            mostra esta ajuda\n")
-            .arg(defaults.accounts)
-            .arg(defaults.lines)
-            .arg(defaults.branches)
-            .arg(defaults.months)
-            .arg(defaults.seed);
+        "Uso: movcontabil-gerar --saida DESTINO [opções]\n"
+        "\n"
+        "Gera um banco de dados embutido completo (empresa, filiais, plano de contas de cinco níveis,\n"
+        "lançamentos balanceados e saldos diários) para testes e medições de desempenho.\n"
+        "O arquivo só é substituído quando a geração termina com sucesso.\n"
+        "\n"
+        "Opções:\n"
+        "  --saida DESTINO   arquivo do banco de dados a gerar (obrigatório), ou um servidor:\n"
+        "                    postgresql://usuario@servidor:porta/banco ou odbc:NOME\n"
+        "  --contas N        contas do plano de contas (padrão %1, mínimo 5)\n"
+        "  --linhas N        linhas de lançamento (padrão %2; 0 ou no mínimo 2)\n"
+        "  --filiais N       filiais além da matriz (padrão %3)\n"
+        "  --meses N         meses de lançamentos, terminando no mês atual (padrão %4)\n"
+        "  --semente N       semente dos números aleatórios (padrão %5)\n"
+        "  --ecd             gera um livro ECD (leiaute 9, ISO-8859-1) em vez do banco de dados:\n"
+        "                    plano de contas, saldos mensais (I150/I155) e --linhas partidas I250,\n"
+        "                    para movcontabil-importar; --filiais e --meses não se aplicam\n"
+        "  --ano N           ano do livro ECD (padrão: o ano passado)\n"
+        "  --help            mostra esta ajuda\n")
+        .arg(defaults.accounts)
+        .arg(defaults.lines)
+        .arg(defaults.branches)
+        .arg(defaults.months)
+        .arg(defaults.seed);
 }
 
 GeneratorArguments GeneratorArguments::parse(const QStringList &arguments)
@@ -73,15 +73,16 @@ GeneratorArguments GeneratorArguments::parse(const QStringList &arguments)
         }
         qint64 number = 0;
         const bool known = name == QLatin1String("--contas") || name == QLatin1String("--linhas")
-                           || name == QLatin1String("--filiais") || name == QLatin1String("--meses")
-                           || name == QLatin1String("--semente") || name == QLatin1String("--ano");
+            || name == QLatin1String("--filiais") || name == QLatin1String("--meses")
+            || name == QLatin1String("--semente") || name == QLatin1String("--ano");
         if (!known) {
             result.m_error = QStringLiteral("Opção desconhecida: %1.").arg(name);
             return result;
         }
         if (!toInteger(value, number) || number < 0 || number > std::numeric_limits<int>::max() * 100LL) {
-            result.m_error = QStringLiteral("Valor inválido para %1: \"%2\" (informe um número inteiro não negativo).")
-                                     .arg(name, value);
+            result.m_error
+                = QStringLiteral("Valor inválido para %1: \"%2\" (informe um número inteiro não negativo).")
+                      .arg(name, value);
             return result;
         }
         if (name == QLatin1String("--contas"))

@@ -11,8 +11,7 @@ namespace mc {
 //   --saida FILE --contas N --linhas N --filiais N --meses N --semente N [--ecd --ano N], or --help.
 // Each option takes its value as the next argument or after "=". Unknown options, missing values
 // and values that are not whole numbers are errors with a Portuguese message.
-class GeneratorArguments
-{
+class GeneratorArguments {
 public:
     static GeneratorArguments parse(const QStringList &arguments);
     static QString usage();

@@ -55,12 +55,15 @@ int main(int argc, char **argv)
     book.accounts = arguments.options().accounts;
     book.lines = arguments.options().lines;
     book.seed = arguments.options().seed;
-    book.year = arguments.year() != 0 ? arguments.year() : mc::EmbeddedDatabase::serverNow().date().year() - 1;
+    book.year
+        = arguments.year() != 0 ? arguments.year() : mc::EmbeddedDatabase::serverNow().date().year() - 1;
     QString problem = arguments.error();
     if (problem.isEmpty())
-        problem = arguments.ecdBook() ? mc::EcdBookWriter::checkOptions(book) : mc::DataSetGenerator::checkOptions(arguments.options());
+        problem = arguments.ecdBook() ? mc::EcdBookWriter::checkOptions(book)
+                                      : mc::DataSetGenerator::checkOptions(arguments.options());
     if (!problem.isEmpty()) {
-        std::fprintf(stderr, "movcontabil-gerar: %s\nUse --help para ver as opções.\n", problem.toLocal8Bit().constData());
+        std::fprintf(stderr, "movcontabil-gerar: %s\nUse --help para ver as opções.\n",
+            problem.toLocal8Bit().constData());
         return 2;
     }
     QElapsedTimer timer;
@@ -76,9 +79,10 @@ int main(int argc, char **argv)
         if (arguments.ecdBook()) {
             mc::EcdBookWriter(book).write(arguments.outputPath());
             std::printf("Gerado %s: livro ECD de %d, %d contas, %lld partidas, %.1f MB em %.1f s\n",
-                        arguments.outputPath().toLocal8Bit().constData(), book.year, book.accounts,
-                        static_cast<long long>(book.lines), double(QFileInfo(arguments.outputPath()).size()) / (1024.0 * 1024.0),
-                        double(timer.elapsed()) / 1000.0);
+                arguments.outputPath().toLocal8Bit().constData(), book.year, book.accounts,
+                static_cast<long long>(book.lines),
+                double(QFileInfo(arguments.outputPath()).size()) / (1024.0 * 1024.0),
+                double(timer.elapsed()) / 1000.0);
             return 0;
         }
         mc::DataSetGenerator generator(arguments.options());
@@ -93,14 +97,15 @@ int main(int argc, char **argv)
     const mc::DataSetOptions &options = arguments.options();
     if (target.isServer()) {
         std::printf("Gerado em %s: %d contas, %lld linhas, %d filiais, %d meses em %.1f s\n",
-                    target.displayText().toLocal8Bit().constData(), options.accounts,
-                    static_cast<long long>(options.lines), options.branches, options.months,
-                    double(timer.elapsed()) / 1000.0);
+            target.displayText().toLocal8Bit().constData(), options.accounts,
+            static_cast<long long>(options.lines), options.branches, options.months,
+            double(timer.elapsed()) / 1000.0);
         return 0;
     }
     std::printf("Gerado %s: %d contas, %lld linhas, %d filiais, %d meses, %.1f MB em %.1f s\n",
-                arguments.outputPath().toLocal8Bit().constData(), options.accounts,
-                static_cast<long long>(options.lines), options.branches, options.months,
-                double(QFileInfo(arguments.outputPath()).size()) / (1024.0 * 1024.0), double(timer.elapsed()) / 1000.0);
+        arguments.outputPath().toLocal8Bit().constData(), options.accounts,
+        static_cast<long long>(options.lines), options.branches, options.months,
+        double(QFileInfo(arguments.outputPath()).size()) / (1024.0 * 1024.0),
+        double(timer.elapsed()) / 1000.0);
     return 0;
 }

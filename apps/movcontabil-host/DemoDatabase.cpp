@@ -46,7 +46,8 @@ void closeConnection(const QString &connectionName)
 
 QString defaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/movcontabil/demo.db");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/movcontabil/demo.db");
 }
 
 void openEmbedded(const QString &connectionName, const QString &path, bool *created)
@@ -123,13 +124,16 @@ void writeSession(const QString &connectionName, int language, int company)
     const mc::SqlDialect dialect = mc::dialectOf(db);
     const bool embedded = dialect == mc::SqlDialect::Sqlite;
     QSqlQuery query(db);
-    query.prepare(embedded                                    ? QStringLiteral("insert into KORVA_SESSION (NAME, C_VALUE, N_VALUE) values (?, ?, ?)")
-                  : dialect == mc::SqlDialect::Postgresql ? QStringLiteral("insert into korva_session (name, c_value, n_value) values (?, ?, ?)")
-                                                              : QStringLiteral("insert into korva.korva_session (name, c_value, n_value) values (?, ?, ?)"));
+    query.prepare(embedded
+            ? QStringLiteral("insert into KORVA_SESSION (NAME, C_VALUE, N_VALUE) values (?, ?, ?)")
+            : dialect == mc::SqlDialect::Postgresql
+            ? QStringLiteral("insert into korva_session (name, c_value, n_value) values (?, ?, ?)")
+            : QStringLiteral("insert into korva.korva_session (name, c_value, n_value) values (?, ?, ?)"));
     const struct {
         const char *name;
         QString value;
-    } rows[] = {{"*BDE*LANGUAGE", QString::number(language)}, {"*BDE*DEFAULT COMPANY", QString::number(company)}};
+    } rows[] = { { "*BDE*LANGUAGE", QString::number(language) },
+        { "*BDE*DEFAULT COMPANY", QString::number(company) } };
     int order = 1;
     for (const auto &row : rows) {
         query.addBindValue(QString::fromLatin1(row.name));
@@ -139,9 +143,10 @@ void writeSession(const QString &connectionName, int language, int company)
             throw mc::DatabaseError(query.lastError().text(), query.lastQuery());
     }
     QSqlQuery setCompany(db);
-    setCompany.prepare(embedded                                    ? QStringLiteral("select SET_EMPRESA(?)")
-                       : dialect == mc::SqlDialect::Postgresql ? QStringLiteral("select pkg_korva.set_empresa(?)")
-                                                                   : QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(?); END;"));
+    setCompany.prepare(embedded ? QStringLiteral("select SET_EMPRESA(?)")
+            : dialect == mc::SqlDialect::Postgresql
+            ? QStringLiteral("select pkg_korva.set_empresa(?)")
+            : QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(?); END;"));
     setCompany.addBindValue(company);
     if (!setCompany.exec())
         throw mc::DatabaseError(setCompany.lastError().text(), setCompany.lastQuery());

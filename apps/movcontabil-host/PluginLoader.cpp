@@ -10,7 +10,7 @@
 QString PluginLoader::defaultPath()
 {
     const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                                              + QStringLiteral(MOVCONTABIL_PLUGIN_FROM_BINDIR));
+        + QStringLiteral(MOVCONTABIL_PLUGIN_FROM_BINDIR));
     return QFileInfo::exists(installed) ? installed : QStringLiteral(MOVCONTABIL_PLUGIN);
 }
 
@@ -18,7 +18,8 @@ PluginLoader::PluginLoader(const QString &path)
 {
     m_handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!m_handle)
-        throw mc::Error(QStringLiteral("Não foi possível carregar o módulo \"%1\": %2").arg(path, QString::fromLocal8Bit(dlerror())));
+        throw mc::Error(QStringLiteral("Não foi possível carregar o módulo \"%1\": %2")
+                            .arg(path, QString::fromLocal8Bit(dlerror())));
     auto find = [&](const char *name) {
         void *symbol = dlsym(m_handle, name);
         if (!symbol) {

@@ -4,8 +4,7 @@
 #include <cstdint>
 
 // Loads the plug-in with dlopen and finds its three entry points, as the host program does.
-class PluginLoader
-{
+class PluginLoader {
 public:
     using DBSyncFn = void (*)(std::intptr_t, const char *, std::intptr_t);
     using ReportFn = void (*)(std::intptr_t, unsigned char);

@@ -6,10 +6,10 @@
 #include "DemoDatabase.h"
 #include "Error.h"
 #include "FormatSettings.h"
+#include "LastWindowWatcher.h"
 #include "MonthlyReport.h"
 #include "PluginLoader.h"
 #include "Report.h"
-#include "LastWindowWatcher.h"
 #include "RuntimeDirectory.h"
 #include "StartWindow.h"
 #include "SystemMessages.h"
@@ -101,21 +101,22 @@ int main(int argc, char **argv)
     const QCommandLineOption helpOption(
         { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Mostra esta ajuda."));
     const QCommandLineOption dbOption(QStringLiteral("db"),
-                                      QStringLiteral("Arquivo do banco de dados embutido (criado na primeira vez), "
-                                                     "postgresql://usuario@servidor:porta/banco (senha em PGPASSWORD "
-                                                     "ou ~/.pgpass) ou odbc:NOME."),
-                                      QStringLiteral("DESTINO"), DemoDatabase::defaultPath());
-    const QCommandLineOption odbcOption(QStringLiteral("odbc"), QStringLiteral("Usar a fonte de dados ODBC informada."),
-                                        QStringLiteral("DSN"));
-    const QCommandLineOption companyOption(QStringLiteral("empresa"), QStringLiteral("Empresa atual do sistema (padrão 1)."),
-                                           QStringLiteral("N"), QStringLiteral("1"));
+        QStringLiteral("Arquivo do banco de dados embutido (criado na primeira vez), "
+                       "postgresql://usuario@servidor:porta/banco (senha em PGPASSWORD "
+                       "ou ~/.pgpass) ou odbc:NOME."),
+        QStringLiteral("DESTINO"), DemoDatabase::defaultPath());
+    const QCommandLineOption odbcOption(QStringLiteral("odbc"),
+        QStringLiteral("Usar a fonte de dados ODBC informada."), QStringLiteral("DSN"));
+    const QCommandLineOption companyOption(QStringLiteral("empresa"),
+        QStringLiteral("Empresa atual do sistema (padrão 1)."), QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption languageOption(QStringLiteral("idioma"),
-                                            QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês (padrão 1)."),
-                                            QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption modelessOption(QStringLiteral("nao-modal"), QStringLiteral("Abrir a janela do relatório sem esperar."));
-    const QCommandLineOption pluginOption(QStringLiteral("modulo"), QStringLiteral("Caminho do módulo libmovcontabil.so."),
-                                          QStringLiteral("ARQUIVO"),
-                                          qEnvironmentVariable("MOVCONTABIL_PLUGIN", PluginLoader::defaultPath()));
+        QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês (padrão 1)."), QStringLiteral("N"),
+        QStringLiteral("1"));
+    const QCommandLineOption modelessOption(
+        QStringLiteral("nao-modal"), QStringLiteral("Abrir a janela do relatório sem esperar."));
+    const QCommandLineOption pluginOption(QStringLiteral("modulo"),
+        QStringLiteral("Caminho do módulo libmovcontabil.so."), QStringLiteral("ARQUIVO"),
+        qEnvironmentVariable("MOVCONTABIL_PLUGIN", PluginLoader::defaultPath()));
     const QList<QCommandLineOption> options
         = { dbOption, odbcOption, companyOption, languageOption, modelessOption, pluginOption, helpOption };
     parser.addOptions(options);
@@ -138,7 +139,9 @@ int main(int argc, char **argv)
         return 2;
     }
     if (!languageOk || language < 1 || language > 3) {
-        printLine(QStringLiteral("Idioma inválido: \"%1\" (use 1, 2 ou 3).").arg(parser.value(languageOption)), stderr);
+        printLine(
+            QStringLiteral("Idioma inválido: \"%1\" (use 1, 2 ou 3).").arg(parser.value(languageOption)),
+            stderr);
         return 2;
     }
 
@@ -147,7 +150,8 @@ int main(int argc, char **argv)
         if (parser.isSet(odbcOption)) {
             DemoDatabase::openOdbc(connection, parser.value(odbcOption));
             printLine(QStringLiteral("Conectado à fonte de dados %1.").arg(parser.value(odbcOption)));
-        } else if (const mc::ConnectionTarget target = mc::ConnectionTarget::parse(parser.value(dbOption)); target.isServer()) {
+        } else if (const mc::ConnectionTarget target = mc::ConnectionTarget::parse(parser.value(dbOption));
+                   target.isServer()) {
             bool created = false;
             DemoDatabase::openServer(connection, target, &created);
             printLine((created ? QStringLiteral("Esquema e dados de demonstração criados em %1.")
@@ -164,15 +168,18 @@ int main(int argc, char **argv)
 
         PluginLoader plugin(parser.value(pluginOption));
         plugin.DBSync(0, kConnection, 0);
-        printLine(QStringLiteral("Módulo carregado e ligado à conexão do programa (empresa %1, idioma %2).").arg(company).arg(language));
-        const bool interactive = hasDisplay() && QGuiApplication::platformName() != QLatin1String("offscreen");
+        printLine(QStringLiteral("Módulo carregado e ligado à conexão do programa (empresa %1, idioma %2).")
+                      .arg(company)
+                      .arg(language));
+        const bool interactive
+            = hasDisplay() && QGuiApplication::platformName() != QLatin1String("offscreen");
         if (interactive) {
             // The start window offers the report and the import; the program ends when it and
             // every window the report opened are closed.
             mc::StartWindow start(parser.isSet(odbcOption) ? QString() : parser.value(dbOption));
             const int modal = parser.isSet(modelessOption) ? 0 : 1;
             QObject::connect(&start, &mc::StartWindow::reportRequested,
-                             [&plugin, modal] { plugin.Ex_F_RelMovimentoContabilMensal(0, modal); });
+                [&plugin, modal] { plugin.Ex_F_RelMovimentoContabilMensal(0, modal); });
             start.show();
             const LastWindowWatcher watcher;
             QApplication::exec();
@@ -186,8 +193,10 @@ int main(int argc, char **argv)
         printLine(QStringLiteral("Módulo encerrado."));
         if (!interactive) {
             // Beside an embedded database's file; a server has no folder, so the current one.
-            const bool onServer = parser.isSet(odbcOption) || mc::ConnectionTarget::parse(parser.value(dbOption)).isServer();
-            const QString folder = onServer ? QDir::currentPath() : QFileInfo(parser.value(dbOption)).absolutePath();
+            const bool onServer
+                = parser.isSet(odbcOption) || mc::ConnectionTarget::parse(parser.value(dbOption)).isServer();
+            const QString folder
+                = onServer ? QDir::currentPath() : QFileInfo(parser.value(dbOption)).absolutePath();
             printLine(QStringLiteral("Sem tela: relatório de demonstração gravado em"));
             printLine(renderDemoReport(connection, folder + QStringLiteral("/movimento-contabil-demo.pdf")));
         }

@@ -7,38 +7,38 @@
 
 namespace {
 
-const char *const kHelp =
-    "Uso: movcontabil --db DESTINO [--empresa N] [--filiais 0,1,3] [--mes M] [--ano AAAA]\n"
-    "                 [--tipo movimento|saldo] [--todos-niveis | --sem-todos-niveis] [--nivel N]\n"
-    "                 [--classificacao PREFIXO] [--ocultar-sem-movimento | --mostrar-sem-movimento]\n"
-    "                 [--desconsiderar-encerramento] [--nao-relacionar-mes-atual] [--contas-inativas]\n"
-    "                 (--pdf ARQUIVO | --xlsx ARQUIVO | --csv ARQUIVO)\n"
-    "\n"
-    "Emite o relatório \"Movimento Contábil - Mensal\" sem janelas.\n"
-    "\n"
-    "  --db DESTINO                  banco a consultar: arquivo do banco embutido (SQLite),\n"
-    "                                postgresql://usuario@servidor:porta/banco (senha em\n"
-    "                                PGPASSWORD ou ~/.pgpass) ou odbc:NOME (fonte ODBC)\n"
-    "  --empresa N                   empresa; padrão: a empresa atual do sistema no banco\n"
-    "  --filiais LISTA               códigos das filiais separados por vírgula (0 = matriz);\n"
-    "                                padrão: as filiais da empresa, como a janela as preenche\n"
-    "  --mes M, --ano AAAA           mês (1 a 12) e ano (1980 a 9999) base; padrão: o mês atual\n"
-    "  --tipo movimento|saldo        layout do relatório; padrão: movimento\n"
-    "  --todos-niveis                imprimir todos os níveis (padrão)\n"
-    "  --sem-todos-niveis            cada conta só com os próprios lançamentos\n"
-    "  --nivel N                     imprimir até o nível N (1 a 9)\n"
-    "  --classificacao PREFIXO       filtrar a classificação pelo prefixo\n"
-    "  --ocultar-sem-movimento       ocultar contas sem movimentação (padrão)\n"
-    "  --mostrar-sem-movimento       relacionar também as contas sem movimentação\n"
-    "  --desconsiderar-encerramento  desconsiderar o movimento de encerramento do exercício\n"
-    "  --nao-relacionar-mes-atual    zerar a coluna do mês corrente\n"
-    "  --contas-inativas             relacionar contas inativas\n"
-    "  --pdf ARQUIVO                 grava o relatório em PDF\n"
-    "  --xlsx ARQUIVO                grava as linhas do relatório numa planilha\n"
-    "  --csv ARQUIVO                 grava as linhas do relatório em texto separado por ';'\n"
-    "  --help                        mostra esta ajuda\n"
-    "\n"
-    "Saída: 0 sucesso; 1 erro do banco de dados ou do arquivo; 2 parâmetros inválidos.\n";
+const char *const kHelp
+    = "Uso: movcontabil --db DESTINO [--empresa N] [--filiais 0,1,3] [--mes M] [--ano AAAA]\n"
+      "                 [--tipo movimento|saldo] [--todos-niveis | --sem-todos-niveis] [--nivel N]\n"
+      "                 [--classificacao PREFIXO] [--ocultar-sem-movimento | --mostrar-sem-movimento]\n"
+      "                 [--desconsiderar-encerramento] [--nao-relacionar-mes-atual] [--contas-inativas]\n"
+      "                 (--pdf ARQUIVO | --xlsx ARQUIVO | --csv ARQUIVO)\n"
+      "\n"
+      "Emite o relatório \"Movimento Contábil - Mensal\" sem janelas.\n"
+      "\n"
+      "  --db DESTINO                  banco a consultar: arquivo do banco embutido (SQLite),\n"
+      "                                postgresql://usuario@servidor:porta/banco (senha em\n"
+      "                                PGPASSWORD ou ~/.pgpass) ou odbc:NOME (fonte ODBC)\n"
+      "  --empresa N                   empresa; padrão: a empresa atual do sistema no banco\n"
+      "  --filiais LISTA               códigos das filiais separados por vírgula (0 = matriz);\n"
+      "                                padrão: as filiais da empresa, como a janela as preenche\n"
+      "  --mes M, --ano AAAA           mês (1 a 12) e ano (1980 a 9999) base; padrão: o mês atual\n"
+      "  --tipo movimento|saldo        layout do relatório; padrão: movimento\n"
+      "  --todos-niveis                imprimir todos os níveis (padrão)\n"
+      "  --sem-todos-niveis            cada conta só com os próprios lançamentos\n"
+      "  --nivel N                     imprimir até o nível N (1 a 9)\n"
+      "  --classificacao PREFIXO       filtrar a classificação pelo prefixo\n"
+      "  --ocultar-sem-movimento       ocultar contas sem movimentação (padrão)\n"
+      "  --mostrar-sem-movimento       relacionar também as contas sem movimentação\n"
+      "  --desconsiderar-encerramento  desconsiderar o movimento de encerramento do exercício\n"
+      "  --nao-relacionar-mes-atual    zerar a coluna do mês corrente\n"
+      "  --contas-inativas             relacionar contas inativas\n"
+      "  --pdf ARQUIVO                 grava o relatório em PDF\n"
+      "  --xlsx ARQUIVO                grava as linhas do relatório numa planilha\n"
+      "  --csv ARQUIVO                 grava as linhas do relatório em texto separado por ';'\n"
+      "  --help                        mostra esta ajuda\n"
+      "\n"
+      "Saída: 0 sucesso; 1 erro do banco de dados ou do arquivo; 2 parâmetros inválidos.\n";
 
 bool readInt(const QString &text, int low, int high, int *value)
 {
@@ -95,40 +95,49 @@ std::optional<RunnerOptions> RunnerOptions::parse(const QStringList &arguments, 
     if (parser.isSet(QStringLiteral("empresa"))) {
         int company = 0;
         if (!readInt(parser.value(QStringLiteral("empresa")), 1, 999999999, &company))
-            return fail(QStringLiteral("Empresa inválida: \"%1\".").arg(parser.value(QStringLiteral("empresa"))));
+            return fail(
+                QStringLiteral("Empresa inválida: \"%1\".").arg(parser.value(QStringLiteral("empresa"))));
         options.company = company;
     }
     if (parser.isSet(QStringLiteral("filiais")))
-        options.branches = parser.value(QStringLiteral("filiais")).split(QLatin1Char(',')).join(QLatin1Char('\n'));
+        options.branches
+            = parser.value(QStringLiteral("filiais")).split(QLatin1Char(',')).join(QLatin1Char('\n'));
 
     mc::MonthlyReportOptions &report = options.report;
     const QDate today = QDate::currentDate();
     report.month = today.month();
     report.year = today.year();
-    if (parser.isSet(QStringLiteral("mes")) && !readInt(parser.value(QStringLiteral("mes")), 1, 12, &report.month))
-        return fail(QStringLiteral("Mês inválido: \"%1\" (use 1 a 12).").arg(parser.value(QStringLiteral("mes"))));
-    if (parser.isSet(QStringLiteral("ano")) && !readInt(parser.value(QStringLiteral("ano")), 1980, 9999, &report.year))
-        return fail(QStringLiteral("Ano inválido: \"%1\" (use 1980 a 9999).").arg(parser.value(QStringLiteral("ano"))));
+    if (parser.isSet(QStringLiteral("mes"))
+        && !readInt(parser.value(QStringLiteral("mes")), 1, 12, &report.month))
+        return fail(
+            QStringLiteral("Mês inválido: \"%1\" (use 1 a 12).").arg(parser.value(QStringLiteral("mes"))));
+    if (parser.isSet(QStringLiteral("ano"))
+        && !readInt(parser.value(QStringLiteral("ano")), 1980, 9999, &report.year))
+        return fail(QStringLiteral("Ano inválido: \"%1\" (use 1980 a 9999).")
+                        .arg(parser.value(QStringLiteral("ano"))));
     const QString layout = parser.value(QStringLiteral("tipo")).trimmed().toLower();
     if (layout.isEmpty() || layout == QLatin1String("movimento"))
         report.layoutIndex = 0;
     else if (layout == QLatin1String("saldo"))
         report.layoutIndex = 1;
     else
-        return fail(QStringLiteral("Tipo inválido: \"%1\" (use movimento ou saldo).").arg(parser.value(QStringLiteral("tipo"))));
+        return fail(QStringLiteral("Tipo inválido: \"%1\" (use movimento ou saldo).")
+                        .arg(parser.value(QStringLiteral("tipo"))));
     if (parser.isSet(QStringLiteral("todos-niveis")) && parser.isSet(QStringLiteral("sem-todos-niveis")))
         return fail(QStringLiteral("Use --todos-niveis ou --sem-todos-niveis, não os dois."));
     report.todosNiveis = !parser.isSet(QStringLiteral("sem-todos-niveis"));
     if (parser.isSet(QStringLiteral("nivel"))) {
         report.imprimirAteNivel = true;
         if (!readInt(parser.value(QStringLiteral("nivel")), 1, 9, &report.nivel))
-            return fail(QStringLiteral("Nível inválido: \"%1\" (use 1 a 9).").arg(parser.value(QStringLiteral("nivel"))));
+            return fail(QStringLiteral("Nível inválido: \"%1\" (use 1 a 9).")
+                            .arg(parser.value(QStringLiteral("nivel"))));
     }
     if (parser.isSet(QStringLiteral("classificacao"))) {
         report.filtrarClassificacao = true;
         report.classificacao = parser.value(QStringLiteral("classificacao"));
     }
-    if (parser.isSet(QStringLiteral("ocultar-sem-movimento")) && parser.isSet(QStringLiteral("mostrar-sem-movimento")))
+    if (parser.isSet(QStringLiteral("ocultar-sem-movimento"))
+        && parser.isSet(QStringLiteral("mostrar-sem-movimento")))
         return fail(QStringLiteral("Use --ocultar-sem-movimento ou --mostrar-sem-movimento, não os dois."));
     report.ocultarSemMovimento = !parser.isSet(QStringLiteral("mostrar-sem-movimento"));
     report.desconsiderarEncerramento = parser.isSet(QStringLiteral("desconsiderar-encerramento"));
@@ -136,7 +145,8 @@ std::optional<RunnerOptions> RunnerOptions::parse(const QStringList &arguments, 
     report.contasInativas = parser.isSet(QStringLiteral("contas-inativas"));
 
     int outputs = 0;
-    for (const auto &[name, kind] : {std::pair{"pdf", Output::Pdf}, std::pair{"xlsx", Output::Xlsx}, std::pair{"csv", Output::Csv}}) {
+    for (const auto &[name, kind] : { std::pair { "pdf", Output::Pdf }, std::pair { "xlsx", Output::Xlsx },
+             std::pair { "csv", Output::Csv } }) {
         if (parser.isSet(QString::fromLatin1(name))) {
             ++outputs;
             options.output = kind;

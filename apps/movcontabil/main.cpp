@@ -11,8 +11,8 @@
 #include "Report.h"
 #include "RunnerOptions.h"
 #include "RuntimeDirectory.h"
-#include "SystemMessages.h"
 #include "ServerDatabase.h"
+#include "SystemMessages.h"
 #include "UserError.h"
 
 #include <QFileInfo>
@@ -41,14 +41,14 @@ void openDatabase(const QString &text)
     try {
         target = mc::ConnectionTarget::parse(text);
     } catch (const mc::Error &error) {
-        throw Failure{2, error.message()};
+        throw Failure { 2, error.message() };
     }
     if (target.isServer()) {
         try {
             QSqlDatabase db = target.openServer(QStringLiteral("movcontabil"));
             mc::ServerDatabase::startSession(db);
         } catch (const mc::Error &error) {
-            throw Failure{1, error.message()};
+            throw Failure { 1, error.message() };
         }
         return;
     }
@@ -74,14 +74,17 @@ int run(const RunnerOptions &options)
     report.openCompanies();
     const std::optional<double> company = options.company ? options.company : report.preselectedCompany();
     if (!company)
-        throw Failure{2, QStringLiteral("A empresa atual do sistema não foi encontrada: informe --empresa.")};
+        throw Failure { 2,
+            QStringLiteral("A empresa atual do sistema não foi encontrada: informe --empresa.") };
     if (!report.selectCompany(*company))
-        throw Failure{2, QStringLiteral("Empresa %1 não encontrada entre as empresas permitidas.").arg(*company)};
+        throw Failure { 2,
+            QStringLiteral("Empresa %1 não encontrada entre as empresas permitidas.").arg(*company) };
 
     mc::MonthlyReportOptions values = options.report;
     values.companyCode = *company;
     values.companyText = report.selectedCompanyText();
-    values.branchText = options.branches ? *options.branches : report.branchesOf(*company).codes.join(QLatin1Char('\n'));
+    values.branchText
+        = options.branches ? *options.branches : report.branchesOf(*company).codes.join(QLatin1Char('\n'));
     // Rows go straight to the file and are not kept: memory stays flat however long the report.
     report.queries().Q_Relatorio.setUnidirectional(true);
     report.queries().Q_RelatorioSaldo.setUnidirectional(true);
@@ -120,7 +123,8 @@ int main(int argc, char **argv)
 
     QString error;
     bool help = false;
-    const std::optional<RunnerOptions> options = RunnerOptions::parse(QGuiApplication::arguments(), &error, &help);
+    const std::optional<RunnerOptions> options
+        = RunnerOptions::parse(QGuiApplication::arguments(), &error, &help);
     if (help) {
         printLine(RunnerOptions::helpText(), stdout);
         return 0;

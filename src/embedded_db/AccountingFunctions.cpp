@@ -50,7 +50,8 @@ std::optional<std::int64_t> balanceUnits(sqlite3_context *context, sqlite3_value
     if (!account || !branchPlusOne)
         return std::nullopt;
     if (day < 0)
-        throw FunctionError(QStringLiteral("SALDO_ANTERIOR: data inválida: '%1'").arg(QString::fromUtf8(dateText)));
+        throw FunctionError(
+            QStringLiteral("SALDO_ANTERIOR: data inválida: '%1'").arg(QString::fromUtf8(dateText)));
     return FunctionRegistrar::state(context).balances().balanceBefore(*account, *branchPlusOne - 1, day);
 }
 
@@ -82,20 +83,21 @@ void verificaLiberacao(sqlite3_context *context, int, sqlite3_value **argv)
     if (!company || !from)
         return sqlite3_result_null(context);
     SqliteStatement select(FunctionRegistrar::state(context).db(),
-                           "SELECT DISTINCT DATA FROM LIBERACAO_FECHAMENTO WHERE CODIGO_EMPRESA = ?1 "
-                           "AND substr(DATA, 1, 10) >= ?2 AND REPROCESSADO = 0 ORDER BY DATA");
+        "SELECT DISTINCT DATA FROM LIBERACAO_FECHAMENTO WHERE CODIGO_EMPRESA = ?1 "
+        "AND substr(DATA, 1, 10) >= ?2 AND REPROCESSADO = 0 ORDER BY DATA");
     select.bindInt(1, *company);
     select.bindText(2, from->truncated().toText());
     QStringList days;
     while (select.step()) {
         const auto day = DateValue::parse(QByteArrayView(select.rawTextAt(0)));
         if (!day)
-            throw FunctionError(QStringLiteral("LIBERACAO_FECHAMENTO contém uma data inválida: '%1'")
-                                        .arg(select.textAt(0)));
+            throw FunctionError(
+                QStringLiteral("LIBERACAO_FECHAMENTO contém uma data inválida: '%1'").arg(select.textAt(0)));
         days << day->date().toString(QStringLiteral("dd/MM/yyyy"));
     }
     days.removeDuplicates();
-    SqlValue::setText(context, days.isEmpty() ? std::nullopt : std::optional(days.join(QStringLiteral(", "))));
+    SqlValue::setText(
+        context, days.isEmpty() ? std::nullopt : std::optional(days.join(QStringLiteral(", "))));
 }
 
 } // namespace

@@ -8,8 +8,7 @@ class FunctionRegistrar;
 // POSSUI_FILHOS(codigo_conta_contabil), SALDO_ANTERIOR(conta, data, filial_mais_um, x, y, z) and
 // VERIFICA_LIBERACAO(codigo_empresa, data); and SALDO_ANTERIOR_UNITS(conta, data, filial_mais_um),
 // the balance before rounding, in ten-thousandths (see ExactAmount).
-class AccountingFunctions
-{
+class AccountingFunctions {
 public:
     static void registerOn(FunctionRegistrar &registrar);
 };

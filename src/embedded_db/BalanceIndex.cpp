@@ -15,8 +15,7 @@ namespace mc {
 
 namespace {
 
-struct DailyTotal
-{
+struct DailyTotal {
     std::int64_t account;
     std::int64_t branch;
     int day;
@@ -83,9 +82,9 @@ void BalanceIndex::load(sqlite3 *db)
         const int day = text ? DateValue::dayKey(QByteArrayView(text)) : -1;
         if (day < 0)
             throw DatabaseError(QStringLiteral("SALDO_CONTA contém uma data inválida: '%1' (conta %2)")
-                                        .arg(select.textAt(2))
-                                        .arg(select.intAt(0)),
-                                QString::fromUtf8(selectTotals));
+                                    .arg(select.textAt(2))
+                                    .arg(select.intAt(0)),
+                QString::fromUtf8(selectTotals));
         DailyTotal total { select.intAt(0), select.intAt(1), day, 0, -1 };
         QString fault;
         const auto debit = unitsAt(select, day, 3, "TOTAL_DEBITO", &fault);
@@ -111,7 +110,8 @@ void BalanceIndex::load(sqlite3 *db)
     for (std::size_t i = 0; i < totals.size();) {
         Slot slot { totals[i].account, totals[i].branch, std::uint32_t(m_days.size()), 0, -1 };
         std::int64_t running = 0;
-        for (; i < totals.size() && totals[i].account == slot.account && totals[i].branch == slot.branch; ++i) {
+        for (; i < totals.size() && totals[i].account == slot.account && totals[i].branch == slot.branch;
+             ++i) {
             const DailyTotal &total = totals[i];
             if (slot.fault < 0) {
                 QString fault = total.fault >= 0 ? rowFaults.at(total.fault) : QString();

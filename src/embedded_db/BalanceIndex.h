@@ -12,8 +12,7 @@ namespace mc {
 // the days in ascending order with the running sum of (debit - credit) in exact ten-thousandths of
 // a currency unit (see ExactAmount), so the balance before a day is one hash look-up and one binary
 // search, summed before it is rounded.
-class BalanceIndex
-{
+class BalanceIndex {
 public:
     // Reads the whole of SALDO_CONTA; a null ID_FILIAL counts as the head office (0). A row that
     // cannot be summed exactly (a text amount, an amount or a running balance beyond the exact
@@ -29,8 +28,7 @@ private:
     // One (account, branch) pair and its run of days; an open-addressing table of these keeps a
     // look-up to one or two cache lines. An empty slot has end == 0. fault indexes m_faults, or is
     // -1 when every day of the pair sums exactly.
-    struct Slot
-    {
+    struct Slot {
         std::int64_t account = 0;
         std::int64_t branch = 0;
         std::uint32_t begin = 0;
@@ -44,7 +42,8 @@ private:
 
     std::size_t slotOf(std::int64_t account, std::int64_t branch) const
     {
-        const auto mixed = std::uint64_t(account) * 0x9E3779B97F4A7C15ULL ^ std::uint64_t(branch) * 0xC2B2AE3D27D4EB4FULL;
+        const auto mixed
+            = std::uint64_t(account) * 0x9E3779B97F4A7C15ULL ^ std::uint64_t(branch) * 0xC2B2AE3D27D4EB4FULL;
         return std::size_t(mixed >> 32) & m_mask;
     }
 

@@ -23,8 +23,7 @@ namespace mc {
 
 namespace {
 
-struct ServerSettings
-{
+struct ServerSettings {
     QMutex mutex;
     std::function<QDateTime()> clock;
     QString userName = QStringLiteral("KORVA");
@@ -54,12 +53,13 @@ sqlite3 *EmbeddedDatabase::nativeHandle(QSqlDatabase &db)
 {
     if (!db.isOpen())
         throw DatabaseError(QStringLiteral("A conexão com o banco de dados embutido não está aberta: %1")
-                                    .arg(db.lastError().text()),
-                            QString());
+                                .arg(db.lastError().text()),
+            QString());
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DatabaseError(QStringLiteral("A conexão não é de um banco de dados SQLite (driver %1)").arg(db.driverName()),
-                            QString());
+        throw DatabaseError(
+            QStringLiteral("A conexão não é de um banco de dados SQLite (driver %1)").arg(db.driverName()),
+            QString());
     sqlite3 *native = *static_cast<sqlite3 *const *>(handle.constData());
     if (!native)
         throw DatabaseError(QStringLiteral("A conexão SQLite não tem um identificador válido"), QString());

@@ -13,8 +13,7 @@ namespace mc {
 // open QSQLITE connection. In the sqlite dialect, objects carry their names without the schema
 // prefix (EMPRESA, CLAUSULA_IN, KORVA_SESSION, ...) and package routines are SQL functions called
 // without the package prefix (NIVEL, SALDO_ANTERIOR, GET_EMPRESA, ...).
-class EmbeddedDatabase
-{
+class EmbeddedDatabase {
 public:
     // Prepares an open QSQLITE connection to a database of this system for one session: pragmas
     // that bind only the connection (foreign keys, case-sensitive LIKE, a busy timeout), this

@@ -101,8 +101,7 @@ CREATE VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY;
 
 void EmbeddedSchema::addMissingColumns(sqlite3 *db)
 {
-    struct Column
-    {
+    struct Column {
         const char *table;
         const char *name;
         const char *addition;

@@ -9,8 +9,7 @@ namespace mc {
 // The embedded database's tables. Shared tables live in the main database file; the per-session
 // tables (host session rows, keyed value list, posting inconsistencies and their staging rows)
 // are TEMP tables, so every connection sees only its own rows.
-class EmbeddedSchema
-{
+class EmbeddedSchema {
 public:
     // Shared tables and the one-row DUAL, when missing. No secondary indexes.
     static void createTables(sqlite3 *db);

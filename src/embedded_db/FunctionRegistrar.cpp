@@ -18,10 +18,11 @@ void FunctionRegistrar::addBody(const char *name, int argCount, Kind kind, SqlFu
     const int flags = SQLITE_UTF8 | (kind == Kind::Deterministic ? SQLITE_DETERMINISTIC : 0);
     auto *userData = new std::shared_ptr<ConnectionState>(m_state);
     // On failure SQLite calls releaseState itself.
-    if (sqlite3_create_function_v2(m_db, name, argCount, flags, userData, body, nullptr, nullptr, releaseState)
+    if (sqlite3_create_function_v2(
+            m_db, name, argCount, flags, userData, body, nullptr, nullptr, releaseState)
         != SQLITE_OK)
         throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)),
-                            QStringLiteral("registro da função %1").arg(QString::fromUtf8(name)));
+            QStringLiteral("registro da função %1").arg(QString::fromUtf8(name)));
 }
 
 void FunctionRegistrar::addAggregateBody(

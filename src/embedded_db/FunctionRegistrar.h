@@ -13,19 +13,18 @@ using SqlFunctionBody = void (*)(sqlite3_context *, int, sqlite3_value **);
 // its user data; the state lives until SQLite drops the last function that refers to it (when the
 // connection closes or the functions are registered again). No exception leaves a function body:
 // it becomes the statement's error.
-class FunctionRegistrar
-{
+class FunctionRegistrar {
 public:
     FunctionRegistrar(sqlite3 *db, std::shared_ptr<ConnectionState> state)
-        : m_db(db), m_state(std::move(state))
+        : m_db(db)
+        , m_state(std::move(state))
     {
     }
 
     enum class Kind { Deterministic, Volatile };
 
     // argCount -1 takes any number of arguments.
-    template <SqlFunctionBody Body>
-    void add(const char *name, int argCount, Kind kind)
+    template <SqlFunctionBody Body> void add(const char *name, int argCount, Kind kind)
     {
         addBody(name, argCount, kind, &guarded<Body>);
     }

@@ -23,11 +23,13 @@ std::int64_t maxId(sqlite3 *db, const char *sql)
 } // namespace
 
 LedgerWriter::LedgerWriter(sqlite3 *db)
-    : m_db(db),
-      m_insertEntry(db, "INSERT INTO LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL, DATA, CODIGO_EMPRESA, ORIGEM, "
-                        "HISTORICO, NUMERO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
-      m_insertLine(db, "INSERT INTO ITEM_LANCAMENTO_CONTABIL (ID_ITEM, ID_LANCAMENTO_CONTABIL, "
-                       "CODIGO_CONTA_CONTABIL, TIPO, VALOR, ID_FILIAL) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+    : m_db(db)
+    , m_insertEntry(db,
+          "INSERT INTO LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL, DATA, CODIGO_EMPRESA, ORIGEM, "
+          "HISTORICO, NUMERO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+    , m_insertLine(db,
+          "INSERT INTO ITEM_LANCAMENTO_CONTABIL (ID_ITEM, ID_LANCAMENTO_CONTABIL, "
+          "CODIGO_CONTA_CONTABIL, TIPO, VALOR, ID_FILIAL) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
 {
     m_nextEntryId = maxId(db, "SELECT IFNULL(MAX(ID_LANCAMENTO_CONTABIL), 0) FROM LANCAMENTO_CONTABIL") + 1;
     m_nextLineId = maxId(db, "SELECT IFNULL(MAX(ID_ITEM), 0) FROM ITEM_LANCAMENTO_CONTABIL") + 1;
@@ -37,22 +39,25 @@ const QByteArray &LedgerWriter::dateText(QDate date)
 {
     auto found = m_dateTexts.find(date.toJulianDay());
     if (found == m_dateTexts.end())
-        found = m_dateTexts.emplace(date.toJulianDay(), date.toString(QStringLiteral("yyyy-MM-dd")).toLatin1()).first;
+        found
+            = m_dateTexts.emplace(date.toJulianDay(), date.toString(QStringLiteral("yyyy-MM-dd")).toLatin1())
+                  .first;
     return found->second;
 }
 
 std::int64_t LedgerWriter::addEntry(QDate date, std::int64_t company, int origin, const QByteArray &history,
-                                    std::span<const LedgerLine> lines, const QByteArray &number)
+    std::span<const LedgerLine> lines, const QByteArray &number)
 {
     if (lines.size() < 2)
-        throw Error(QStringLiteral("Lançamento de %1 com menos de duas linhas").arg(date.toString(QStringLiteral("dd/MM/yyyy"))));
+        throw Error(QStringLiteral("Lançamento de %1 com menos de duas linhas")
+                        .arg(date.toString(QStringLiteral("dd/MM/yyyy"))));
     std::int64_t balance = 0;
     for (const LedgerLine &line : lines)
         balance += line.debit ? line.cents : -line.cents;
     if (balance != 0)
         throw Error(QStringLiteral("Lançamento desbalanceado em %1: diferença de %2 centavos")
-                            .arg(date.toString(QStringLiteral("dd/MM/yyyy")))
-                            .arg(balance));
+                        .arg(date.toString(QStringLiteral("dd/MM/yyyy")))
+                        .arg(balance));
 
     const std::int64_t entryId = m_nextEntryId++;
     m_insertEntry.bindInt(1, entryId);
@@ -80,14 +85,14 @@ std::int64_t LedgerWriter::addEntry(QDate date, std::int64_t company, int origin
         else
             m_insertLine.bindInt(6, line.branch);
         m_insertLine.run();
-        m_postings.push_back({ line.account, line.branch, day, line.debit ? line.cents : 0,
-                               line.debit ? 0 : line.cents });
+        m_postings.push_back(
+            { line.account, line.branch, day, line.debit ? line.cents : 0, line.debit ? 0 : line.cents });
     }
     return entryId;
 }
 
-std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> LedgerWriter::movementBetween(QDate from,
-                                                                                            QDate to) const
+std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> LedgerWriter::movementBetween(
+    QDate from, QDate to) const
 {
     const int first = dayKeyOf(from);
     const int last = dayKeyOf(to);
@@ -104,18 +109,19 @@ void LedgerWriter::writeDailyTotals()
     std::sort(m_postings.begin(), m_postings.end(), [](const DailyPosting &a, const DailyPosting &b) {
         return std::tie(a.account, a.branch, a.day) < std::tie(b.account, b.branch, b.day);
     });
-    SqliteStatement upsert(m_db, "INSERT INTO SALDO_CONTA (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, TOTAL_DEBITO, "
-                                 "TOTAL_CREDITO) VALUES (?1, ?2, ?3, ?4, ?5) "
-                                 "ON CONFLICT (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA) DO UPDATE SET "
-                                 "TOTAL_DEBITO = round(TOTAL_DEBITO + excluded.TOTAL_DEBITO, 2), "
-                                 "TOTAL_CREDITO = round(TOTAL_CREDITO + excluded.TOTAL_CREDITO, 2)");
+    SqliteStatement upsert(m_db,
+        "INSERT INTO SALDO_CONTA (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, TOTAL_DEBITO, "
+        "TOTAL_CREDITO) VALUES (?1, ?2, ?3, ?4, ?5) "
+        "ON CONFLICT (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA) DO UPDATE SET "
+        "TOTAL_DEBITO = round(TOTAL_DEBITO + excluded.TOTAL_DEBITO, 2), "
+        "TOTAL_CREDITO = round(TOTAL_CREDITO + excluded.TOTAL_CREDITO, 2)");
     for (std::size_t i = 0; i < m_postings.size();) {
         const DailyPosting &first = m_postings[i];
         std::int64_t debit = 0;
         std::int64_t credit = 0;
         std::size_t j = i;
-        for (; j < m_postings.size() && m_postings[j].account == first.account && m_postings[j].branch == first.branch
-               && m_postings[j].day == first.day;
+        for (; j < m_postings.size() && m_postings[j].account == first.account
+             && m_postings[j].branch == first.branch && m_postings[j].day == first.day;
              ++j) {
             debit += m_postings[j].debitCents;
             credit += m_postings[j].creditCents;

@@ -17,8 +17,7 @@ namespace mc {
 
 // One line of an accounting entry: the account, the side, the amount in cents (positive) and the
 // branch identifier (0 for the head office, stored as a null ID_FILIAL).
-struct LedgerLine
-{
+struct LedgerLine {
     std::int64_t account;
     bool debit;
     std::int64_t cents;
@@ -28,15 +27,14 @@ struct LedgerLine
 // Writes balanced entries and their lines through prepared statements, and keeps the daily totals
 // per account and branch so that SALDO_CONTA can be written to match the lines exactly. The caller
 // owns the transaction.
-class LedgerWriter
-{
+class LedgerWriter {
 public:
     explicit LedgerWriter(sqlite3 *db);
 
     // Writes one entry; its debits must equal its credits. The number is the entry's own number in
     // the company's books, null when empty. Returns the entry's identifier.
     std::int64_t addEntry(QDate date, std::int64_t company, int origin, const QByteArray &history,
-                          std::span<const LedgerLine> lines, const QByteArray &number = QByteArray());
+        std::span<const LedgerLine> lines, const QByteArray &number = QByteArray());
 
     // Movement (debits minus credits, in cents) per account and branch of the lines written since
     // the last writeDailyTotals() and dated from..to, both included.
@@ -47,8 +45,7 @@ public:
     void writeDailyTotals();
 
 private:
-    struct DailyPosting
-    {
+    struct DailyPosting {
         std::int64_t account;
         std::int64_t branch;
         int day; // yyyymmdd

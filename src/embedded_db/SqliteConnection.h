@@ -8,8 +8,7 @@ namespace mc {
 
 // A raw SQLite connection of our own (for bulk loading, outside Qt's connection registry), closed
 // on destruction. Opening creates the file when missing; failures raise DatabaseError.
-class SqliteConnection
-{
+class SqliteConnection {
 public:
     // A connection used by one thread only may skip SQLite's locking of every call.
     enum class Threads { Shared, One };

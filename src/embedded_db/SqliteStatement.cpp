@@ -6,7 +6,9 @@
 
 namespace mc {
 
-SqliteStatement::SqliteStatement(sqlite3 *db, const char *sql) : m_db(db), m_sql(sql)
+SqliteStatement::SqliteStatement(sqlite3 *db, const char *sql)
+    : m_db(db)
+    , m_sql(sql)
 {
     if (sqlite3_prepare_v2(m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
         fail();
@@ -77,8 +79,7 @@ bool SqliteStatement::step()
 
 void SqliteStatement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
     reset();
 }
 

@@ -11,8 +11,7 @@ namespace mc {
 
 // A prepared statement on a raw SQLite connection, finalized on destruction. Every failure is
 // raised as a DatabaseError carrying SQLite's message and the statement text.
-class SqliteStatement
-{
+class SqliteStatement {
 public:
     SqliteStatement(sqlite3 *db, const char *sql);
     ~SqliteStatement();

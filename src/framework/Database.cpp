@@ -9,7 +9,9 @@
 
 namespace mc {
 
-Database::Database(QString databaseName, QObject *parent) : QObject(parent), m_databaseName(std::move(databaseName))
+Database::Database(QString databaseName, QObject *parent)
+    : QObject(parent)
+    , m_databaseName(std::move(databaseName))
 {
     DatabaseRegistry::add(this);
 }
@@ -24,7 +26,8 @@ Database::~Database()
 void Database::setParams(const QStringList &params)
 {
     if (m_attached)
-        throw Error(QStringLiteral("Os parâmetros do banco de dados não podem mudar enquanto ele está conectado."));
+        throw Error(
+            QStringLiteral("Os parâmetros do banco de dados não podem mudar enquanto ele está conectado."));
     m_params = params;
 }
 

@@ -83,7 +83,8 @@ QString FieldValue::asString() const
     case DataType::DateTime:
         return format.dateTimeToString(asDateTime());
     case DataType::Float:
-        return m_value.typeId() == QMetaType::QString ? m_value.toString() : format.floatToString(m_value.toDouble());
+        return m_value.typeId() == QMetaType::QString ? m_value.toString()
+                                                      : format.floatToString(m_value.toDouble());
     default:
         if (m_value.typeId() == QMetaType::Double)
             return format.floatToString(m_value.toDouble());

@@ -124,7 +124,11 @@ QString serverMessage(const QSqlError &error)
 
 } // namespace
 
-Query::Query(QObject *parent, QString databaseName) : QObject(parent), m_databaseName(std::move(databaseName)) {}
+Query::Query(QObject *parent, QString databaseName)
+    : QObject(parent)
+    , m_databaseName(std::move(databaseName))
+{
+}
 
 Query::~Query()
 {
@@ -239,8 +243,9 @@ void Query::bindAll(QSqlQuery &query, const QStringList &occurrences)
     const bool embedded = dialect == SqlDialect::Sqlite;
     for (int i = 0; i < occurrences.size(); ++i) {
         const QueryParam &param = paramByName(occurrences.at(i));
-        QVariant value = embedded ? embeddedValue(param)
-                                  : dialect == SqlDialect::Postgresql ? serverValue(param) : param.value();
+        QVariant value = embedded               ? embeddedValue(param)
+            : dialect == SqlDialect::Postgresql ? serverValue(param)
+                                                : param.value();
         if (value.isNull())
             value = QVariant(embedded ? QMetaType(QMetaType::QString) : metaTypeOf(param.dataType()));
         query.bindValue(i, value);
@@ -360,7 +365,7 @@ void Query::execSql()
     // production server takes a block as a whole.
     const QStringList pieces = dialectOf(connection) == SqlDialect::Sqlite
         ? SqlParameterParser::splitStatements(sqlText())
-        : QStringList{sqlText()};
+        : QStringList { sqlText() };
     for (const QString &piece : pieces) {
         const auto parsed = SqlParameterParser::parse(piece);
         QSqlQuery query(connection);
@@ -370,8 +375,7 @@ void Query::execSql()
         if (!query.exec())
             raise(serverMessage(query.lastError()));
         // Procedure calls written as a select run to the end so every error surfaces.
-        while (query.isSelect() && query.next()) {
-        }
+        while (query.isSelect() && query.next()) { }
         if (query.isSelect() && query.lastError().isValid())
             raise(serverMessage(query.lastError()));
     }
@@ -411,8 +415,7 @@ void Query::next()
 void Query::moveTo(int row)
 {
     ensureOpen();
-    while (row >= m_discarded + int(m_rows.size()) && fetchOne()) {
-    }
+    while (row >= m_discarded + int(m_rows.size()) && fetchOne()) { }
     if (row < m_discarded || row >= m_discarded + int(m_rows.size()))
         throw Error(QStringLiteral("Registro %1 fora da consulta.").arg(row));
     m_current = row;
@@ -429,8 +432,7 @@ int Query::fetchMore(int count)
 
 void Query::fetchAll()
 {
-    while (fetchOne()) {
-    }
+    while (fetchOne()) { }
 }
 
 int Query::fieldIndex(const QString &name) const
@@ -483,7 +485,8 @@ void Query::setValueAt(int row, int index, const QVariant &value)
     if (local < 0 || local >= int(m_rows.size()) || index < 0 || index >= m_fieldNames.size())
         throw Error(QStringLiteral("Registro %1 fora da consulta.").arg(row));
     const auto key = std::make_pair(row, index);
-    const bool saved = std::any_of(m_originals.begin(), m_originals.end(), [&](const auto &e) { return e.first == key; });
+    const bool saved
+        = std::any_of(m_originals.begin(), m_originals.end(), [&](const auto &e) { return e.first == key; });
     if (!saved)
         m_originals.emplace_back(key, m_rows[local][index]);
     m_rows[local][index] = value;

@@ -23,8 +23,7 @@ class Database;
 // the caller moves through them and kept (unless unidirectional), so grids can show what has been
 // fetched and ask for more. Edits to fetched rows are possible only with cached updates on and
 // never reach the database.
-class Query : public QObject
-{
+class Query : public QObject {
     Q_OBJECT
 public:
     explicit Query(QObject *parent = nullptr, QString databaseName = QStringLiteral("Data_Base"));
@@ -48,8 +47,8 @@ public:
     // The dialect of this query's database (connecting it when needed).
     SqlDialect dialect() const;
     // A query of its own holding one of the library's statements, for one operation.
-    static std::unique_ptr<Query> forStatement(const QString &statementName,
-                                               const QString &databaseName = QStringLiteral("Data_Base"));
+    static std::unique_ptr<Query> forStatement(
+        const QString &statementName, const QString &databaseName = QStringLiteral("Data_Base"));
 
     // --- parameters (names matched without regard to case)
     const std::vector<QueryParam> &params() const { return m_params; }

@@ -22,8 +22,7 @@ namespace Library {
 namespace {
 
 // Destroys a shared object after clearing the global reference that held it.
-template<typename T>
-void release(T *&reference)
+template <typename T> void release(T *&reference)
 {
     T *object = reference;
     reference = nullptr;
@@ -117,8 +116,7 @@ void openReport(bool modal)
     const QDateTime local = QDateTime::currentDateTime();
     if (clocksDisagree(server, local)) {
         application.dialogs().message(mc::Dialogs::Icon::Warning, application.title(),
-                                      QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
-                                      mc::Dialogs::Ok);
+            QStringLiteral("Data/hora do servidor é muito diferente do computador local."), mc::Dialogs::Ok);
     } else {
         form->exec();
     }

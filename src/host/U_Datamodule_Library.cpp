@@ -31,7 +31,8 @@ const char *const kOwnConnection = "movcontabil-own";
 
 } // namespace
 
-TDataModule_Library::TDataModule_Library(QObject *owner) : QObject(owner)
+TDataModule_Library::TDataModule_Library(QObject *owner)
+    : QObject(owner)
 {
     setObjectName(QStringLiteral("DataModule_Library"));
     Database1 = new mc::Database(QStringLiteral("Data_Base"), this);
@@ -42,16 +43,17 @@ TDataModule_Library::TDataModule_Library(QObject *owner) : QObject(owner)
     // The parameter list a connection of our own is opened with; the host's session rows replace
     // it when the host hands over its connection.
     const mc::ConnectionSettings settings = mc::ConnectionSettings::load();
-    Database1->setParams({
-        QStringLiteral("SERVER NAME=") + settings.server, QStringLiteral("NET PROTOCOL=TNS"),
-        QStringLiteral("OPEN MODE=READ/WRITE"), QStringLiteral("SCHEMA CACHE SIZE=8"),
-        QStringLiteral("LANGDRIVER=BLLT1PT0"), QStringLiteral("SQLQRYMODE=SERVER"),
-        QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"), QStringLiteral("SCHEMA CACHE TIME=-1"),
-        QStringLiteral("MAX ROWS=-1"), QStringLiteral("BATCH COUNT=200"), QStringLiteral("ENABLE SCHEMA CACHE=FALSE"),
-        QStringLiteral("SCHEMA CACHE DIR="), QStringLiteral("ENABLE BCD=FALSE"), QStringLiteral("ENABLE INTEGERS=FALSE"),
-        QStringLiteral("LIST SYNONYMS=NONE"), QStringLiteral("ROWSET SIZE=20"), QStringLiteral("BLOBS TO CACHE=6144"),
-        QStringLiteral("BLOB SIZE=8192"), QStringLiteral("USER NAME=") + settings.user,
-        QStringLiteral("DEFAULT COMPANY=1")});
+    Database1->setParams(
+        { QStringLiteral("SERVER NAME=") + settings.server, QStringLiteral("NET PROTOCOL=TNS"),
+            QStringLiteral("OPEN MODE=READ/WRITE"), QStringLiteral("SCHEMA CACHE SIZE=8"),
+            QStringLiteral("LANGDRIVER=BLLT1PT0"), QStringLiteral("SQLQRYMODE=SERVER"),
+            QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"), QStringLiteral("SCHEMA CACHE TIME=-1"),
+            QStringLiteral("MAX ROWS=-1"), QStringLiteral("BATCH COUNT=200"),
+            QStringLiteral("ENABLE SCHEMA CACHE=FALSE"), QStringLiteral("SCHEMA CACHE DIR="),
+            QStringLiteral("ENABLE BCD=FALSE"), QStringLiteral("ENABLE INTEGERS=FALSE"),
+            QStringLiteral("LIST SYNONYMS=NONE"), QStringLiteral("ROWSET SIZE=20"),
+            QStringLiteral("BLOBS TO CACHE=6144"), QStringLiteral("BLOB SIZE=8192"),
+            QStringLiteral("USER NAME=") + settings.user, QStringLiteral("DEFAULT COMPANY=1") });
     Database1->setConnectionOpener([this](const QStringList &params) { return openOwnConnection(params); });
     Database1->setAfterConnect([this](mc::Database &database) { Database1AfterConnect(database); });
 }
@@ -70,7 +72,8 @@ void TDataModule_Library::setProgramFolder(const QString &folder)
 
 QString TDataModule_Library::programFolder()
 {
-    return programFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : programFolderOverride();
+    return programFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath()
+                                             : programFolderOverride();
 }
 
 void TDataModule_Library::DataModuleCreate()
@@ -89,7 +92,8 @@ QString TDataModule_Library::openOwnConnection(const QStringList &params)
     const QString name = QString::fromLatin1(kOwnConnection);
     QString server;
     for (const QString &line : params) {
-        if (line.section(QLatin1Char('='), 0, 0).compare(QLatin1String("SERVER NAME"), Qt::CaseInsensitive) == 0)
+        if (line.section(QLatin1Char('='), 0, 0).compare(QLatin1String("SERVER NAME"), Qt::CaseInsensitive)
+            == 0)
             server = line.section(QLatin1Char('='), 1);
     }
     if (server.isEmpty())
@@ -131,14 +135,16 @@ void TDataModule_Library::Database1AfterConnect(mc::Database &database)
         const QString password = mc::ConnectionSettings::load().rolePassword;
         static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]+$"));
         if (!plain.match(password).hasMatch())
-            throw mc::Error(QStringLiteral("A senha do papel do banco de dados não está configurada corretamente."));
+            throw mc::Error(
+                QStringLiteral("A senha do papel do banco de dados não está configurada corretamente."));
         query.setSqlText(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY ") + password);
         query.execSql();
     }
     query.setSql(mc::Statements::lines(QStringLiteral("SetNlsParameters"), dialect));
     query.execSql();
     bool ok = false;
-    double company = mc::FormatSettings::instance().stringToFloat(database.paramValue(QStringLiteral("DEFAULT COMPANY")), &ok);
+    double company = mc::FormatSettings::instance().stringToFloat(
+        database.paramValue(QStringLiteral("DEFAULT COMPANY")), &ok);
     if (!ok)
         company = 1;
     query.setSql(mc::Statements::lines(QStringLiteral("SetCompany"), dialect));

@@ -17,7 +17,8 @@ namespace mc {
 
 TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner) : SearchDialog(owner, QStringLiteral("DBGrid1"))
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
+    : SearchDialog(owner, QStringLiteral("DBGrid1"))
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     resize(720, 420);
@@ -26,7 +27,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner) : SearchDialog(owner, QSt
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *panelLayout = new QHBoxLayout(Panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    m_filter = std::make_unique<FilterControls>(Panel1, panelLayout, SearchQueryComposer::operatorsContendoFirst());
+    m_filter = std::make_unique<FilterControls>(
+        Panel1, panelLayout, SearchQueryComposer::operatorsContendoFirst());
     B_Pesquisa = new QToolButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
@@ -37,27 +39,27 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner) : SearchDialog(owner, QSt
 
     PopupMenu1 = addMenu(QStringLiteral("PopupMenu1"));
     Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                             QKeySequence(Qt::Key_F3), [this] { B_PesquisaClick(); });
+        QKeySequence(Qt::Key_F3), [this] { B_PesquisaClick(); });
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                [this] { B_OKClick(); });
-    addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape),
-                [this] { B_CancelaClick(); });
+        [this] { B_OKClick(); });
+    addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+        QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
     m_router->attach(this, PopupMenu1);
     m_router->attach(m_grid, PopupMenu1);
     PopupMenu2 = addMenu(QStringLiteral("PopupMenu2"));
-    addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"), QKeySequence(Qt::Key_Return),
-                [this] { Localizar1Click(); });
+    addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
+        QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
     m_router->attach(Panel1, PopupMenu2);
 
     connect(B_Pesquisa, &QToolButton::clicked, this, [this] { run([this] { B_PesquisaClick(); }); });
     connect(m_grid, &SearchGridView::gridDoubleClicked, this, [this] { run([this] { B_OKClick(); }); });
     connect(m_grid, &SearchGridView::titleClicked, this,
-            [this](int column) { run([this, column] { DBGrid1TitleClick(column); }); });
+        [this](int column) { run([this, column] { DBGrid1TitleClick(column); }); });
 }
 
-QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                  pgStyle Style)
+QVariant TF_PesquisaGlobal2::Open(
+    const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style)
 {
     const auto closing = qScopeGuard([this] { closeQuery(); });
     m_query->close();

@@ -27,7 +27,8 @@ bool isRowAddress(const QString &name)
 
 } // namespace
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner) : SearchDialog(owner, QStringLiteral("DBGrid1"))
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner)
+    : SearchDialog(owner, QStringLiteral("DBGrid1"))
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     resize(720, 420);
@@ -40,34 +41,36 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner) : SearchDialog(owner, QSt
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *panelLayout = new QHBoxLayout(Panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    m_filter = std::make_unique<FilterControls>(Panel1, panelLayout, SearchQueryComposer::operatorsIniciadoFirst());
+    m_filter = std::make_unique<FilterControls>(
+        Panel1, panelLayout, SearchQueryComposer::operatorsIniciadoFirst());
     m_layout->addWidget(Panel1);
     m_layout->addWidget(m_grid, 1);
 
     PopupMenu1 = addMenu(QStringLiteral("PopupMenu1"));
     Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
-                             QKeySequence(Qt::Key_F3), [this] { B_LocalizaClick(); });
+        QKeySequence(Qt::Key_F3), [this] { B_LocalizaClick(); });
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                [this] { B_OKClick(); });
-    addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape),
-                [this] { B_CancelaClick(); });
+        [this] { B_OKClick(); });
+    addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+        QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
     m_router->attach(this, PopupMenu1);
     m_router->attach(m_grid, PopupMenu1);
     PopupMenu2 = addMenu(QStringLiteral("PopupMenu2"));
-    addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"), QKeySequence(Qt::Key_Return),
-                [this] { Localizar1Click(); });
+    addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
+        QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
     m_router->attach(m_filter->Word_Search, PopupMenu2);
 
     connect(B_Localiza, &QToolButton::clicked, this, [this] { run([this] { B_LocalizaClick(); }); });
-    connect(m_filter->Word_Search, &QLineEdit::textChanged, this, [this] { run([this] { Word_SearchChange(); }); });
+    connect(m_filter->Word_Search, &QLineEdit::textChanged, this,
+        [this] { run([this] { Word_SearchChange(); }); });
     connect(m_grid, &SearchGridView::gridDoubleClicked, this, [this] { run([this] { B_OKClick(); }); });
     connect(m_grid, &SearchGridView::titleClicked, this,
-            [this](int column) { run([this, column] { DBGrid1TitleClick(column); }); });
+        [this](int column) { run([this, column] { DBGrid1TitleClick(column); }); });
 }
 
 QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                  pgStyle Style, const QString &OrderField)
+    pgStyle Style, const QString &OrderField)
 {
     const auto closing = qScopeGuard([this] { closeQuery(); });
     m_query->close();

@@ -40,12 +40,13 @@ QToolButton *glyphButton(QWidget *parent, const QString &name, const QString &hi
 
 } // namespace
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner) : SearchDialog(owner, QStringLiteral("cxGrid1"))
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
+    : SearchDialog(owner, QStringLiteral("cxGrid1"))
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     resize(760, 460);
     m_query->setCachedUpdates(true);
-    m_model->setEditableColumns({0});
+    m_model->setEditableColumns({ 0 });
 
     B_Localiza = addToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
     B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
@@ -55,7 +56,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner) : SearchDialo
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *panelLayout = new QHBoxLayout(Panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    m_filter = std::make_unique<FilterControls>(Panel1, panelLayout, SearchQueryComposer::operatorsIniciadoFirst());
+    m_filter = std::make_unique<FilterControls>(
+        Panel1, panelLayout, SearchQueryComposer::operatorsIniciadoFirst());
     m_layout->addWidget(Panel1);
 
     pnlAtivo = new QWidget(this);
@@ -77,16 +79,20 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner) : SearchDialo
     m_grid->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     m_grid->setModel(m_selection);
     m_grid->setItemDelegate(new SelectionCellDelegate(
-        m_selection, [this] { return m_activeStateShown; }, [this](int row) { return ativoText(row); }, m_grid));
+        m_selection, [this] { return m_activeStateShown; }, [this](int row) { return ativoText(row); },
+        m_grid));
     m_layout->addWidget(m_grid, 1);
 
     pnlMultiplasSelecao = new QWidget(this);
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
     auto *multiLayout = new QHBoxLayout(pnlMultiplasSelecao);
     multiLayout->setContentsMargins(0, 0, 0, 0);
-    b_SelecionarTodos = glyphButton(pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"), QStringLiteral("Selecionar Todos"));
-    b_DesmarcarTodos = glyphButton(pnlMultiplasSelecao, QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Desmarcar Todos"));
-    b_InverterSelecao = glyphButton(pnlMultiplasSelecao, QStringLiteral("b_InverterSelecao"), QStringLiteral("Inverter Seleção"));
+    b_SelecionarTodos = glyphButton(
+        pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"), QStringLiteral("Selecionar Todos"));
+    b_DesmarcarTodos = glyphButton(
+        pnlMultiplasSelecao, QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Desmarcar Todos"));
+    b_InverterSelecao = glyphButton(
+        pnlMultiplasSelecao, QStringLiteral("b_InverterSelecao"), QStringLiteral("Inverter Seleção"));
     multiLayout->addWidget(b_SelecionarTodos);
     multiLayout->addWidget(b_DesmarcarTodos);
     multiLayout->addWidget(b_InverterSelecao);
@@ -95,30 +101,32 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner) : SearchDialo
 
     PopupMenu1 = addMenu(QStringLiteral("PopupMenu1"));
     Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
-                             QKeySequence(Qt::Key_F3), [this] { B_LocalizaClick(); });
+        QKeySequence(Qt::Key_F3), [this] { B_LocalizaClick(); });
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                [this] { B_OKClick(); });
-    addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape),
-                [this] { B_CancelaClick(); });
+        [this] { B_OKClick(); });
+    addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+        QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
     m_router->attach(this, PopupMenu1);
     m_router->attach(m_grid, PopupMenu1);
     PopupMenu2 = addMenu(QStringLiteral("PopupMenu2"));
-    addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"), QKeySequence(Qt::Key_Return),
-                [this] { Localizar1Click(); });
+    addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
+        QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
     m_router->attach(m_filter->Word_Search, PopupMenu2);
 
     connect(B_Localiza, &QToolButton::clicked, this, [this] { run([this] { B_LocalizaClick(); }); });
     connect(chkAtivos, &QCheckBox::clicked, this, [this] { run([this] { B_LocalizaClick(); }); });
     connect(chkInativos, &QCheckBox::clicked, this, [this] { run([this] { B_LocalizaClick(); }); });
-    connect(m_filter->Word_Search, &QLineEdit::textChanged, this, [this] { run([this] { Word_SearchChange(); }); });
-    connect(m_grid, &SearchGridView::gridDoubleClicked, this, [this] { run([this] { cxGrid1DBTableView1DblClick(); }); });
+    connect(m_filter->Word_Search, &QLineEdit::textChanged, this,
+        [this] { run([this] { Word_SearchChange(); }); });
+    connect(m_grid, &SearchGridView::gridDoubleClicked, this,
+        [this] { run([this] { cxGrid1DBTableView1DblClick(); }); });
     connect(b_SelecionarTodos, &QToolButton::clicked, this,
-            [this] { run([this] { changeTicks(SelectionResults::TickAction::Tick); }); });
+        [this] { run([this] { changeTicks(SelectionResults::TickAction::Tick); }); });
     connect(b_DesmarcarTodos, &QToolButton::clicked, this,
-            [this] { run([this] { changeTicks(SelectionResults::TickAction::Untick); }); });
+        [this] { run([this] { changeTicks(SelectionResults::TickAction::Untick); }); });
     connect(b_InverterSelecao, &QToolButton::clicked, this,
-            [this] { run([this] { changeTicks(SelectionResults::TickAction::Invert); }); });
+        [this] { run([this] { changeTicks(SelectionResults::TickAction::Invert); }); });
 
     InicializarParametros();
 }
@@ -174,7 +182,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::results()
     if (multi)
         return SelectionResults::ticked(*m_query, m_plan->selField(), resultField);
     if (!m_query->isActive())
-        return QStringList{QString()};
+        return QStringList { QString() };
     return SelectionResults::current(*m_query, m_grid->currentRow(), resultField - 1);
 }
 
@@ -233,8 +241,7 @@ void TF_PesquisaGlobal5Report::search(bool atShow)
 {
     if (m_activeStateShown && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
         Application::instance().dialogs().message(Dialogs::Icon::Information, Application::instance().title(),
-                                                  QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
-                                                  Dialogs::Ok, this);
+            QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), Dialogs::Ok, this);
         return;
     }
     {
@@ -243,8 +250,8 @@ void TF_PesquisaGlobal5Report::search(bool atShow)
         QStringList lines
             = SearchLineEditor::withFilter(m_query->sql(), m_filter->filterLine(m_query->dialect()));
         if (m_activeStateShown)
-            lines << SearchQueryComposer::activeStateClause(parametrosPesquisa.nomeCampoAtivo, chkAtivos->isChecked(),
-                                                            chkInativos->isChecked());
+            lines << SearchQueryComposer::activeStateClause(
+                parametrosPesquisa.nomeCampoAtivo, chkAtivos->isChecked(), chkInativos->isChecked());
         m_query->close();
         m_query->setSql(lines);
         openQuery();
@@ -276,7 +283,8 @@ void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick()
     if (m_selection->multipleSelection()) {
         const int row = m_grid->currentRow();
         if (row >= 0)
-            m_selection->setData(m_selection->index(row, m_plan->selField()), Qt::Checked, Qt::CheckStateRole);
+            m_selection->setData(
+                m_selection->index(row, m_plan->selField()), Qt::Checked, Qt::CheckStateRole);
     }
     B_OKClick();
 }

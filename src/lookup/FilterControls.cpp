@@ -11,8 +11,7 @@ namespace mc {
 
 namespace {
 
-template<typename Widget>
-Widget *named(QWidget *panel, const QString &name)
+template <typename Widget> Widget *named(QWidget *panel, const QString &name)
 {
     auto *widget = new Widget(panel);
     widget->setObjectName(name);
@@ -22,12 +21,12 @@ Widget *named(QWidget *panel, const QString &name)
 } // namespace
 
 FilterControls::FilterControls(QWidget *panel, QBoxLayout *layout, const QStringList &operators)
-    : Word_Search(named<QLineEdit>(panel, QStringLiteral("Word_Search"))),
-      ComboBox1(named<QComboBox>(panel, QStringLiteral("ComboBox1"))),
-      ComboBox2(named<QComboBox>(panel, QStringLiteral("ComboBox2"))),
-      RadioMaiuscula(named<QRadioButton>(panel, QStringLiteral("RadioMaiuscula"))),
-      RadioMinuscula(named<QRadioButton>(panel, QStringLiteral("RadioMinuscula"))),
-      RadioIdentico(named<QRadioButton>(panel, QStringLiteral("RadioIdentico")))
+    : Word_Search(named<QLineEdit>(panel, QStringLiteral("Word_Search")))
+    , ComboBox1(named<QComboBox>(panel, QStringLiteral("ComboBox1")))
+    , ComboBox2(named<QComboBox>(panel, QStringLiteral("ComboBox2")))
+    , RadioMaiuscula(named<QRadioButton>(panel, QStringLiteral("RadioMaiuscula")))
+    , RadioMinuscula(named<QRadioButton>(panel, QStringLiteral("RadioMinuscula")))
+    , RadioIdentico(named<QRadioButton>(panel, QStringLiteral("RadioIdentico")))
 {
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ComboBox1->setMinimumContentsLength(12);

@@ -17,8 +17,7 @@ namespace mc {
 // The controls of a column search: the search box Word_Search, the search-column list ComboBox1,
 // the operator list ComboBox2 and the case buttons "&Maiúsculas" (checked), "Mi&núsculas" and
 // "&Idêntico". The widgets belong to the panel they are built in.
-class FilterControls
-{
+class FilterControls {
 public:
     FilterControls(QWidget *panel, QBoxLayout *layout, const QStringList &operators);
 

@@ -16,7 +16,8 @@
 
 namespace mc {
 
-SearchDialog::SearchDialog(QWidget *owner, const QString &gridName) : QDialog(owner)
+SearchDialog::SearchDialog(QWidget *owner, const QString &gridName)
+    : QDialog(owner)
 {
     setWindowTitle(QStringLiteral("Pesquisa "));
     m_query = new Query(this);
@@ -75,8 +76,8 @@ QMenu *SearchDialog::addMenu(const QString &name)
     return menu;
 }
 
-QAction *SearchDialog::addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key,
-                                   std::function<void()> handler)
+QAction *SearchDialog::addMenuItem(QMenu *menu, const QString &name, const QString &caption,
+    const QKeySequence &key, std::function<void()> handler)
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);

@@ -24,8 +24,7 @@ class SearchGridView;
 //
 // Every handler runs guarded: a database error reaches the application's error handling and the
 // dialog stays open.
-class SearchDialog : public QDialog
-{
+class SearchDialog : public QDialog {
     Q_OBJECT
 public:
     Query &query() const { return *m_query; }
@@ -41,7 +40,7 @@ protected:
     // Shows the query as it stands, on its first row.
     void refreshGrid();
     // Runs after every refresh of the list, before the first row is made current.
-    virtual void gridRefreshed() {}
+    virtual void gridRefreshed() { }
     // After a search: on exactly one row, accept it; on two or more, go back to the first row and
     // end the user's action silently (mc::SilentAbort), so nothing after the search runs.
     void acceptSingleMatch();
@@ -54,7 +53,7 @@ protected:
     QToolButton *addToolButton(const QString &name, const QString &caption);
     QMenu *addMenu(const QString &name);
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key,
-                         std::function<void()> handler);
+        std::function<void()> handler);
     void centerOnScreen();
     // Centres the dialog on the window it was opened from.
     void centerOnCaller();
@@ -62,7 +61,7 @@ protected:
     void run(const std::function<void()> &handler);
 
     // The show step of the dialog.
-    virtual void FormShow() {}
+    virtual void FormShow() { }
     void B_OKClick();
     void B_CancelaClick();
 

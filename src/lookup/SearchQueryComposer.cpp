@@ -15,19 +15,22 @@ bool isBlankOrControl(QChar c)
 
 QStringList SearchQueryComposer::operatorsContendoFirst()
 {
-    return {QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("="),
-            QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+    return { QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+        QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+        QStringLiteral(">="), QStringLiteral("<>") };
 }
 
 QStringList SearchQueryComposer::operatorsIniciadoFirst()
 {
-    return {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"), QStringLiteral("="),
-            QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+    return { QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+        QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+        QStringLiteral(">="), QStringLiteral("<>") };
 }
 
 QStringList SearchQueryComposer::wrappedLayoutA(const QString &sql, const QString &orderField)
 {
-    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), whereMarker(), orderByMarker()};
+    QStringList lines { QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), whereMarker(),
+        orderByMarker() };
     const QString order = trimmed(orderField);
     if (!order.isEmpty())
         lines << sortLine(order);
@@ -36,7 +39,8 @@ QStringList SearchQueryComposer::wrappedLayoutA(const QString &sql, const QStrin
 
 QStringList SearchQueryComposer::wrappedLayoutB(const QString &sql)
 {
-    return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), whereMarker(), orderByMarker()};
+    return { QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), whereMarker(),
+        orderByMarker() };
 }
 
 QString SearchQueryComposer::trimmed(const QString &text)
@@ -88,7 +92,8 @@ QString SearchQueryComposer::predicado(const QString &operador, const QString &v
 {
     const QString v = trimmed(valor);
     if (operador == QLatin1String("Contendo"))
-        return QStringLiteral("LIKE ") + quotedLiteral(QLatin1Char('%') + v + QLatin1Char('%')) + QLatin1Char(' ');
+        return QStringLiteral("LIKE ") + quotedLiteral(QLatin1Char('%') + v + QLatin1Char('%'))
+            + QLatin1Char(' ');
     if (operador == QLatin1String("Iniciado"))
         return QStringLiteral("LIKE ") + quotedLiteral(v + QLatin1Char('%')) + QLatin1Char(' ');
     if (operador == QLatin1String("Finalizado"))

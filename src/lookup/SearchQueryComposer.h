@@ -14,8 +14,7 @@ namespace mc {
 // The typed text only ever lands inside one single-quoted literal (its quotes doubled), and column
 // names only inside double-quoted identifiers (their double quotes doubled), so no typed or
 // reported text can change what the statement does.
-class SearchQueryComposer
-{
+class SearchQueryComposer {
 public:
     static QString whereMarker() { return QStringLiteral("/* Clausula WHERE */"); }
     static QString orderByMarker() { return QStringLiteral("/* Clausula ORDER BY */"); }

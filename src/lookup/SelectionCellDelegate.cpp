@@ -8,19 +8,22 @@
 
 namespace mc {
 
-SelectionCellDelegate::SelectionCellDelegate(SelectionGridModel *model, std::function<bool()> activeStateShown,
-                                             std::function<QString(int row)> ativoText, QObject *parent)
-    : QStyledItemDelegate(parent), m_model(model), m_activeStateShown(std::move(activeStateShown)),
-      m_ativoText(std::move(ativoText))
+SelectionCellDelegate::SelectionCellDelegate(SelectionGridModel *model,
+    std::function<bool()> activeStateShown, std::function<QString(int row)> ativoText, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_model(model)
+    , m_activeStateShown(std::move(activeStateShown))
+    , m_ativoText(std::move(ativoText))
 {
 }
 
-void SelectionCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                                  const QModelIndex &index) const
+void SelectionCellDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const bool current = option.state & QStyle::State_Selected;
     const bool activeShown = m_activeStateShown();
-    const CellColors colors = CellColors::of(current, activeShown, activeShown ? m_ativoText(index.row()) : QString());
+    const CellColors colors
+        = CellColors::of(current, activeShown, activeShown ? m_ativoText(index.row()) : QString());
     QStyleOptionViewItem cell(option);
     cell.state &= ~QStyle::State_Selected;
     cell.palette.setColor(QPalette::Text, colors.text);
@@ -36,8 +39,8 @@ void SelectionCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     QStyledItemDelegate::paint(painter, cell, index);
 }
 
-bool SelectionCellDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                                        const QModelIndex &index)
+bool SelectionCellDelegate::editorEvent(
+    QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     if (!m_model->isCheckColumn(index))
         return QStyledItemDelegate::editorEvent(event, model, option, index);

@@ -58,11 +58,12 @@ mc::FileLauncher &fileLauncher()
 
 // The wait cursor over a window for the object's lifetime; the window's own cursor comes back
 // afterwards, whatever happens meanwhile.
-class WaitCursor
-{
+class WaitCursor {
 public:
     explicit WaitCursor(QWidget *window)
-        : m_window(window), m_hadCursor(window->testAttribute(Qt::WA_SetCursor)), m_previous(window->cursor())
+        : m_window(window)
+        , m_hadCursor(window->testAttribute(Qt::WA_SetCursor))
+        , m_previous(window->cursor())
     {
         window->setCursor(Qt::WaitCursor);
     }
@@ -84,7 +85,8 @@ private:
     QCursor m_previous;
 };
 
-const QString kOverwriteQuestion = QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
+const QString kOverwriteQuestion
+    = QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
 const QString kExported = QStringLiteral("Relatório exportado com sucesso");
 
 QFrame *whitePanel(const QString &name, QWidget *parent)
@@ -100,7 +102,9 @@ QFrame *whitePanel(const QString &name, QWidget *parent)
 
 } // namespace
 
-TF_Print_Form5::TF_Print_Form5(QWidget *owner) : QDialog(owner), siLang_F_Print_Form5(this)
+TF_Print_Form5::TF_Print_Form5(QWidget *owner)
+    : QDialog(owner)
+    , siLang_F_Print_Form5(this)
 {
     setObjectName(QStringLiteral("F_Print_Form5"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -128,11 +132,15 @@ TF_Print_Form5::TF_Print_Form5(QWidget *owner) : QDialog(owner), siLang_F_Print_
     buttons->setContentsMargins(2, 0, 2, 0);
     buttons->setSpacing(2);
     B_Visualiza = addToolBarButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
-                                   QStringLiteral("Exibir o relatório em vídeo"));
-    B_Imprime = addToolBarButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
-    B_Exportar = addToolBarButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"), QStringLiteral("Exportar"));
-    B_Envia = addToolBarButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"));
-    B_Sair = addToolBarButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
+        QStringLiteral("Exibir o relatório em vídeo"));
+    B_Imprime = addToolBarButton(
+        QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
+    B_Exportar = addToolBarButton(
+        QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"), QStringLiteral("Exportar"));
+    B_Envia = addToolBarButton(
+        QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"));
+    B_Sair = addToolBarButton(
+        QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
     B_Exportar->hide();
     B_Envia->hide();
     ToolButton1 = new QFrame(ToolBar1);
@@ -165,8 +173,9 @@ TF_Print_Form5::TF_Print_Form5(QWidget *owner) : QDialog(owner), siLang_F_Print_
     bindClick(B_Visualiza, [this](QObject *sender) { B_VisualizaClick(sender); });
     bindClick(B_Imprime, [this](QObject *sender) { B_ImprimeClick(sender); });
     bindClick(B_Sair, [this](QObject *sender) { B_SairClick(sender); });
-    for (QToolButton *button : {B_Sair, B_Exportar, B_Envia})
-        connect(button, &QToolButton::clicked, this, mc::guarded(button, [this, button] { runBinding(button); }));
+    for (QToolButton *button : { B_Sair, B_Exportar, B_Envia })
+        connect(
+            button, &QToolButton::clicked, this, mc::guarded(button, [this, button] { runBinding(button); }));
 
     // The window sees every key before the focused control, including controls a derived window
     // adds later.
@@ -178,7 +187,8 @@ TF_Print_Form5::~TF_Print_Form5()
     qApp->removeEventFilter(this);
 }
 
-QToolButton *TF_Print_Form5::addToolBarButton(const QString &name, const QString &caption, const QString &hint)
+QToolButton *TF_Print_Form5::addToolBarButton(
+    const QString &name, const QString &caption, const QString &hint)
 {
     auto *button = new QToolButton(ToolBar1);
     button->setObjectName(name);
@@ -203,50 +213,56 @@ QToolButton *TF_Print_Form5::addToolBarButton(const QString &name, const QString
 void TF_Print_Form5::installTranslations()
 {
     mc::FormTranslator &t = siLang_F_Print_Form5;
-    t.setItem(QString(), "windowTitle", {QStringLiteral("Relatorio"), QStringLiteral("Reporte"), QStringLiteral("Report")});
-    t.setItem(QStringLiteral("B_Visualiza"), "text", {QStringLiteral("&Visualiza"), QStringLiteral("&Ver"), QStringLiteral("&View")});
-    t.setItem(QStringLiteral("B_Imprime"), "text", {QStringLiteral("&Imprime"), QStringLiteral("&Imprime"), QStringLiteral("&Print")});
-    t.setItem(QStringLiteral("B_Envia"), "text", {QStringLiteral("&Envia"), QStringLiteral("&Envia"), QStringLiteral("&Send")});
-    t.setItem(QStringLiteral("B_Sair"), "text", {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")});
+    t.setItem(QString(), "windowTitle",
+        { QStringLiteral("Relatorio"), QStringLiteral("Reporte"), QStringLiteral("Report") });
+    t.setItem(QStringLiteral("B_Visualiza"), "text",
+        { QStringLiteral("&Visualiza"), QStringLiteral("&Ver"), QStringLiteral("&View") });
+    t.setItem(QStringLiteral("B_Imprime"), "text",
+        { QStringLiteral("&Imprime"), QStringLiteral("&Imprime"), QStringLiteral("&Print") });
+    t.setItem(QStringLiteral("B_Envia"), "text",
+        { QStringLiteral("&Envia"), QStringLiteral("&Envia"), QStringLiteral("&Send") });
+    t.setItem(QStringLiteral("B_Sair"), "text",
+        { QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit") });
     t.setItem(QStringLiteral("B_Visualiza"), "toolTip",
-              {QStringLiteral("Exibir o relatório em vídeo"), QStringLiteral("Vea el informe en video"),
-               QStringLiteral("View the report on video")});
+        { QStringLiteral("Exibir o relatório em vídeo"), QStringLiteral("Vea el informe en video"),
+            QStringLiteral("View the report on video") });
     t.setItem(QStringLiteral("B_Imprime"), "toolTip",
-              {QStringLiteral("Imprimir o relatório"), QStringLiteral("Imprimir el informe"), QStringLiteral("Print the report")});
+        { QStringLiteral("Imprimir o relatório"), QStringLiteral("Imprimir el informe"),
+            QStringLiteral("Print the report") });
     t.setItem(QStringLiteral("B_Envia"), "toolTip",
-              {QStringLiteral("Enviar E-mail"), QStringLiteral("Enviar correo"), QStringLiteral("Send E-mail")});
+        { QStringLiteral("Enviar E-mail"), QStringLiteral("Enviar correo"), QStringLiteral("Send E-mail") });
     t.setItem(QStringLiteral("B_Sair"), "toolTip",
-              {QStringLiteral("Fechar a janela"), QStringLiteral("Cierre la ventana"), QStringLiteral("Close the window")});
+        { QStringLiteral("Fechar a janela"), QStringLiteral("Cierre la ventana"),
+            QStringLiteral("Close the window") });
 
     // Titles and button captions of the message dialogs, in each language: a Portuguese title over
     // the Portuguese buttons Qt's translation gives.
-    const struct
-    {
+    const struct {
         const char *key;
         const char *portuguese;
         const char *spanish;
         const char *english;
     } messages[] = {
-        {"Warning", "Aviso", "Advertencia", "Warning"},
-        {"Error", "Erro", "Error", "Error"},
-        {"Information", "Informação", "Información", "Information"},
-        {"Confirm", "Confirmação", "Confirmar", "Confirm"},
-        {"Yes", "&Sim", "&Sí", "&Yes"},
-        {"No", "&Não", "&No", "&No"},
-        {"OK", "OK", "OK", "OK"},
-        {"Cancel", "Cancelar", "Cancelar", "Cancel"},
-        {"Abort", "&Anular", "&Abortar", "&Abort"},
-        {"Retry", "&Repetir", "&Reintente", "&Retry"},
-        {"Ignore", "&Ignorar", "&Pasar por alto", "&Ignore"},
-        {"All", "&Todos", "&Todo", "&All"},
-        {"NoToAll", "N&ão para todos", "N&o a todo", "N&o to All"},
-        {"YesToAll", "Sim para &todos", "Sí &a todo", "Yes to &All"},
-        {"Help", "&Ajuda", "&Ayudar", "&Help"},
+        { "Warning", "Aviso", "Advertencia", "Warning" },
+        { "Error", "Erro", "Error", "Error" },
+        { "Information", "Informação", "Información", "Information" },
+        { "Confirm", "Confirmação", "Confirmar", "Confirm" },
+        { "Yes", "&Sim", "&Sí", "&Yes" },
+        { "No", "&Não", "&No", "&No" },
+        { "OK", "OK", "OK", "OK" },
+        { "Cancel", "Cancelar", "Cancelar", "Cancel" },
+        { "Abort", "&Anular", "&Abortar", "&Abort" },
+        { "Retry", "&Repetir", "&Reintente", "&Retry" },
+        { "Ignore", "&Ignorar", "&Pasar por alto", "&Ignore" },
+        { "All", "&Todos", "&Todo", "&All" },
+        { "NoToAll", "N&ão para todos", "N&o a todo", "N&o to All" },
+        { "YesToAll", "Sim para &todos", "Sí &a todo", "Yes to &All" },
+        { "Help", "&Ajuda", "&Ayudar", "&Help" },
     };
     for (const auto &message : messages) {
         t.setMessageText(QString::fromUtf8(message.key),
-                         {QString::fromUtf8(message.portuguese), QString::fromUtf8(message.spanish),
-                          QString::fromUtf8(message.english)});
+            { QString::fromUtf8(message.portuguese), QString::fromUtf8(message.spanish),
+                QString::fromUtf8(message.english) });
     }
 }
 
@@ -267,7 +283,7 @@ void TF_Print_Form5::followDispatcher(mc::TranslationDispatcher *dispatcher)
     if (!dispatcher)
         return;
     m_languageChange = connect(dispatcher, &mc::TranslationDispatcher::activeLanguageChanged, this,
-                               [this](int language) { siLang_F_Print_Form5.setLanguage(language); });
+        [this](int language) { siLang_F_Print_Form5.setLanguage(language); });
     siLang_F_Print_Form5.setLanguage(dispatcher->activeLanguage());
 }
 
@@ -290,14 +306,14 @@ void TF_Print_Form5::FormCreate()
     disconnect(m_visualizaClick);
     disconnect(m_imprimeClick);
     m_visualizaClick = connect(B_Visualiza, &QToolButton::clicked, this,
-                               mc::guarded(B_Visualiza, [this] { guardedClick(B_Visualiza, EventoVisualizaFilho); }));
+        mc::guarded(B_Visualiza, [this] { guardedClick(B_Visualiza, EventoVisualizaFilho); }));
     m_imprimeClick = connect(B_Imprime, &QToolButton::clicked, this,
-                             mc::guarded(B_Imprime, [this] { guardedClick(B_Imprime, EventoImprimeFilho); }));
+        mc::guarded(B_Imprime, [this] { guardedClick(B_Imprime, EventoImprimeFilho); }));
     if (!m_dispatcher && defaultDispatcher())
         followDispatcher(defaultDispatcher());
 }
 
-void TF_Print_Form5::FormShow() {}
+void TF_Print_Form5::FormShow() { }
 
 void TF_Print_Form5::guardedClick(QObject *sender, const ClickHandler &handler)
 {
@@ -312,9 +328,9 @@ void TF_Print_Form5::guardedClick(QObject *sender, const ClickHandler &handler)
     m_guard.run([&] { handler(sender); });
 }
 
-void TF_Print_Form5::B_VisualizaClick(QObject *) {}
+void TF_Print_Form5::B_VisualizaClick(QObject *) { }
 
-void TF_Print_Form5::B_ImprimeClick(QObject *) {}
+void TF_Print_Form5::B_ImprimeClick(QObject *) { }
 
 void TF_Print_Form5::B_SairClick(QObject *)
 {
@@ -337,8 +353,9 @@ void TF_Print_Form5::B_ConfiguraClick(QObject *)
 void TF_Print_Form5::attachPrintDialog(mc::Report &report)
 {
     const QPointer<QWidget> parent(this);
-    report.setPrintDialogHook(
-        [parent](QPrinter &printer) { return mc::Application::instance().dialogs().printSetup(printer, parent); });
+    report.setPrintDialogHook([parent](QPrinter &printer) {
+        return mc::Application::instance().dialogs().printSetup(printer, parent);
+    });
 }
 
 void TF_Print_Form5::Preview(QObject *, mc::Report &report)
@@ -402,8 +419,8 @@ void TF_Print_Form5::setFileLauncher(mc::FileLauncher *launcher)
     fileLauncherRef() = launcher;
 }
 
-mc::Dialogs::Button TF_Print_Form5::ask(mc::Dialogs::Icon icon, const QString &title, const QString &text,
-                                        mc::Dialogs::Buttons buttons)
+mc::Dialogs::Button TF_Print_Form5::ask(
+    mc::Dialogs::Icon icon, const QString &title, const QString &text, mc::Dialogs::Buttons buttons)
 {
     QWidget *parent = isVisible() ? this : QApplication::activeWindow();
     return mc::Application::instance().dialogs().message(icon, title, text, buttons, parent);
@@ -426,8 +443,8 @@ void TF_Print_Form5::exportar_excel(mc::Query &Q_Registro, const QString &caminh
         const WaitCursor wait(this);
         mc::SpreadsheetExport::write(Q_Registro, caminho, NumeroTotalColunas);
     }
-    ask(mc::Dialogs::Icon::Information, siLang_F_Print_Form5.messageText(QStringLiteral("Information")), kExported,
-        mc::Dialogs::Ok);
+    ask(mc::Dialogs::Icon::Information, siLang_F_Print_Form5.messageText(QStringLiteral("Information")),
+        kExported, mc::Dialogs::Ok);
 }
 
 void TF_Print_Form5::exportar_excel2(mc::Query &Q_Registro, const QString &caminho)
@@ -435,15 +452,17 @@ void TF_Print_Form5::exportar_excel2(mc::Query &Q_Registro, const QString &camin
     try {
         XLS.setFileName(caminho);
         XLS.write(Q_Registro);
-        const mc::Dialogs::Button answer =
-            ask(mc::Dialogs::Icon::Question, QStringLiteral(".:: Processo Concluído ::."),
-                QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"), mc::Dialogs::Yes | mc::Dialogs::No);
+        const mc::Dialogs::Button answer
+            = ask(mc::Dialogs::Icon::Question, QStringLiteral(".:: Processo Concluído ::."),
+                QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"),
+                mc::Dialogs::Yes | mc::Dialogs::No);
         if (answer == mc::Dialogs::Yes)
             abrir_planilha(XLS.fileName());
     } catch (const std::exception &error) {
         qCWarning(lcPrintForm) << "spreadsheet export to" << caminho << "failed:" << error.what();
         ask(mc::Dialogs::Icon::Information, siLang_F_Print_Form5.messageText(QStringLiteral("Information")),
-            QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice."),
+            QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office "
+                           "ou OpenOffice."),
             mc::Dialogs::Ok);
     }
 }
@@ -461,7 +480,8 @@ void TF_Print_Form5::abrir_planilha(const QString &fileName)
     // The warning also says where the file is, so the user can open it by other means.
     if (!launched)
         ask(mc::Dialogs::Icon::Warning, QStringLiteral(".:: Advertência ::."),
-            QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\nVerifique se algum destes softwares estão instalado!")
+            QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\nVerifique se algum "
+                           "destes softwares estão instalado!")
                 + QStringLiteral("\n\nO arquivo foi gravado em:\n")
                 + QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()),
             mc::Dialogs::Ok);
@@ -475,11 +495,12 @@ void TF_Print_Form5::exportar_pdf(mc::Report &ppRelatorio, const QString &caminh
     ppRelatorio.setOutputFileName(caminho);
     ppRelatorio.setShowPrintDialog(false);
     ppRelatorio.print();
-    ask(mc::Dialogs::Icon::Information, siLang_F_Print_Form5.messageText(QStringLiteral("Information")), kExported,
-        mc::Dialogs::Ok);
+    ask(mc::Dialogs::Icon::Information, siLang_F_Print_Form5.messageText(QStringLiteral("Information")),
+        kExported, mc::Dialogs::Ok);
 }
 
-void TF_Print_Form5::exportar_relatorio(mc::Query &Q_Registro, mc::Report &ppRelatorio, int NumeroTotalColunas)
+void TF_Print_Form5::exportar_relatorio(
+    mc::Query &Q_Registro, mc::Report &ppRelatorio, int NumeroTotalColunas)
 {
     TF_RelatorioExportar *F_RelatorioExportar = nullptr;
     mc::Application::instance().createForm(F_RelatorioExportar);

@@ -6,13 +6,12 @@
 #include "Query.h"
 #include "XlsxWriter.h"
 
-
 namespace mc {
 
 namespace {
 
-const char *const kMonthColumns[12] = {"MES_11", "MES_10", "MES_9", "MES_8", "MES_7", "MES_6",
-                                       "MES_5",  "MES_4",  "MES_3", "MES_2", "MES_1", "MES_ATUAL"};
+const char *const kMonthColumns[12] = { "MES_11", "MES_10", "MES_9", "MES_8", "MES_7", "MES_6", "MES_5",
+    "MES_4", "MES_3", "MES_2", "MES_1", "MES_ATUAL" };
 
 bool isAmount(const QString &column)
 {
@@ -23,7 +22,8 @@ bool isAmount(const QString &column)
 QString csvField(const QString &text)
 {
     const QString clean = CellText::needsMending(text) ? CellText::mended(text) : text;
-    if (!clean.contains(QLatin1Char(';')) && !clean.contains(QLatin1Char('"')) && !clean.contains(QLatin1Char('\n')))
+    if (!clean.contains(QLatin1Char(';')) && !clean.contains(QLatin1Char('"'))
+        && !clean.contains(QLatin1Char('\n')))
         return clean;
     QString quoted = clean;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -56,7 +56,7 @@ std::vector<int> fieldIndexes(const Query &query, const QStringList &columns)
 
 QStringList MonthlyReportExport::columns(bool movement)
 {
-    QStringList result{QStringLiteral("CLASSIFICACAO"), QStringLiteral("DESCRICAO")};
+    QStringList result { QStringLiteral("CLASSIFICACAO"), QStringLiteral("DESCRICAO") };
     for (const char *month : kMonthColumns)
         result << QString::fromLatin1(month);
     if (movement)

@@ -14,8 +14,7 @@ class Query;
 // are read, so the query may be unidirectional. Files are written through AtomicFile: a failure
 // (full disk, a write cut short, a protected file) leaves any earlier file as it was and raises
 // mc::Error naming the file and the cause.
-class MonthlyReportExport
-{
+class MonthlyReportExport {
 public:
     // The columns written, for the movement layout or the balance layout.
     static QStringList columns(bool movement);

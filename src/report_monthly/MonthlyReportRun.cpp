@@ -32,7 +32,9 @@ bool isBranchCode(const QString &line)
 
 UserError branchNotRegistered(const QString &line, QObject *control)
 {
-    return UserError(QStringLiteral("Filial (") + line + QStringLiteral(") não cadastrada para empresa informada!"), control);
+    return UserError(
+        QStringLiteral("Filial (") + line + QStringLiteral(") não cadastrada para empresa informada!"),
+        control);
 }
 
 } // namespace
@@ -72,7 +74,8 @@ Report &MonthlyReportRun::execute(const MonthlyReportOptions &options)
     labels->open();
     if (labels->eof())
         throw Error(QStringLiteral("O banco de dados não calculou o período do relatório."));
-    m_reference = labels->fieldByName(QStringLiteral("mes")).asString() + QStringLiteral(" de ") + QString::number(options.year);
+    m_reference = labels->fieldByName(QStringLiteral("mes")).asString() + QStringLiteral(" de ")
+        + QString::number(options.year);
     QStringList months; // oldest first
     for (int k = 11; k >= 1; --k)
         months << labels->fieldByName(QStringLiteral("mes%1").arg(k)).asString();
@@ -90,9 +93,11 @@ Report &MonthlyReportRun::execute(const MonthlyReportOptions &options)
     if (options.filtrarClassificacao || options.imprimirAteNivel || options.ocultarSemMovimento) {
         m_reference += QStringLiteral("  - Opções : ");
         if (options.filtrarClassificacao)
-            m_reference += QStringLiteral("[Filtrar Classificação ") + options.classificacao + QStringLiteral("]   ");
+            m_reference
+                += QStringLiteral("[Filtrar Classificação ") + options.classificacao + QStringLiteral("]   ");
         if (options.imprimirAteNivel)
-            m_reference += QStringLiteral("[Imprimir até o nível ") + QString::number(options.nivel) + QStringLiteral("]   ");
+            m_reference += QStringLiteral("[Imprimir até o nível ") + QString::number(options.nivel)
+                + QStringLiteral("]   ");
         if (options.ocultarSemMovimento)
             m_reference += QStringLiteral("[Ocultar contas sem movimentação]   ");
     }
@@ -141,7 +146,8 @@ void MonthlyReportRun::fillBranchList(const MonthlyReportOptions &options, int h
         m_branchCaption = id.fieldByName(QStringLiteral("razao_filial")).asString();
 }
 
-void MonthlyReportRun::bindParameters(const MonthlyReportOptions &options, int headOffice, const QDate &baseDate)
+void MonthlyReportRun::bindParameters(
+    const MonthlyReportOptions &options, int headOffice, const QDate &baseDate)
 {
     Query &movement = m_queries.Q_Relatorio;
     Query &balance = m_queries.Q_RelatorioSaldo;
@@ -151,18 +157,20 @@ void MonthlyReportRun::bindParameters(const MonthlyReportOptions &options, int h
     balance.paramByName(QStringLiteral("P_data_final")).setAsDate(baseDate);
     balance.paramByName(QStringLiteral("P_codigo_empresa")).setAsFloat(options.companyCode);
     balance.paramByName(QStringLiteral("P_codigo_empresa_matriz")).setAsFloat(headOffice);
-    for (Query *query : {&movement, &balance})
-        query->paramByName(QStringLiteral("DESC_ENCERRAMENTO_EXERCICIO")).setAsFloat(options.desconsiderarEncerramento ? 1 : 0);
+    for (Query *query : { &movement, &balance })
+        query->paramByName(QStringLiteral("DESC_ENCERRAMENTO_EXERCICIO"))
+            .setAsFloat(options.desconsiderarEncerramento ? 1 : 0);
     movement.paramByName(QStringLiteral("TODOS_NIVEIS")).setAsFloat(options.todosNiveis ? 1 : 0);
     balance.paramByName(QStringLiteral("P_TODOS_NIVEIS")).setAsFloat(options.todosNiveis ? 1 : 0);
-    for (QueryParam *level : {&movement.paramByName(QStringLiteral("NIVEL")), &balance.paramByName(QStringLiteral("P_NIVEL"))}) {
+    for (QueryParam *level :
+        { &movement.paramByName(QStringLiteral("NIVEL")), &balance.paramByName(QStringLiteral("P_NIVEL")) }) {
         level->setDataType(DataType::Float);
         if (options.imprimirAteNivel)
             level->setAsFloat(options.nivel);
         else
             level->clear();
     }
-    for (Query *query : {&movement, &balance}) {
+    for (Query *query : { &movement, &balance }) {
         QueryParam &prefix = query->paramByName(QStringLiteral("classificacao"));
         prefix.setDataType(DataType::String);
         if (options.filtrarClassificacao)
@@ -173,9 +181,11 @@ void MonthlyReportRun::bindParameters(const MonthlyReportOptions &options, int h
     const QString withoutMovement = options.ocultarSemMovimento ? QStringLiteral("S") : QStringLiteral("N");
     movement.paramByName(QStringLiteral("SEM_MOVIMENTO")).setAsString(withoutMovement);
     balance.paramByName(QStringLiteral("P_SEM_MOVIMENTO")).setAsString(withoutMovement);
-    movement.paramByName(QStringLiteral("NAO_RELACIONAR_MES_ATUAL")).setAsFloat(options.naoRelacionarMesAtual ? 1 : 0);
-    balance.paramByName(QStringLiteral("P_NAO_RELACIONAR_MES_ATUAL")).setAsFloat(options.naoRelacionarMesAtual ? 1 : 0);
-    for (Query *query : {&movement, &balance})
+    movement.paramByName(QStringLiteral("NAO_RELACIONAR_MES_ATUAL"))
+        .setAsFloat(options.naoRelacionarMesAtual ? 1 : 0);
+    balance.paramByName(QStringLiteral("P_NAO_RELACIONAR_MES_ATUAL"))
+        .setAsFloat(options.naoRelacionarMesAtual ? 1 : 0);
+    for (Query *query : { &movement, &balance })
         query->paramByName(QStringLiteral("CONTA_INATIVA")).setAsInteger(options.contasInativas ? 0 : 1);
 }
 

@@ -48,16 +48,17 @@ QCheckBox *checkBox(const QString &name, const QString &caption, bool checked, Q
 
 } // namespace
 
-TF_RelMovimentoContabilMensal::TF_RelMovimentoContabilMensal(QWidget *owner) : TF_Print_Form5(owner)
+TF_RelMovimentoContabilMensal::TF_RelMovimentoContabilMensal(QWidget *owner)
+    : TF_Print_Form5(owner)
 {
     setObjectName(QStringLiteral("F_RelMovimentoContabilMensal"));
     // This window's own caption and hint, in the dispatcher's three languages.
     siLang_F_Print_Form5.setItem(QString(), "windowTitle",
-                                 {QStringLiteral("Movimento Contábil - Mensal"), QStringLiteral("Movimiento Contable - Mensual"),
-                                  QStringLiteral("Accounting Movement - Monthly")});
+        { QStringLiteral("Movimento Contábil - Mensal"), QStringLiteral("Movimiento Contable - Mensual"),
+            QStringLiteral("Accounting Movement - Monthly") });
     siLang_F_Print_Form5.setItem(QStringLiteral("B_Visualiza"), "toolTip",
-                                 {QStringLiteral("Exibir o relatório "), QStringLiteral("Mostrar el informe "),
-                                  QStringLiteral("Show the report ")});
+        { QStringLiteral("Exibir o relatório "), QStringLiteral("Mostrar el informe "),
+            QStringLiteral("Show the report ") });
     setWindowTitle(QStringLiteral("Movimento Contábil - Mensal"));
     setFixedSize(547, 448);
     B_Visualiza->setToolTip(QStringLiteral("Exibir o relatório "));
@@ -103,11 +104,11 @@ TF_RelMovimentoContabilMensal::TF_RelMovimentoContabilMensal(QWidget *owner) : T
     types->addWidget(RdgTipoSaldo, 0, 1);
     grid->addWidget(RdgTipo, 4, 2, 1, 2);
 
-    ckbDesconsiderarEncerramentoExercicio =
-        checkBox(QStringLiteral("ckbDesconsiderarEncerramentoExercicio"),
-                 QStringLiteral("Desconsiderar movimento de encerramento do exercício"), false, content);
+    ckbDesconsiderarEncerramentoExercicio = checkBox(QStringLiteral("ckbDesconsiderarEncerramentoExercicio"),
+        QStringLiteral("Desconsiderar movimento de encerramento do exercício"), false, content);
     grid->addWidget(ckbDesconsiderarEncerramentoExercicio, 6, 0, 1, 4);
-    chbTodosNiveis = checkBox(QStringLiteral("chbTodosNiveis"), QStringLiteral("Imprimir Todos Níveis"), true, content);
+    chbTodosNiveis
+        = checkBox(QStringLiteral("chbTodosNiveis"), QStringLiteral("Imprimir Todos Níveis"), true, content);
     grid->addWidget(chbTodosNiveis, 7, 0, 1, 4);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Opção de Impressão"), content);
@@ -115,18 +116,22 @@ TF_RelMovimentoContabilMensal::TF_RelMovimentoContabilMensal(QWidget *owner) : T
     // Only the caption is bold, not the options inside.
     GroupBox1->setStyleSheet(QStringLiteral("QGroupBox#GroupBox1 { font-weight: bold; }"));
     auto *printing = new QGridLayout(GroupBox1);
-    CheckBox8 = checkBox(QStringLiteral("CheckBox8"), QStringLiteral("Filtrar Classificação"), false, GroupBox1);
+    CheckBox8
+        = checkBox(QStringLiteral("CheckBox8"), QStringLiteral("Filtrar Classificação"), false, GroupBox1);
     Edit3 = new QLineEdit(GroupBox1);
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Edit3->hide();
-    CheckBox1 = checkBox(QStringLiteral("CheckBox1"), QStringLiteral("Imprimir até o nível"), false, GroupBox1);
+    CheckBox1
+        = checkBox(QStringLiteral("CheckBox1"), QStringLiteral("Imprimir até o nível"), false, GroupBox1);
     NumEdit1 = numEdit(QStringLiteral("NumEdit1"), 1, 1, 9, GroupBox1);
     NumEdit1->setValue(1);
     NumEdit1->hide();
-    CheckBox6 = checkBox(QStringLiteral("CheckBox6"), QStringLiteral("Ocultar contas sem movimentação"), true, GroupBox1);
-    chbNaoRelacionarMesAtual =
-        checkBox(QStringLiteral("chbNaoRelacionarMesAtual"), QStringLiteral("Não Relacionar o Mês Atual"), false, GroupBox1);
-    chbContaInativa = checkBox(QStringLiteral("chbContaInativa"), QStringLiteral("Relacionar Contas Inativas"), false, GroupBox1);
+    CheckBox6 = checkBox(
+        QStringLiteral("CheckBox6"), QStringLiteral("Ocultar contas sem movimentação"), true, GroupBox1);
+    chbNaoRelacionarMesAtual = checkBox(QStringLiteral("chbNaoRelacionarMesAtual"),
+        QStringLiteral("Não Relacionar o Mês Atual"), false, GroupBox1);
+    chbContaInativa = checkBox(
+        QStringLiteral("chbContaInativa"), QStringLiteral("Relacionar Contas Inativas"), false, GroupBox1);
     printing->addWidget(CheckBox8, 0, 0);
     printing->addWidget(Edit3, 0, 1);
     printing->addWidget(CheckBox1, 1, 0);
@@ -135,7 +140,7 @@ TF_RelMovimentoContabilMensal::TF_RelMovimentoContabilMensal(QWidget *owner) : T
     printing->addWidget(chbNaoRelacionarMesAtual, 3, 0, 1, 2);
     printing->addWidget(chbContaInativa, 4, 0, 1, 2);
     // The fields that show with their boxes keep their room while hidden, so nothing below moves.
-    for (QWidget *field : {static_cast<QWidget *>(Edit3), static_cast<QWidget *>(NumEdit1)}) {
+    for (QWidget *field : { static_cast<QWidget *>(Edit3), static_cast<QWidget *>(NumEdit1) }) {
         QSizePolicy policy = field->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         field->setSizePolicy(policy);
@@ -154,7 +159,7 @@ TF_RelMovimentoContabilMensal::TF_RelMovimentoContabilMensal(QWidget *owner) : T
     bindClick(B_Visualiza, [this](QObject *sender) { B_VisualizaClick(sender); });
     bindClick(B_Imprime, [this](QObject *sender) { B_VisualizaClick(sender); });
     connect(DBLookupComboBox1, qOverload<int>(&QComboBox::activated), this,
-            mc::guarded(this, [this] { DBLookupComboBox1CloseUp(); }));
+        mc::guarded(this, [this] { DBLookupComboBox1CloseUp(); }));
     DBLookupComboBox1->installEventFilter(this);
     MemoFilial->installEventFilter(this);
     connect(b_filial, &QToolButton::clicked, this, mc::guarded(b_filial, [this] { b_filialClick(); }));
@@ -168,7 +173,7 @@ bool TF_RelMovimentoContabilMensal::eventFilter(QObject *watched, QEvent *event)
         // Leaving the company box runs the same logic as closing its list.
         mc::Application::instance().guard(DBLookupComboBox1, [this] { DBLookupComboBox1CloseUp(); });
     } else if (watched == MemoFilial && event->type() == QEvent::KeyPress
-               && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
         b_filial->click();
         return true;
     }
@@ -183,7 +188,8 @@ void TF_RelMovimentoContabilMensal::fillCompanyBox()
     const int text = companies.fieldIndex(QStringLiteral("EMPRESA"));
     DBLookupComboBox1->clear();
     for (int row = 0; row < companies.fetchedRowCount(); ++row)
-        DBLookupComboBox1->addItem(companies.fieldAt(row, text).asString(), companies.fieldAt(row, code).asFloat());
+        DBLookupComboBox1->addItem(
+            companies.fieldAt(row, text).asString(), companies.fieldAt(row, code).asFloat());
     DBLookupComboBox1->setCurrentIndex(-1);
 }
 
@@ -217,8 +223,9 @@ void TF_RelMovimentoContabilMensal::DBLookupComboBox1CloseUp()
     MemoFilial->setPlainText(branches.codes.join(QLatin1Char('\n')));
     MemoFilial->setEnabled(!branches.affiliated);
     QPalette palette = MemoFilial->palette();
-    palette.setColor(QPalette::Base, branches.affiliated ? palette.color(QPalette::Disabled, QPalette::Window)
-                                                         : palette.color(QPalette::Active, QPalette::Base));
+    palette.setColor(QPalette::Base,
+        branches.affiliated ? palette.color(QPalette::Disabled, QPalette::Window)
+                            : palette.color(QPalette::Active, QPalette::Base));
     MemoFilial->setPalette(palette);
     b_filial->setEnabled(!branches.affiliated);
     empresa = chosen;
@@ -228,8 +235,8 @@ void TF_RelMovimentoContabilMensal::b_filialClick()
 {
     MemoFilial->setFocus();
     const double company = m_report.selectedCompany();
-    const QVariant chosen =
-        mc::F_PesquisaGlobal5->Open(m_report.branchSearchStatement(company), 1, 2, 3, mc::pgWordSearch, QString());
+    const QVariant chosen = mc::F_PesquisaGlobal5->Open(
+        m_report.branchSearchStatement(company), 1, 2, 3, mc::pgWordSearch, QString());
     if (!chosen.isNull())
         MemoFilial->appendPlainText(chosen.toString());
 }

@@ -84,8 +84,8 @@ TF_Global_Form5::TF_Global_Form5(QWidget *owner)
     layout->addLayout(m_client, 1);
 }
 
-QToolButton *TF_Global_Form5::addToolBarButton(const QString &objectName, const QString &caption,
-                                               const QString &hint)
+QToolButton *TF_Global_Form5::addToolBarButton(
+    const QString &objectName, const QString &caption, const QString &hint)
 {
     auto *button = new QToolButton(ToolBar1);
     button->setObjectName(objectName);

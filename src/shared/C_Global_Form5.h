@@ -10,8 +10,7 @@ class QToolButton;
 // Root of the library's ordinary windows: the white tool bar strip at the top and the common
 // look. It has no behaviour of its own. Descendants put their controls into clientLayout() and
 // their buttons on ToolBar1 through addToolBarButton().
-class TF_Global_Form5 : public QDialog
-{
+class TF_Global_Form5 : public QDialog {
     Q_OBJECT
 public:
     explicit TF_Global_Form5(QWidget *owner = nullptr);

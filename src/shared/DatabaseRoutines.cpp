@@ -31,7 +31,8 @@ QString companyName(double companyCode)
     auto query = Query::forStatement(QStringLiteral("CompanyName"));
     query->paramByName(QStringLiteral("empresa")).setAsFloat(companyCode);
     query->open();
-    return query->eof() ? QString() : upperAsciiLetters(query->fieldByName(QStringLiteral("NOME")).asString());
+    return query->eof() ? QString()
+                        : upperAsciiLetters(query->fieldByName(QStringLiteral("NOME")).asString());
 }
 
 QImage companyLogo()
@@ -141,7 +142,8 @@ QString readSessionParameters()
     query->open();
     QStringList lines;
     for (; !query->eof(); query->next()) {
-        const QString name = query->fieldByName(QStringLiteral("name")).asString().remove(QStringLiteral("*BDE*"));
+        const QString name
+            = query->fieldByName(QStringLiteral("name")).asString().remove(QStringLiteral("*BDE*"));
         lines << name + QLatin1Char('=') + query->fieldByName(QStringLiteral("c_value")).asString();
     }
     QString result;

@@ -44,7 +44,8 @@ QString messageOf(const std::exception &error)
 void runBlock(const QString &statement)
 {
     mc::Query query;
-    query.setSql(mc::Statements::lines(statement, mc::DatabaseRegistry::find(query.databaseName()).dialect()));
+    query.setSql(
+        mc::Statements::lines(statement, mc::DatabaseRegistry::find(query.databaseName()).dialect()));
     query.execSql();
 }
 
@@ -65,7 +66,8 @@ QPixmap backgroundArtwork()
 
 } // namespace
 
-TF_Erro::TF_Erro(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+TF_Erro::TF_Erro(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowTitle(QStringLiteral("Mensagem"));
@@ -121,14 +123,14 @@ TF_Erro::TF_Erro(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
     Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
-    Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    Fechar1->setShortcuts({ QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) });
     Fechar1->setShortcutContext(Qt::WidgetShortcut);
     Memo1->addAction(Fechar1);
     connect(Copiarinformaestcnicas1, &QAction::triggered, this,
-            mc::guarded(this, [this] { Copiarinformaestcnicas1Click(); }));
+        mc::guarded(this, [this] { Copiarinformaestcnicas1Click(); }));
     connect(Fechar1, &QAction::triggered, this, mc::guarded(this, [this] { SpeedButton1Click(); }));
     connect(Memo1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu1->popup(Memo1->mapToGlobal(pos)); });
+        [this](const QPoint &pos) { PopupMenu1->popup(Memo1->mapToGlobal(pos)); });
 
     setFocusProxy(Memo1);
 }
@@ -140,7 +142,8 @@ void TF_Erro::SpeedButton1Click()
 
 void TF_Erro::Copiarinformaestcnicas1Click()
 {
-    QGuiApplication::clipboard()->setText(mc::ErrorClipboardText::build(Memo1->toPlainText(), sMensagemTecnica));
+    QGuiApplication::clipboard()->setText(
+        mc::ErrorClipboardText::build(Memo1->toPlainText(), sMensagemTecnica));
 }
 
 bool TF_Erro::eventFilter(QObject *watched, QEvent *event)
@@ -165,9 +168,10 @@ void TF_Erro::Translate(QObject *, const std::exception &E)
     }
     // A lost session is said as it is: the database cannot translate anything any more.
     if (mc::ServerErrorText::isConnectionLost(message)) {
-        showMessage(QStringLiteral("A conexão com o servidor de banco de dados foi perdida. Feche esta janela e "
-                                   "conecte-se novamente."),
-                    message);
+        showMessage(
+            QStringLiteral("A conexão com o servidor de banco de dados foi perdida. Feche esta janela e "
+                           "conecte-se novamente."),
+            message);
         return;
     }
     QString userText;
@@ -220,8 +224,8 @@ void TF_Erro::translatePostingError(const QString &message)
 QString TF_Erro::userFacingText(const QString &message)
 {
     mc::Query query;
-    query.setSql(mc::Statements::lines(QStringLiteral("ErroMensagem"),
-                                       mc::DatabaseRegistry::find(query.databaseName()).dialect()));
+    query.setSql(mc::Statements::lines(
+        QStringLiteral("ErroMensagem"), mc::DatabaseRegistry::find(query.databaseName()).dialect()));
     query.paramByName(QStringLiteral("1")).setAsString(message);
     query.open();
     return query.eof() ? QString() : query.fieldByName(QStringLiteral("mensagem")).asString();

@@ -23,15 +23,16 @@ HostRun runHost(const QStringList &arguments)
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(DEMO_HOST), arguments);
     EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()), QString::fromLocal8Bit(process.readAllStandardError())};
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        QString::fromLocal8Bit(process.readAllStandardOutput()),
+        QString::fromLocal8Bit(process.readAllStandardError()) };
 }
 
 TEST(DemoHost, CreatesTheDemoDatabaseOnceAndRunsTheCallOrder)
 {
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("sub/demo.db"));
-    const HostRun first = runHost({QStringLiteral("--db"), db});
+    const HostRun first = runHost({ QStringLiteral("--db"), db });
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_EQ(first.err, QString()) << "a normal run prints no warnings";
     EXPECT_TRUE(first.out.contains(QStringLiteral("criado"))) << first.out.toStdString();
@@ -49,7 +50,7 @@ TEST(DemoHost, CreatesTheDemoDatabaseOnceAndRunsTheCallOrder)
         QFile f(db);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    const HostRun second = runHost({QStringLiteral("--db"), db});
+    const HostRun second = runHost({ QStringLiteral("--db"), db });
     ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_TRUE(second.out.contains(QStringLiteral("aberto"))) << second.out.toStdString();
     EXPECT_TRUE(QFile::exists(pdf));
@@ -122,7 +123,8 @@ TEST(DemoHost, InstalledRunsWithTheInstalledPlugin)
     QTemporaryDir prefix;
     QProcess install;
     install.start(QStringLiteral(CMAKE_COMMAND),
-                  {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"), prefix.path()});
+        { QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"),
+            prefix.path() });
     ASSERT_TRUE(install.waitForFinished(120000));
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
     const QString host = prefix.filePath(QStringLiteral("bin/movcontabil-host"));
@@ -135,12 +137,14 @@ TEST(DemoHost, InstalledRunsWithTheInstalledPlugin)
     environment.remove(QStringLiteral("MOVCONTABIL_PLUGIN"));
     environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files")); // names every library loaded
     process.setProcessEnvironment(environment);
-    process.start(host, {QStringLiteral("--db"), prefix.filePath(QStringLiteral("demo.db"))});
+    process.start(host, { QStringLiteral("--db"), prefix.filePath(QStringLiteral("demo.db")) });
     ASSERT_TRUE(process.waitForFinished(120000));
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     EXPECT_EQ(process.exitCode(), 0) << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("file=") + plugin)) << "the plug-in loaded was not the installed one";
-    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardOutput()).contains(QStringLiteral("Módulo encerrado.")));
+    EXPECT_TRUE(err.contains(QStringLiteral("file=") + plugin))
+        << "the plug-in loaded was not the installed one";
+    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardOutput())
+                    .contains(QStringLiteral("Módulo encerrado.")));
 }
 
 } // namespace

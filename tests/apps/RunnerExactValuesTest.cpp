@@ -130,7 +130,8 @@ TEST_F(RunnerExactValuesTest, AmountsAreExactOrRefusedWithTheirPlace)
             { QStringLiteral(
                 "INSERT INTO ITEM_LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL, CODIGO_CONTA_CONTABIL, TIPO, "
                 "VALOR) VALUES (1, 12, 'D', 61269331030963.09)") },
-            {}, { QStringLiteral("1.1.01"), QStringLiteral("MES_ATUAL"), QStringLiteral("61269331030963.09") },
+            {},
+            { QStringLiteral("1.1.01"), QStringLiteral("MES_ATUAL"), QStringLiteral("61269331030963.09") },
             {} },
         { "a debit of 1e17 in the daily totals is refused, not printed as a credit",
             { QStringLiteral("INSERT INTO SALDO_CONTA (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, TOTAL_DEBITO, "

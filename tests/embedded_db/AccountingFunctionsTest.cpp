@@ -4,44 +4,47 @@
 
 namespace {
 
-class AccountingFunctionsTest : public EmbeddedDbFixture
-{
+class AccountingFunctionsTest : public EmbeddedDbFixture {
 protected:
     // Company 1 with a small chart, company 2 with a chart whose classifications repeat company 1's.
     static void writeChart(QSqlDatabase &db)
     {
-        exec(db, QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Um'), (2, 'Dois')"));
-        exec(db, QStringLiteral("INSERT INTO CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CLASSIFICACAO, "
-                                "DESCRICAO) VALUES "
-                                "(10, 1, '1', 'Ativo'), (11, 1, '1.1', 'Circulante'), (12, 1, '1.1.01', 'Caixa'), "
-                                "(13, 1, '1.10', 'Outros'), (14, 1, '1.1-X', 'Irmã com hífen'), "
-                                "(20, 2, '1.1', 'Circulante'), (21, 2, '2', 'Passivo')"));
+        exec(db,
+            QStringLiteral(
+                "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Um'), (2, 'Dois')"));
+        exec(db,
+            QStringLiteral(
+                "INSERT INTO CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CLASSIFICACAO, "
+                "DESCRICAO) VALUES "
+                "(10, 1, '1', 'Ativo'), (11, 1, '1.1', 'Circulante'), (12, 1, '1.1.01', 'Caixa'), "
+                "(13, 1, '1.10', 'Outros'), (14, 1, '1.1-X', 'Irmã com hífen'), "
+                "(20, 2, '1.1', 'Circulante'), (21, 2, '2', 'Passivo')"));
     }
 
     static void writeTotals(QSqlDatabase &db)
     {
         writeChart(db);
-        exec(db, QStringLiteral("INSERT INTO SALDO_CONTA (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, TOTAL_DEBITO, "
-                                "TOTAL_CREDITO) VALUES "
-                                "(12, 0, '2024-01-10', 100.10, 0.20), "
-                                "(12, 0, '2024-02-01', 0.10, 0.20), "
-                                "(12, 0, '2024-03-15', 50, 25.5), "
-                                "(12, 3, '2024-01-31', 0.1, 0), "
-                                "(12, 3, '2024-01-31 00:00:00', 0.2, 0), "
-                                "(12, 3, '2024-02-01', 0, 0.3), "
-                                "(13, 0, '2024-01-05', 0, 7)"));
+        exec(db,
+            QStringLiteral("INSERT INTO SALDO_CONTA (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, TOTAL_DEBITO, "
+                           "TOTAL_CREDITO) VALUES "
+                           "(12, 0, '2024-01-10', 100.10, 0.20), "
+                           "(12, 0, '2024-02-01', 0.10, 0.20), "
+                           "(12, 0, '2024-03-15', 50, 25.5), "
+                           "(12, 3, '2024-01-31', 0.1, 0), "
+                           "(12, 3, '2024-01-31 00:00:00', 0.2, 0), "
+                           "(12, 3, '2024-02-01', 0, 0.3), "
+                           "(13, 0, '2024-01-05', 0, 7)"));
     }
 
     static double saldo(QSqlDatabase &db, int account, const QString &date, int branchPlusOne)
     {
         return scalar(db, QStringLiteral("SELECT SALDO_ANTERIOR(?, ?, ?, NULL, NULL, NULL)"),
-                      { account, date, branchPlusOne })
-                .toDouble();
+            { account, date, branchPlusOne })
+            .toDouble();
     }
 };
 
-struct LevelCase
-{
+struct LevelCase {
     const char *classification;
     int level;
 };
@@ -49,11 +52,13 @@ struct LevelCase
 TEST_F(AccountingFunctionsTest, NivelCountsTheClassificationsParts)
 {
     QSqlDatabase db = open();
-    const LevelCase cases[] = { { "1", 1 }, { "1.1", 2 }, { "1.1.01", 3 }, { "1.1.01.001", 4 }, { "1.1.01.001.0001", 5 } };
+    const LevelCase cases[]
+        = { { "1", 1 }, { "1.1", 2 }, { "1.1.01", 3 }, { "1.1.01.001", 4 }, { "1.1.01.001.0001", 5 } };
     for (const LevelCase &c : cases) {
         SCOPED_TRACE(c.classification);
-        EXPECT_EQ(scalar(db, QStringLiteral("SELECT NIVEL(?)"), { QString::fromLatin1(c.classification) }).toInt(),
-                  c.level);
+        EXPECT_EQ(
+            scalar(db, QStringLiteral("SELECT NIVEL(?)"), { QString::fromLatin1(c.classification) }).toInt(),
+            c.level);
     }
     EXPECT_TRUE(scalar(db, QStringLiteral("SELECT NIVEL(NULL)")).isNull());
 }
@@ -62,8 +67,7 @@ TEST_F(AccountingFunctionsTest, PossuiFilhosLooksOnlyBelowTheDottedPrefixOfTheSa
 {
     QSqlDatabase db = open();
     writeChart(db);
-    struct Case
-    {
+    struct Case {
         const char *name;
         int account;
         int expected;
@@ -88,8 +92,9 @@ TEST_F(AccountingFunctionsTest, PossuiFilhosSeesAnAccountAddedAfterTheFirstCall)
     QSqlDatabase db = open();
     writeChart(db);
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT POSSUI_FILHOS(12)")).toInt(), 0);
-    exec(db, QStringLiteral("INSERT INTO CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CLASSIFICACAO, "
-                            "DESCRICAO) VALUES (15, 1, '1.1.01.001', 'Caixa Geral')"));
+    exec(db,
+        QStringLiteral("INSERT INTO CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CLASSIFICACAO, "
+                       "DESCRICAO) VALUES (15, 1, '1.1.01.001', 'Caixa Geral')"));
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT POSSUI_FILHOS(12)")).toInt(), 1);
 }
 
@@ -97,8 +102,7 @@ TEST_F(AccountingFunctionsTest, SaldoAnteriorSumsDaysStrictlyBeforeTheDateForOne
 {
     QSqlDatabase db = open();
     writeTotals(db);
-    struct Case
-    {
+    struct Case {
         const char *name;
         int account;
         const char *date;
@@ -129,10 +133,11 @@ TEST_F(AccountingFunctionsTest, SaldoAnteriorIsNullForNullArgumentsAndAnErrorFor
 {
     QSqlDatabase db = open();
     writeTotals(db);
-    EXPECT_TRUE(scalar(db, QStringLiteral("SELECT SALDO_ANTERIOR(NULL, '2024-01-01', 1, NULL, NULL, NULL)")).isNull());
+    EXPECT_TRUE(scalar(db, QStringLiteral("SELECT SALDO_ANTERIOR(NULL, '2024-01-01', 1, NULL, NULL, NULL)"))
+                    .isNull());
     EXPECT_TRUE(scalar(db, QStringLiteral("SELECT SALDO_ANTERIOR(12, NULL, 1, NULL, NULL, NULL)")).isNull());
     EXPECT_TRUE(errorOf(db, QStringLiteral("SELECT SALDO_ANTERIOR(12, '31/02/2024', 1, NULL, NULL, NULL)"))
-                        .contains(QStringLiteral("SALDO_ANTERIOR: data inválida")));
+                    .contains(QStringLiteral("SALDO_ANTERIOR: data inválida")));
 }
 
 TEST_F(AccountingFunctionsTest, SaldoAnteriorSeesWritesOfTheSameConnection)
@@ -145,9 +150,11 @@ TEST_F(AccountingFunctionsTest, SaldoAnteriorSeesWritesOfTheSameConnection)
     EXPECT_EQ(saldo(db, 12, QStringLiteral("2024-01-11"), 1), 99.95);
 
     exec(db, QStringLiteral("BEGIN"));
-    exec(db, QStringLiteral("UPDATE SALDO_CONTA SET TOTAL_DEBITO = 1000 WHERE CODIGO_CONTA_CONTABIL = 12 "
-                            "AND DATA = '2024-01-10'"));
-    EXPECT_EQ(saldo(db, 12, QStringLiteral("2024-01-11"), 1), 999.85) << "uncommitted write of this connection";
+    exec(db,
+        QStringLiteral("UPDATE SALDO_CONTA SET TOTAL_DEBITO = 1000 WHERE CODIGO_CONTA_CONTABIL = 12 "
+                       "AND DATA = '2024-01-10'"));
+    EXPECT_EQ(saldo(db, 12, QStringLiteral("2024-01-11"), 1), 999.85)
+        << "uncommitted write of this connection";
     exec(db, QStringLiteral("ROLLBACK"));
     EXPECT_EQ(saldo(db, 12, QStringLiteral("2024-01-11"), 1), 99.95) << "after the rollback";
 }
@@ -191,10 +198,12 @@ TEST_F(AccountingFunctionsTest, SaldoAnteriorInsideAReportQuerySumsOverBranches)
 {
     QSqlDatabase db = open();
     writeTotals(db);
-    exec(db, QStringLiteral("INSERT INTO FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, CODIGO_FILIAL) "
-                            "VALUES (3, 1, 1, 3)"));
+    exec(db,
+        QStringLiteral("INSERT INTO FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, CODIGO_FILIAL) "
+                       "VALUES (3, 1, 1, 3)"));
     exec(db, QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 0), (1, 3)"));
-    const QVariant total = scalar(db, QStringLiteral(
+    const QVariant total = scalar(db,
+        QStringLiteral(
             "SELECT NVL(SUM((SELECT SUM(SALDO_ANTERIOR(12, '2024-02-01', I.ID_FILIAL + 1, NULL, NULL, NULL)) "
             "FROM FILIAL I WHERE ID_FILIAL IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = 1))), 0) "
             "+ (SELECT SALDO_ANTERIOR(12, '2024-02-01', 1, NULL, NULL, NULL) FROM DUAL "
@@ -206,11 +215,11 @@ TEST_F(AccountingFunctionsTest, VerificaLiberacaoListsPendingReleasesFromTheDate
 {
     QSqlDatabase db = open();
     writeChart(db);
-    exec(db, QStringLiteral("INSERT INTO LIBERACAO_FECHAMENTO (CODIGO_EMPRESA, DATA, REPROCESSADO) VALUES "
-                            "(1, '2024-02-28', 0), (1, '2024-03-05', 0), (1, '2024-03-01', 1), "
-                            "(1, '2024-04-10', 0), (2, '2024-03-07', 0)"));
-    struct Case
-    {
+    exec(db,
+        QStringLiteral("INSERT INTO LIBERACAO_FECHAMENTO (CODIGO_EMPRESA, DATA, REPROCESSADO) VALUES "
+                       "(1, '2024-02-28', 0), (1, '2024-03-05', 0), (1, '2024-03-01', 1), "
+                       "(1, '2024-04-10', 0), (2, '2024-03-07', 0)"));
+    struct Case {
         const char *name;
         int company;
         const char *from;
@@ -218,7 +227,7 @@ TEST_F(AccountingFunctionsTest, VerificaLiberacaoListsPendingReleasesFromTheDate
     };
     const Case cases[] = {
         { "pending from the date on, reprocessed left out", 1, "2024-03-01",
-          QStringLiteral("05/03/2024, 10/04/2024") },
+            QStringLiteral("05/03/2024, 10/04/2024") },
         { "the date itself counts", 1, "2024-04-10", QStringLiteral("10/04/2024") },
         { "date-time bound by Qt", 1, "2024-04-10T00:00:00.000", QStringLiteral("10/04/2024") },
         { "other company", 2, "2024-01-01", QStringLiteral("07/03/2024") },
@@ -226,8 +235,8 @@ TEST_F(AccountingFunctionsTest, VerificaLiberacaoListsPendingReleasesFromTheDate
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QVariant actual
-                = scalar(db, QStringLiteral("SELECT VERIFICA_LIBERACAO(?, ?) datas FROM DUAL"), { c.company, QString::fromLatin1(c.from) });
+        const QVariant actual = scalar(db, QStringLiteral("SELECT VERIFICA_LIBERACAO(?, ?) datas FROM DUAL"),
+            { c.company, QString::fromLatin1(c.from) });
         EXPECT_EQ(actual.isNull(), c.expected.isNull());
         EXPECT_EQ(actual.toString(), c.expected.toString());
     }

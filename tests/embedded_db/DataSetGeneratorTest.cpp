@@ -9,8 +9,7 @@
 
 namespace {
 
-class DataSetGeneratorTest : public EmbeddedDbFixture
-{
+class DataSetGeneratorTest : public EmbeddedDbFixture {
 protected:
     static mc::DataSetOptions smallSet()
     {
@@ -31,35 +30,47 @@ TEST_F(DataSetGeneratorTest, SmallSetHasTheRequestedShapeAndConsistentTotals)
     QSqlDatabase db = open(QStringLiteral("gerado.db"));
 
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM CONTA_CONTABIL")).toInt(), 60);
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(DISTINCT NIVEL(CLASSIFICACAO)) FROM CONTA_CONTABIL")).toInt(), 5);
+    EXPECT_EQ(
+        scalar(db, QStringLiteral("SELECT COUNT(DISTINCT NIVEL(CLASSIFICACAO)) FROM CONTA_CONTABIL")).toInt(),
+        5);
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM ITEM_LANCAMENTO_CONTABIL")).toInt(), 2001);
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM FILIAL WHERE PADRAO = 1 AND ATIVO = 1")).toInt(), 3);
+    EXPECT_EQ(
+        scalar(db, QStringLiteral("SELECT COUNT(*) FROM FILIAL WHERE PADRAO = 1 AND ATIVO = 1")).toInt(), 3);
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM EMPRESAS_PERMITIDAS")).toInt(), 1);
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT MIN(DATA) FROM LANCAMENTO_CONTABIL")).toString(), QStringLiteral("2023-11-01"));
-    EXPECT_LE(scalar(db, QStringLiteral("SELECT MAX(DATA) FROM LANCAMENTO_CONTABIL")).toString(), QStringLiteral("2024-02-10"));
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM ITEM_LANCAMENTO_CONTABIL I JOIN CONTA_CONTABIL C "
-                                        "ON C.CODIGO_CONTA_CONTABIL = I.CODIGO_CONTA_CONTABIL "
-                                        "WHERE POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 1 OR NIVEL(C.CLASSIFICACAO) < 5"))
-                      .toInt(),
-              0);
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT ID_LANCAMENTO_CONTABIL, SUM(CASE TIPO WHEN 'D' "
-                                        "THEN CAST(round(VALOR * 100) AS INTEGER) ELSE -CAST(round(VALOR * 100) AS INTEGER) "
-                                        "END) D FROM ITEM_LANCAMENTO_CONTABIL GROUP BY 1 HAVING D <> 0)"))
-                      .toInt(),
-              0);
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT MIN(DATA) FROM LANCAMENTO_CONTABIL")).toString(),
+        QStringLiteral("2023-11-01"));
+    EXPECT_LE(scalar(db, QStringLiteral("SELECT MAX(DATA) FROM LANCAMENTO_CONTABIL")).toString(),
+        QStringLiteral("2024-02-10"));
+    EXPECT_EQ(
+        scalar(db,
+            QStringLiteral("SELECT COUNT(*) FROM ITEM_LANCAMENTO_CONTABIL I JOIN CONTA_CONTABIL C "
+                           "ON C.CODIGO_CONTA_CONTABIL = I.CODIGO_CONTA_CONTABIL "
+                           "WHERE POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 1 OR NIVEL(C.CLASSIFICACAO) < 5"))
+            .toInt(),
+        0);
+    EXPECT_EQ(scalar(db,
+                  QStringLiteral(
+                      "SELECT COUNT(*) FROM (SELECT ID_LANCAMENTO_CONTABIL, SUM(CASE TIPO WHEN 'D' "
+                      "THEN CAST(round(VALOR * 100) AS INTEGER) ELSE -CAST(round(VALOR * 100) AS INTEGER) "
+                      "END) D FROM ITEM_LANCAMENTO_CONTABIL GROUP BY 1 HAVING D <> 0)"))
+                  .toInt(),
+        0);
     // SALDO_CONTA against the lines, through the balance function: every account's balance
     // before the day after the last entry equals its lines summed per branch.
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT I.CODIGO_CONTA_CONTABIL C, IFNULL(I.ID_FILIAL, 0) F, "
-                                        "SUM(CASE I.TIPO WHEN 'D' THEN CAST(round(I.VALOR * 100) AS INTEGER) ELSE "
-                                        "-CAST(round(I.VALOR * 100) AS INTEGER) END) S FROM ITEM_LANCAMENTO_CONTABIL I "
-                                        "GROUP BY 1, 2) WHERE S <> CAST(round(SALDO_ANTERIOR(C, '2024-02-11', F + 1, NULL, "
-                                        "NULL, NULL) * 100) AS INTEGER)"))
-                      .toInt(),
-              0);
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name = "
-                                        "'ITEM_LANCAMENTO_CONTA'"))
-                      .toInt(),
-              1);
+    EXPECT_EQ(scalar(db,
+                  QStringLiteral(
+                      "SELECT COUNT(*) FROM (SELECT I.CODIGO_CONTA_CONTABIL C, IFNULL(I.ID_FILIAL, 0) F, "
+                      "SUM(CASE I.TIPO WHEN 'D' THEN CAST(round(I.VALOR * 100) AS INTEGER) ELSE "
+                      "-CAST(round(I.VALOR * 100) AS INTEGER) END) S FROM ITEM_LANCAMENTO_CONTABIL I "
+                      "GROUP BY 1, 2) WHERE S <> CAST(round(SALDO_ANTERIOR(C, '2024-02-11', F + 1, NULL, "
+                      "NULL, NULL) * 100) AS INTEGER)"))
+                  .toInt(),
+        0);
+    EXPECT_EQ(scalar(db,
+                  QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name = "
+                                 "'ITEM_LANCAMENTO_CONTA'"))
+                  .toInt(),
+        1);
 }
 
 TEST_F(DataSetGeneratorTest, SameOptionsGiveTheSameFile)
@@ -75,14 +86,14 @@ TEST_F(DataSetGeneratorTest, SameOptionsGiveTheSameFile)
 
 TEST_F(DataSetGeneratorTest, OptionsOutOfRangeAreRefusedNamingTheOption)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         void (*change)(mc::DataSetOptions &);
         const char *option;
     };
     const Case cases[] = {
-        { "four accounts cannot make five levels", [](mc::DataSetOptions &o) { o.accounts = 4; }, "--contas" },
+        { "four accounts cannot make five levels", [](mc::DataSetOptions &o) { o.accounts = 4; },
+            "--contas" },
         { "one line cannot balance", [](mc::DataSetOptions &o) { o.lines = 1; }, "--linhas" },
         { "negative branches", [](mc::DataSetOptions &o) { o.branches = -1; }, "--filiais" },
         { "zero months", [](mc::DataSetOptions &o) { o.months = 0; }, "--meses" },
@@ -125,17 +136,14 @@ TEST_F(DataSetGeneratorTest, SuccessfulGenerationReplacesAnExistingFile)
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".gerando")));
 }
 
-struct ProgramCase
-{
+struct ProgramCase {
     const char *name;
     QStringList arguments;
     int exitCode;
     const char *output; // expected in stdout (exit 0) or stderr
 };
 
-class GeneratorProgramTest : public EmbeddedDbFixture
-{
-};
+class GeneratorProgramTest : public EmbeddedDbFixture { };
 
 TEST_F(GeneratorProgramTest, AnswersEachCommandLineWithItsExitCodeAndMessage)
 {
@@ -143,18 +151,23 @@ TEST_F(GeneratorProgramTest, AnswersEachCommandLineWithItsExitCodeAndMessage)
     const ProgramCase cases[] = {
         { "help in Portuguese", { QStringLiteral("--help") }, 0, "Uso: movcontabil-gerar --saida DESTINO" },
         { "output missing", {}, 2, "Informe o arquivo a gerar com --saida" },
-        { "not a number", { QStringLiteral("--saida"), out, QStringLiteral("--linhas"), QStringLiteral("mil") }, 2,
-          "Valor inválido para --linhas" },
-        { "unknown option", { QStringLiteral("--saida"), out, QStringLiteral("--empresas"), QStringLiteral("3") }, 2,
-          "Opção desconhecida: --empresas" },
+        { "not a number",
+            { QStringLiteral("--saida"), out, QStringLiteral("--linhas"), QStringLiteral("mil") }, 2,
+            "Valor inválido para --linhas" },
+        { "unknown option",
+            { QStringLiteral("--saida"), out, QStringLiteral("--empresas"), QStringLiteral("3") }, 2,
+            "Opção desconhecida: --empresas" },
         { "value missing", { QStringLiteral("--saida") }, 2, "Falta o valor da opção --saida" },
-        { "out of range", { QStringLiteral("--saida"), out, QStringLiteral("--contas=2") }, 2, "--contas deve estar" },
+        { "out of range", { QStringLiteral("--saida"), out, QStringLiteral("--contas=2") }, 2,
+            "--contas deve estar" },
         { "missing folder", { QStringLiteral("--saida"), path(QStringLiteral("nao-existe/x.db")) }, 1,
-          "A pasta de destino não existe" },
-        { "small set", { QStringLiteral("--saida"), out, QStringLiteral("--contas"), QStringLiteral("20"),
-                         QStringLiteral("--linhas"), QStringLiteral("50"), QStringLiteral("--filiais"), QStringLiteral("2"),
-                         QStringLiteral("--meses"), QStringLiteral("2"), QStringLiteral("--semente"), QStringLiteral("9") },
-          0, "20 contas, 50 linhas" },
+            "A pasta de destino não existe" },
+        { "small set",
+            { QStringLiteral("--saida"), out, QStringLiteral("--contas"), QStringLiteral("20"),
+                QStringLiteral("--linhas"), QStringLiteral("50"), QStringLiteral("--filiais"),
+                QStringLiteral("2"), QStringLiteral("--meses"), QStringLiteral("2"),
+                QStringLiteral("--semente"), QStringLiteral("9") },
+            0, "20 contas, 50 linhas" },
     };
     for (const ProgramCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,8 +175,8 @@ TEST_F(GeneratorProgramTest, AnswersEachCommandLineWithItsExitCodeAndMessage)
         process.start(QStringLiteral(MC_GENERATOR_PROGRAM), c.arguments);
         ASSERT_TRUE(process.waitForFinished(60000)) << process.errorString().toStdString();
         EXPECT_EQ(process.exitCode(), c.exitCode);
-        const QString text = QString::fromLocal8Bit(c.exitCode == 0 ? process.readAllStandardOutput()
-                                                                    : process.readAllStandardError());
+        const QString text = QString::fromLocal8Bit(
+            c.exitCode == 0 ? process.readAllStandardOutput() : process.readAllStandardError());
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.output))) << text.toStdString();
     }
     QSqlDatabase db = open(QStringLiteral("saida.db"));

@@ -54,7 +54,8 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
 void EmbeddedDbFixture::exec(QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(db);
-    ASSERT_TRUE(run(query, sql, values)) << query.lastError().text().toStdString() << "\n  in: " << sql.toStdString();
+    ASSERT_TRUE(run(query, sql, values))
+        << query.lastError().text().toStdString() << "\n  in: " << sql.toStdString();
 }
 
 QVariant EmbeddedDbFixture::scalar(QSqlDatabase &db, const QString &sql, const QVariantList &values)
@@ -71,7 +72,6 @@ QString EmbeddedDbFixture::errorOf(QSqlDatabase &db, const QString &sql, const Q
     QSqlQuery query(db);
     if (!run(query, sql, values))
         return query.lastError().databaseText();
-    while (query.next()) {
-    }
+    while (query.next()) { }
     return query.lastError().isValid() ? query.lastError().databaseText() : QString();
 }

@@ -8,8 +8,7 @@
 
 // Real SQLite files in a temporary folder, each connection installed as the applications install
 // it. Connections are closed and removed when the test ends.
-class EmbeddedDbFixture : public ::testing::Test
-{
+class EmbeddedDbFixture : public ::testing::Test {
 protected:
     void TearDown() override;
 

@@ -10,9 +10,7 @@
 
 namespace {
 
-class SessionTest : public EmbeddedDbFixture
-{
-};
+class SessionTest : public EmbeddedDbFixture { };
 
 TEST_F(SessionTest, CurrentCompanyIsPrivateToTheConnection)
 {
@@ -33,16 +31,20 @@ TEST_F(SessionTest, SessionRowsAndKeyedValuesAreSeenOnlyByTheirOwnConnection)
 {
     QSqlDatabase first = open();
     QSqlDatabase second = open();
-    exec(first, QStringLiteral("INSERT INTO KORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '3', 1)"));
+    exec(first,
+        QStringLiteral(
+            "INSERT INTO KORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '3', 1)"));
     exec(first, QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 0), (1, 2)"));
     exec(second, QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 5)"));
 
     EXPECT_EQ(scalar(first, QStringLiteral("SELECT COUNT(*) FROM KORVA_SESSION")).toInt(), 1);
     EXPECT_EQ(scalar(second, QStringLiteral("SELECT COUNT(*) FROM KORVA_SESSION")).toInt(), 0);
-    EXPECT_EQ(scalar(first, QStringLiteral("SELECT GROUP_CONCAT(NUMERO) FROM CLAUSULA_IN WHERE CHAVE = 1")).toString(),
-              QStringLiteral("0,2"));
-    EXPECT_EQ(scalar(second, QStringLiteral("SELECT GROUP_CONCAT(NUMERO) FROM CLAUSULA_IN WHERE CHAVE = 1")).toString(),
-              QStringLiteral("5"));
+    EXPECT_EQ(scalar(first, QStringLiteral("SELECT GROUP_CONCAT(NUMERO) FROM CLAUSULA_IN WHERE CHAVE = 1"))
+                  .toString(),
+        QStringLiteral("0,2"));
+    EXPECT_EQ(scalar(second, QStringLiteral("SELECT GROUP_CONCAT(NUMERO) FROM CLAUSULA_IN WHERE CHAVE = 1"))
+                  .toString(),
+        QStringLiteral("5"));
 
     exec(first, QStringLiteral("DELETE FROM CLAUSULA_IN WHERE CHAVE = 1"));
     EXPECT_EQ(scalar(second, QStringLiteral("SELECT COUNT(*) FROM CLAUSULA_IN")).toInt(), 1);
@@ -51,20 +53,25 @@ TEST_F(SessionTest, SessionRowsAndKeyedValuesAreSeenOnlyByTheirOwnConnection)
 TEST_F(SessionTest, KeyedValueListConvertsTextBoundToItsColumns)
 {
     QSqlDatabase db = open();
-    exec(db, QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (?, ?)"), { 1, QStringLiteral("7") });
-    exec(db, QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, DATA) VALUES (?, ?)"), { 2, QStringLiteral("01/3/2024") });
+    exec(db, QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (?, ?)"),
+        { 1, QStringLiteral("7") });
     exec(db, QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, DATA) VALUES (?, ?)"),
-         { 2, QStringLiteral("15/03/2024 10:30:00") });
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM CLAUSULA_IN WHERE CHAVE = 1 AND 7 IN "
-                                        "(SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = 1)"))
-                      .toInt(),
-              1);
+        { 2, QStringLiteral("01/3/2024") });
     exec(db, QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, DATA) VALUES (?, ?)"),
-         { 2, QDateTime(QDate(2024, 4, 1), QTime(0, 0)) });
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT GROUP_CONCAT(DATA, '|') FROM CLAUSULA_IN WHERE CHAVE = 2")).toString(),
-              QStringLiteral("2024-03-01|2024-03-15 10:30:00|2024-04-01"));
-    EXPECT_FALSE(errorOf(db, QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, DATA) VALUES (2, '31/02/2024')")).isEmpty())
-            << "an impossible date is refused, not stored";
+        { 2, QStringLiteral("15/03/2024 10:30:00") });
+    EXPECT_EQ(scalar(db,
+                  QStringLiteral("SELECT COUNT(*) FROM CLAUSULA_IN WHERE CHAVE = 1 AND 7 IN "
+                                 "(SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = 1)"))
+                  .toInt(),
+        1);
+    exec(db, QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, DATA) VALUES (?, ?)"),
+        { 2, QDateTime(QDate(2024, 4, 1), QTime(0, 0)) });
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT GROUP_CONCAT(DATA, '|') FROM CLAUSULA_IN WHERE CHAVE = 2"))
+                  .toString(),
+        QStringLiteral("2024-03-01|2024-03-15 10:30:00|2024-04-01"));
+    EXPECT_FALSE(errorOf(db, QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, DATA) VALUES (2, '31/02/2024')"))
+                     .isEmpty())
+        << "an impossible date is refused, not stored";
 }
 
 TEST_F(SessionTest, PostingErrorIsRecordedListedAndCleared)
@@ -77,37 +84,44 @@ TEST_F(SessionTest, PostingErrorIsRecordedListedAndCleared)
     EXPECT_TRUE(error.contains(QStringLiteral("CTB_ONLINE"))) << error.toStdString();
     EXPECT_TRUE(error.startsWith(QStringLiteral("ORA-20001"))) << error.toStdString();
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM INCONSISTENCIA_CONTABILIZACAO")).toInt(), 0)
-            << "nothing is recorded before GRAVA_INCONSISTENCIA";
+        << "nothing is recorded before GRAVA_INCONSISTENCIA";
 
     const int recorded = scalar(db, QStringLiteral("SELECT GRAVA_INCONSISTENCIA()")).toInt();
     EXPECT_GT(recorded, 0);
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM INCONSISTENCIA_CONTABILIZACAO WHERE CODIGO_EMPRESA = 1 "
-                                        "AND DATA = '2024-05-20'"))
-                      .toInt(),
-              recorded);
-    EXPECT_GT(scalar(db, QStringLiteral("SELECT MAX(LENGTH(DESCRICAO_ERRO)) FROM INCONSISTENCIA_CONTABILIZACAO")).toInt(),
-              250)
-            << "one description is longer than the list's 250-character column";
+    EXPECT_EQ(
+        scalar(db,
+            QStringLiteral("SELECT COUNT(*) FROM INCONSISTENCIA_CONTABILIZACAO WHERE CODIGO_EMPRESA = 1 "
+                           "AND DATA = '2024-05-20'"))
+            .toInt(),
+        recorded);
+    EXPECT_GT(
+        scalar(db, QStringLiteral("SELECT MAX(LENGTH(DESCRICAO_ERRO)) FROM INCONSISTENCIA_CONTABILIZACAO"))
+            .toInt(),
+        250)
+        << "one description is longer than the list's 250-character column";
     EXPECT_EQ(scalar(other, QStringLiteral("SELECT COUNT(*) FROM INCONSISTENCIA_CONTABILIZACAO")).toInt(), 0);
 
     exec(db, QStringLiteral("SELECT GRAVA_INCONSISTENCIA()"));
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM INCONSISTENCIA_CONTABILIZACAO")).toInt(), recorded)
-            << "recording again replaces the rows instead of adding them";
+    EXPECT_EQ(
+        scalar(db, QStringLiteral("SELECT COUNT(*) FROM INCONSISTENCIA_CONTABILIZACAO")).toInt(), recorded)
+        << "recording again replaces the rows instead of adding them";
 
     exec(db, QStringLiteral("SELECT ZERA_INCONSISTENCIA()"));
     exec(db, QStringLiteral("DELETE FROM INCONSISTENCIA_CONTABILIZACAO"));
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT GRAVA_INCONSISTENCIA()")).toInt(), 0) << "nothing staged any more";
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT GRAVA_INCONSISTENCIA()")).toInt(), 0)
+        << "nothing staged any more";
 }
 
 TEST_F(SessionTest, MensagemErroThroughSql)
 {
     QSqlDatabase db = open();
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT MENSAGEM_ERRO(?) mensagem FROM DUAL"),
-                     { QStringLiteral("ORA-20005: Período contábil fechado.\nORA-06512: at line 1") })
-                      .toString(),
-              QStringLiteral("Período contábil fechado."));
+                  { QStringLiteral("ORA-20005: Período contábil fechado.\nORA-06512: at line 1") })
+                  .toString(),
+        QStringLiteral("Período contábil fechado."));
     EXPECT_TRUE(scalar(db, QStringLiteral("SELECT MENSAGEM_ERRO(NULL)")).isNull());
-    EXPECT_TRUE(scalar(db, QStringLiteral("SELECT SET_NLS_PARAMETERS()")).isNull()) << "a procedure returns nothing";
+    EXPECT_TRUE(scalar(db, QStringLiteral("SELECT SET_NLS_PARAMETERS()")).isNull())
+        << "a procedure returns nothing";
 }
 
 TEST_F(SessionTest, ConnectionThatIsNotOpenIsADatabaseError)
@@ -121,7 +135,10 @@ TEST_F(SessionTest, FileThatIsNotADatabaseIsADatabaseError)
 {
     QFile text(path(QStringLiteral("texto.db")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    ASSERT_GT(text.write(QByteArray("Isto não é um banco de dados SQLite, apenas um texto qualquer.\n").repeated(40)), 0);
+    ASSERT_GT(
+        text.write(
+            QByteArray("Isto não é um banco de dados SQLite, apenas um texto qualquer.\n").repeated(40)),
+        0);
     text.close();
     QSqlDatabase db = openRaw(text.fileName());
     try {

@@ -1,8 +1,8 @@
+#include "Library.h"
 #include "Application.h"
 #include "EmbeddedDatabase.h"
 #include "EmbeddedFixture.h"
 #include "Error.h"
-#include "Library.h"
 #include "Query.h"
 #include "ScriptedDialogs.h"
 #include "U_Datamodule_Library.h"
@@ -20,8 +20,7 @@ namespace {
 
 // The host's side: its own connection with "Data_Base" of the test fixture left aside, so the
 // library's data module is the only component of that name.
-class LibraryTest : public test::EmbeddedFixture
-{
+class LibraryTest : public test::EmbeddedFixture {
 protected:
     void SetUp() override
     {
@@ -59,7 +58,8 @@ TEST_F(LibraryTest, SessionRowsBecomeTheParameterListAndSetTheLanguage)
     Library::dbSync(m_connectionName);
     Database &database = *DataModule_Library->Database1;
     EXPECT_TRUE(database.isAttached());
-    EXPECT_EQ(database.params(), QStringList({QStringLiteral("DEFAULT COMPANY=5"), QStringLiteral("LANGUAGE=3")}));
+    EXPECT_EQ(database.params(),
+        QStringList({ QStringLiteral("DEFAULT COMPANY=5"), QStringLiteral("LANGUAGE=3") }));
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguageName(), QStringLiteral("English"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from KORVA_SESSION")).toInt(), 0);
 
@@ -72,7 +72,7 @@ TEST_F(LibraryTest, SessionRowsBecomeTheParameterListAndSetTheLanguage)
 
 TEST_F(LibraryTest, ALanguageThatIsNotAnIntegerGivesPortuguese)
 {
-    for (const QString &value : {QStringLiteral("x"), QStringLiteral("2.5"), QString()}) {
+    for (const QString &value : { QStringLiteral("x"), QStringLiteral("2.5"), QString() }) {
         DataModule_Library->siLangDispatcher_Main->setActiveLanguage(3);
         writeSessionRow(QStringLiteral("*BDE*LANGUAGE"), value, 1);
         Library::dbSync(m_connectionName);
@@ -96,12 +96,9 @@ TEST(ClockCheck, ToleranceIsThreeHoursEitherWay)
     const struct {
         qint64 skewMs;
         bool disagree;
-    } cases[] = {{0, false},
-                 {Library::kClockToleranceMs, false},
-                 {-Library::kClockToleranceMs, false},
-                 {Library::kClockToleranceMs + 1000, true},
-                 {-Library::kClockToleranceMs - 1000, true},
-                 {24LL * 3600 * 1000, true}};
+    } cases[] = { { 0, false }, { Library::kClockToleranceMs, false }, { -Library::kClockToleranceMs, false },
+        { Library::kClockToleranceMs + 1000, true }, { -Library::kClockToleranceMs - 1000, true },
+        { 24LL * 3600 * 1000, true } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.skewMs);
         EXPECT_EQ(Library::clocksDisagree(local.addMSecs(c.skewMs), local), c.disagree);
@@ -178,7 +175,7 @@ TEST_F(LibraryTest, AClosedHostConnectionIsAClearError)
 TEST_F(LibraryTest, ModalReportRefusesASkewedServerClock)
 {
     Library::dbSync(m_connectionName);
-    for (qint64 skew : {Library::kClockToleranceMs + 60000, -Library::kClockToleranceMs - 60000}) {
+    for (qint64 skew : { Library::kClockToleranceMs + 60000, -Library::kClockToleranceMs - 60000 }) {
         m_dialogs->clear();
         setServerSkew(skew);
         bool windowShown = false;
@@ -191,7 +188,7 @@ TEST_F(LibraryTest, ModalReportRefusesASkewedServerClock)
         QApplication::processEvents();
         ASSERT_EQ(m_dialogs->messages().size(), 1);
         EXPECT_EQ(m_dialogs->messages().front().text,
-                  QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+            QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         EXPECT_EQ(m_dialogs->messages().front().icon, Dialogs::Icon::Warning);
         EXPECT_FALSE(windowShown);
         EXPECT_EQ(F_RelMovimentoContabilMensal, nullptr);
@@ -216,8 +213,7 @@ TEST_F(LibraryTest, ModelessReportOpensWhateverTheClocksSay)
     EXPECT_EQ(F_RelMovimentoContabilMensal, nullptr);
 }
 
-class TranslationFileTest : public ::testing::Test
-{
+class TranslationFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -250,7 +246,7 @@ TEST_F(TranslationFileTest, TheSecondLanguageIsSelectedOrTheOnlyOne)
     Library::startUp();
     EXPECT_EQ(DataModule_Library->cxLocalizer.selectedLanguage(), QStringLiteral("Espanol"));
     EXPECT_EQ(DataModule_Library->cxLocalizer.text(QStringLiteral("Total"), QStringLiteral("x")),
-              QStringLiteral("Total (es):"));
+        QStringLiteral("Total (es):"));
     Library::libExit();
     write("; um idioma\n[Portugues]\nTotal=Soma:\n");
     Library::startUp();

@@ -12,14 +12,13 @@ using ReportFn = void (*)(std::intptr_t, unsigned char);
 using ExitFn = void (*)();
 
 // The host's view: load the plug-in, find its three entry points and call them in order.
-class PluginTest : public mc::test::EmbeddedFixture
-{
-};
+class PluginTest : public mc::test::EmbeddedFixture { };
 
 TEST_F(PluginTest, ExportsTheEntryPointsAndRunsTheCallOrder)
 {
     m_database.reset(); // the plug-in has its own "Data_Base"
-    exec(QStringLiteral("insert into KORVA_SESSION (NAME, C_VALUE, N_VALUE) values ('*BDE*LANGUAGE', '1', 1)"));
+    exec(QStringLiteral(
+        "insert into KORVA_SESSION (NAME, C_VALUE, N_VALUE) values ('*BDE*LANGUAGE', '1', 1)"));
     void *plugin = dlopen(MOVCONTABIL_PLUGIN, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(plugin, nullptr) << dlerror();
     auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(plugin, "DBSync"));

@@ -30,18 +30,19 @@ LookupDatabase::LookupDatabase()
         sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         QSqlQuery q(db);
-        check(q, QStringLiteral("create table UNIDADE (ID_FILIAL integer primary key, CODIGO integer, "
-                                "RAZAO varchar(60), CIDADE varchar(40), ATIVO integer)"));
-        check(q, QStringLiteral(
-                     "insert into UNIDADE values "
-                     "(1, 0, '<Matriz>', 'São Paulo', 1),"
-                     "(2, 10, 'Comércio Ávila Ltda', 'Curitiba', 1),"
-                     "(3, 20, 'Distribuidora D''Ângelo', 'Recife', 0),"
-                     "(4, 30, 'ação 100% natural', 'Belém', 1),"
-                     "(5, 40, 'Loja_Centro', 'Natal', 0),"
-                     "(6, 50, null, 'Natal', 1),"
-                     "(7, 60, 'LojaXCentro: norte; /* Clausula WHERE */', 'Natal', 1),"
-                     "(8, 70, 'Ótica -- drop table FILIAL', 'Manaus', 0)"));
+        check(q,
+            QStringLiteral("create table UNIDADE (ID_FILIAL integer primary key, CODIGO integer, "
+                           "RAZAO varchar(60), CIDADE varchar(40), ATIVO integer)"));
+        check(q,
+            QStringLiteral("insert into UNIDADE values "
+                           "(1, 0, '<Matriz>', 'São Paulo', 1),"
+                           "(2, 10, 'Comércio Ávila Ltda', 'Curitiba', 1),"
+                           "(3, 20, 'Distribuidora D''Ângelo', 'Recife', 0),"
+                           "(4, 30, 'ação 100% natural', 'Belém', 1),"
+                           "(5, 40, 'Loja_Centro', 'Natal', 0),"
+                           "(6, 50, null, 'Natal', 1),"
+                           "(7, 60, 'LojaXCentro: norte; /* Clausula WHERE */', 'Natal', 1),"
+                           "(8, 70, 'Ótica -- drop table FILIAL', 'Manaus', 0)"));
     }
     m_database = std::make_unique<mc::Database>(QStringLiteral("Data_Base"));
     m_database->attach(connectionName());
@@ -73,9 +74,9 @@ void LookupDatabase::exec(const QString &sql) const
 
 QString LookupDatabase::checksum() const
 {
-    return column(QStringLiteral(
-                      "select count(*) || ':' || group_concat(ID_FILIAL || '/' || CODIGO || '/' || "
-                      "ifnull(RAZAO, '~') || '/' || CIDADE || '/' || ATIVO, '|') from "
-                      "(select * from UNIDADE order by ID_FILIAL)"))
+    return column(
+        QStringLiteral("select count(*) || ':' || group_concat(ID_FILIAL || '/' || CODIGO || '/' || "
+                       "ifnull(RAZAO, '~') || '/' || CIDADE || '/' || ATIVO, '|') from "
+                       "(select * from UNIDADE order by ID_FILIAL)"))
         .value(0);
 }

@@ -21,7 +21,7 @@ QStringList wrapped()
 TEST(SearchLineEditorTest, FirstSearchPutsTheFilterBetweenTheMarkers)
 {
     const QStringList lines = SearchLineEditor::withFilter(wrapped(), "WHERE \"RAZAO\" = 'a' ");
-    const QStringList expected{"SELECT * FROM (", statement, ")", W, "WHERE \"RAZAO\" = 'a' ", O};
+    const QStringList expected { "SELECT * FROM (", statement, ")", W, "WHERE \"RAZAO\" = 'a' ", O };
     EXPECT_EQ(lines, expected);
 }
 
@@ -29,7 +29,7 @@ TEST(SearchLineEditorTest, SecondSearchReplacesTheFilter)
 {
     QStringList lines = SearchLineEditor::withFilter(wrapped(), "WHERE \"RAZAO\" = 'a' ");
     lines = SearchLineEditor::withFilter(lines, "WHERE \"CODIGO\" = 'b' ");
-    const QStringList expected{"SELECT * FROM (", statement, ")", W, "WHERE \"CODIGO\" = 'b' ", O};
+    const QStringList expected { "SELECT * FROM (", statement, ")", W, "WHERE \"CODIGO\" = 'b' ", O };
     EXPECT_EQ(lines, expected);
 }
 
@@ -37,8 +37,8 @@ TEST(SearchLineEditorTest, SortAfterSearchKeepsTheFilterInSevenLines)
 {
     QStringList lines = SearchLineEditor::withFilter(wrapped(), "WHERE \"RAZAO\" = 'a' ");
     lines = SearchLineEditor::withSort(lines, "CODIGO");
-    const QStringList expected{"SELECT * FROM (", statement, ")", W, "WHERE \"RAZAO\" = 'a' ", O,
-                               "ORDER BY \"CODIGO\""};
+    const QStringList expected { "SELECT * FROM (", statement, ")", W, "WHERE \"RAZAO\" = 'a' ", O,
+        "ORDER BY \"CODIGO\"" };
     EXPECT_EQ(lines, expected);
 }
 
@@ -47,8 +47,8 @@ TEST(SearchLineEditorTest, SearchAfterSortKeepsTheOrder)
     QStringList lines = SearchLineEditor::withSort(wrapped(), "CODIGO");
     lines = SearchLineEditor::withFilter(lines, "WHERE \"RAZAO\" = 'a' ");
     lines = SearchLineEditor::withFilter(lines, "WHERE \"RAZAO\" = 'b' ");
-    const QStringList expected{"SELECT * FROM (", statement, ")", W, "WHERE \"RAZAO\" = 'b' ", O,
-                               "ORDER BY \"CODIGO\""};
+    const QStringList expected { "SELECT * FROM (", statement, ")", W, "WHERE \"RAZAO\" = 'b' ", O,
+        "ORDER BY \"CODIGO\"" };
     EXPECT_EQ(lines, expected);
 }
 
@@ -57,7 +57,7 @@ TEST(SearchLineEditorTest, SortReplacesTheInitialOrderAndRepeatsAscending)
     QStringList lines = SearchQueryComposer::wrappedLayoutA(statement, "RAZAO");
     lines = SearchLineEditor::withSort(lines, "CODIGO");
     lines = SearchLineEditor::withSort(lines, "CODIGO");
-    const QStringList expected{"SELECT * FROM (", statement, ")", W, O, "ORDER BY \"CODIGO\""};
+    const QStringList expected { "SELECT * FROM (", statement, ")", W, O, "ORDER BY \"CODIGO\"" };
     EXPECT_EQ(lines, expected);
 }
 
@@ -69,8 +69,8 @@ TEST(SearchLineEditorTest, MarkerTextTypedInsideTheLiteralIsNoMarker)
             CaseMode::Identico, "RAZAO", "Contendo", typed, mc::SqlDialect::Oracle));
     lines = SearchLineEditor::withSort(lines, "CODIGO");
     lines = SearchLineEditor::withFilter(lines, "WHERE \"RAZAO\" = 'c' ");
-    const QStringList expected{"SELECT * FROM (", statement, ")", W, "WHERE \"RAZAO\" = 'c' ", O,
-                               "ORDER BY \"CODIGO\""};
+    const QStringList expected { "SELECT * FROM (", statement, ")", W, "WHERE \"RAZAO\" = 'c' ", O,
+        "ORDER BY \"CODIGO\"" };
     EXPECT_EQ(lines, expected);
 }
 
@@ -84,15 +84,15 @@ TEST(SearchLineEditorTest, MarkerOnLineZeroCountsAsNone)
 {
     // With no marker after line 0, both indexes are 0: nothing is removed and the marker and the
     // filter go in front, as the line list has no place of its own for them.
-    const QStringList lines{W + QStringLiteral(" select 1"), "from dual"};
+    const QStringList lines { W + QStringLiteral(" select 1"), "from dual" };
     EXPECT_EQ(SearchLineEditor::lastLineWith(lines, W), 0);
-    const QStringList expected{W, "F", W + QStringLiteral(" select 1"), "from dual"};
+    const QStringList expected { W, "F", W + QStringLiteral(" select 1"), "from dual" };
     EXPECT_EQ(SearchLineEditor::withFilter(lines, "F"), expected);
 }
 
 TEST(SearchLineEditorTest, LastMarkerWins)
 {
-    const QStringList lines{"a", W, "b", W, "c", O, "d", O};
+    const QStringList lines { "a", W, "b", W, "c", O, "d", O };
     EXPECT_EQ(SearchLineEditor::lastLineWith(lines, W), 3);
     EXPECT_EQ(SearchLineEditor::lastLineWith(lines, O), 7);
 }

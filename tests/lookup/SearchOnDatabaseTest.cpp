@@ -12,7 +12,8 @@ using namespace mc;
 
 namespace {
 
-const QString branches = QStringLiteral("select CODIGO, RAZAO as \"Razão Social\", CIDADE, ATIVO from UNIDADE");
+const QString branches
+    = QStringLiteral("select CODIGO, RAZAO as \"Razão Social\", CIDADE, ATIVO from UNIDADE");
 const QString razao = QStringLiteral("Razão Social");
 
 QStringList column(Query &query, int index)
@@ -23,8 +24,7 @@ QStringList column(Query &query, int index)
     return values;
 }
 
-class SearchOnDatabaseTest : public ::testing::Test
-{
+class SearchOnDatabaseTest : public ::testing::Test {
 protected:
     // Opens the branch statement wrapped and ordered by code, then filtered as a search would.
     QStringList search(CaseMode mode, const QString &field, const QString &operador, const QString &typed)
@@ -50,9 +50,8 @@ struct FilterCase {
     QStringList codes;
 };
 
-class FilterOnDatabaseTest : public SearchOnDatabaseTest, public ::testing::WithParamInterface<FilterCase>
-{
-};
+class FilterOnDatabaseTest : public SearchOnDatabaseTest,
+                             public ::testing::WithParamInterface<FilterCase> { };
 
 TEST_P(FilterOnDatabaseTest, FindsTheDocumentedRowsAndChangesNothing)
 {
@@ -62,34 +61,36 @@ TEST_P(FilterOnDatabaseTest, FindsTheDocumentedRowsAndChangesNothing)
     EXPECT_EQ(m_db.checksum(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TypedTexts, FilterOnDatabaseTest,
-    ::testing::Values(
-        FilterCase{"UpperModeFindsAnyCase", CaseMode::Maiusculas, razao, "Contendo", "loja", {"40", "60"}},
-        FilterCase{"UpperModeKeepsTypedAccentsLowerSoFindsNothing", CaseMode::Maiusculas, razao, "Contendo",
-                   "ção", {}},
-        FilterCase{"IdenticalFindsTheExactSpelling", CaseMode::Identico, razao, "Contendo", "ção", {"30"}},
-        FilterCase{"LowerMode", CaseMode::Minusculas, razao, "Finalizado", "LTDA", {"10"}},
-        FilterCase{"SingleQuoteNarrowsTheSearch", CaseMode::Maiusculas, razao, "Contendo", "d'Â", {"20"}},
-        FilterCase{"QuoteInjectionIsJustText", CaseMode::Identico, razao, "=", "x' or '1'='1", {}},
-        FilterCase{"PercentKeepsItsLikeMeaning", CaseMode::Identico, razao, "Contendo", "0%n", {"30"}},
-        FilterCase{"UnderscoreKeepsItsLikeMeaning", CaseMode::Identico, razao, "Iniciado", "  Loja_Centro ",
-                   {"40", "60"}},
-        FilterCase{"ColonSemicolonAndMarkerText", CaseMode::Identico, razao, "Contendo",
-                   "Centro: norte; /* Clausula WHERE */", {"60"}},
-        FilterCase{"CommentAndKeywordsAreJustText", CaseMode::Maiusculas, razao, "Contendo",
-                   "-- drop table filial", {"70"}},
-        FilterCase{"EmptyPatternMatchesEveryNonNullRow", CaseMode::Maiusculas, razao, "Contendo", "",
-                   {"0", "10", "20", "30", "40", "60", "70"}},
-        FilterCase{"EmptyEqualMatchesNothing", CaseMode::Maiusculas, razao, "=", "  ", {}},
+INSTANTIATE_TEST_SUITE_P(TypedTexts, FilterOnDatabaseTest,
+    ::testing::Values(FilterCase { "UpperModeFindsAnyCase", CaseMode::Maiusculas, razao, "Contendo", "loja",
+                          { "40", "60" } },
+        FilterCase { "UpperModeKeepsTypedAccentsLowerSoFindsNothing", CaseMode::Maiusculas, razao, "Contendo",
+            "ção", {} },
+        FilterCase {
+            "IdenticalFindsTheExactSpelling", CaseMode::Identico, razao, "Contendo", "ção", { "30" } },
+        FilterCase { "LowerMode", CaseMode::Minusculas, razao, "Finalizado", "LTDA", { "10" } },
+        FilterCase {
+            "SingleQuoteNarrowsTheSearch", CaseMode::Maiusculas, razao, "Contendo", "d'Â", { "20" } },
+        FilterCase { "QuoteInjectionIsJustText", CaseMode::Identico, razao, "=", "x' or '1'='1", {} },
+        FilterCase { "PercentKeepsItsLikeMeaning", CaseMode::Identico, razao, "Contendo", "0%n", { "30" } },
+        FilterCase { "UnderscoreKeepsItsLikeMeaning", CaseMode::Identico, razao, "Iniciado", "  Loja_Centro ",
+            { "40", "60" } },
+        FilterCase { "ColonSemicolonAndMarkerText", CaseMode::Identico, razao, "Contendo",
+            "Centro: norte; /* Clausula WHERE */", { "60" } },
+        FilterCase { "CommentAndKeywordsAreJustText", CaseMode::Maiusculas, razao, "Contendo",
+            "-- drop table filial", { "70" } },
+        FilterCase { "EmptyPatternMatchesEveryNonNullRow", CaseMode::Maiusculas, razao, "Contendo", "",
+            { "0", "10", "20", "30", "40", "60", "70" } },
+        FilterCase { "EmptyEqualMatchesNothing", CaseMode::Maiusculas, razao, "=", "  ", {} },
         // The production server reads '' as null: no comparison with an empty text lets a row through.
-        FilterCase{"EmptyNotEqualMatchesNothing", CaseMode::Maiusculas, razao, "<>", "", {}},
-        FilterCase{"BlankGreaterMatchesNothing", CaseMode::Identico, razao, ">", "   ", {}},
-        FilterCase{"EmptyGreaterOrEqualMatchesNothing", CaseMode::Minusculas, razao, ">=", "", {}},
-        FilterCase{"EmptyLessThanANumberMatchesNothing", CaseMode::Identico, "CODIGO", "<", "", {}},
-        FilterCase{"BlankLessOrEqualThanANumberMatchesNothing", CaseMode::Identico, "CODIGO", "<=", " \t", {}},
-        FilterCase{"NumberComparedThroughConversion", CaseMode::Identico, "CODIGO", ">=", "50",
-                   {"50", "60", "70"}}),
+        FilterCase { "EmptyNotEqualMatchesNothing", CaseMode::Maiusculas, razao, "<>", "", {} },
+        FilterCase { "BlankGreaterMatchesNothing", CaseMode::Identico, razao, ">", "   ", {} },
+        FilterCase { "EmptyGreaterOrEqualMatchesNothing", CaseMode::Minusculas, razao, ">=", "", {} },
+        FilterCase { "EmptyLessThanANumberMatchesNothing", CaseMode::Identico, "CODIGO", "<", "", {} },
+        FilterCase {
+            "BlankLessOrEqualThanANumberMatchesNothing", CaseMode::Identico, "CODIGO", "<=", " \t", {} },
+        FilterCase { "NumberComparedThroughConversion", CaseMode::Identico, "CODIGO", ">=", "50",
+            { "50", "60", "70" } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SearchOnDatabaseTest, AliasWithADoubleQuoteNeverBreaksOutOfItsIdentifier)
@@ -101,8 +102,8 @@ TEST_F(SearchOnDatabaseTest, AliasWithADoubleQuoteNeverBreaksOutOfItsIdentifier)
     query.setSql(SearchQueryComposer::wrappedLayoutA("select CODIGO as \"Có\"\"d\" from UNIDADE"));
     query.open();
     const QString reported = query.fieldName(0);
-    QStringList lines = SearchLineEditor::withFilter(
-        query.sql(), SearchQueryComposer::filterLine(CaseMode::Identico, reported, ">", "40", query.dialect()));
+    QStringList lines = SearchLineEditor::withFilter(query.sql(),
+        SearchQueryComposer::filterLine(CaseMode::Identico, reported, ">", "40", query.dialect()));
     query.setSql(SearchLineEditor::withSort(lines, reported));
     EXPECT_THROW(query.open(), DatabaseError);
     EXPECT_EQ(m_db.checksum(), before);
@@ -114,11 +115,11 @@ TEST_F(SearchOnDatabaseTest, AccentedAliasIsSearchedAndSorted)
     query.setSql(SearchQueryComposer::wrappedLayoutA(branches));
     query.open();
     ASSERT_EQ(query.fieldName(1), razao);
-    const QStringList lines = SearchLineEditor::withFilter(
-        query.sql(), SearchQueryComposer::filterLine(CaseMode::Maiusculas, razao, "Iniciado", "loja", query.dialect()));
+    const QStringList lines = SearchLineEditor::withFilter(query.sql(),
+        SearchQueryComposer::filterLine(CaseMode::Maiusculas, razao, "Iniciado", "loja", query.dialect()));
     query.setSql(SearchLineEditor::withSort(lines, razao));
     query.open();
-    EXPECT_EQ(column(query, 0), QStringList({"60", "40"}));
+    EXPECT_EQ(column(query, 0), QStringList({ "60", "40" }));
 }
 
 TEST_F(SearchOnDatabaseTest, EmptySearchColumnFailsAndKeepsTheFailedFilter)
@@ -126,7 +127,8 @@ TEST_F(SearchOnDatabaseTest, EmptySearchColumnFailsAndKeepsTheFailedFilter)
     Query query;
     query.setSql(SearchQueryComposer::wrappedLayoutA(branches));
     query.open();
-    const QString line = SearchQueryComposer::filterLine(CaseMode::Maiusculas, QString(), "Contendo", "a", query.dialect());
+    const QString line
+        = SearchQueryComposer::filterLine(CaseMode::Maiusculas, QString(), "Contendo", "a", query.dialect());
     query.setSql(SearchLineEditor::withFilter(query.sql(), line));
     EXPECT_THROW(query.open(), DatabaseError);
     EXPECT_FALSE(query.isActive());
@@ -137,12 +139,13 @@ TEST_F(SearchOnDatabaseTest, MarkerSortOrdersAscendingAndKeepsTheFilter)
 {
     Query query;
     query.setSql(SearchQueryComposer::wrappedLayoutA(branches));
-    query.setSql(SearchLineEditor::withFilter(
-        query.sql(), SearchQueryComposer::filterLine(CaseMode::Identico, "CIDADE", "=", "Natal", query.dialect())));
+    query.setSql(SearchLineEditor::withFilter(query.sql(),
+        SearchQueryComposer::filterLine(CaseMode::Identico, "CIDADE", "=", "Natal", query.dialect())));
     query.setSql(SearchLineEditor::withSort(query.sql(), razao));
     query.open();
     // A null sorts first on the embedded database; the production server puts it last.
-    EXPECT_EQ(column(query, 1), QStringList({"", "LojaXCentro: norte; /* Clausula WHERE */", "Loja_Centro"}));
+    EXPECT_EQ(
+        column(query, 1), QStringList({ "", "LojaXCentro: norte; /* Clausula WHERE */", "Loja_Centro" }));
 }
 
 TEST_F(SearchOnDatabaseTest, ActiveStateClauseContinuesTheFilter)
@@ -150,8 +153,7 @@ TEST_F(SearchOnDatabaseTest, ActiveStateClauseContinuesTheFilter)
     const QString multi = QStringLiteral("select 0 as SEL, CODIGO, RAZAO, ATIVO from UNIDADE");
     auto run = [&](bool ativos, bool inativos) {
         Query query;
-        QStringList lines = SearchLineEditor::withFilter(
-            SearchQueryComposer::wrappedLayoutB(multi),
+        QStringList lines = SearchLineEditor::withFilter(SearchQueryComposer::wrappedLayoutB(multi),
             SearchQueryComposer::filterLine(CaseMode::Maiusculas, "RAZAO", "Contendo", "o", query.dialect()));
         lines << SearchQueryComposer::activeStateClause("ATIVO", ativos, inativos);
         query.setSql(lines);
@@ -160,9 +162,9 @@ TEST_F(SearchOnDatabaseTest, ActiveStateClauseContinuesTheFilter)
         codes.sort();
         return codes;
     };
-    EXPECT_EQ(run(true, false), QStringList({"10", "30", "60"}));
-    EXPECT_EQ(run(false, true), QStringList({"20", "40", "70"}));
-    EXPECT_EQ(run(true, true), QStringList({"10", "20", "30", "40", "60", "70"}));
+    EXPECT_EQ(run(true, false), QStringList({ "10", "30", "60" }));
+    EXPECT_EQ(run(false, true), QStringList({ "20", "40", "70" }));
+    EXPECT_EQ(run(true, true), QStringList({ "10", "20", "30", "40", "60", "70" }));
 }
 
 struct PatternCase {
@@ -172,21 +174,18 @@ struct PatternCase {
     QString pattern;
 };
 
-class PatternTest : public ::testing::TestWithParam<PatternCase>
-{
-};
+class PatternTest : public ::testing::TestWithParam<PatternCase> { };
 
 TEST_P(PatternTest, UpperCasesTrimsAndWraps)
 {
     EXPECT_EQ(ParameterSearch::pattern(GetParam().mode, GetParam().typed), GetParam().pattern);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, PatternTest,
-    ::testing::Values(PatternCase{"Conteudo", ParameterSearch::PatternMode::Conteudo, " ab ", "%AB%"},
-                      PatternCase{"IniciadoPor", ParameterSearch::PatternMode::IniciadoPor, "ção", "çãO%"},
-                      PatternCase{"FinalizadoPor", ParameterSearch::PatternMode::FinalizadoPor, "x'y\t", "%X'Y"},
-                      PatternCase{"EmptyConteudo", ParameterSearch::PatternMode::Conteudo, "", "%%"}),
+INSTANTIATE_TEST_SUITE_P(Modes, PatternTest,
+    ::testing::Values(PatternCase { "Conteudo", ParameterSearch::PatternMode::Conteudo, " ab ", "%AB%" },
+        PatternCase { "IniciadoPor", ParameterSearch::PatternMode::IniciadoPor, "ção", "çãO%" },
+        PatternCase { "FinalizadoPor", ParameterSearch::PatternMode::FinalizadoPor, "x'y\t", "%X'Y" },
+        PatternCase { "EmptyConteudo", ParameterSearch::PatternMode::Conteudo, "", "%%" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SearchOnDatabaseTest, ParameterSearchBindsWordSearch)
@@ -196,7 +195,7 @@ TEST_F(SearchOnDatabaseTest, ParameterSearchBindsWordSearch)
     ParameterSearch::apply(query, ParameterSearch::PatternMode::Conteudo, "o'");
     EXPECT_TRUE(column(query, 0).isEmpty());
     ParameterSearch::apply(query, ParameterSearch::PatternMode::IniciadoPor, "loja");
-    EXPECT_EQ(column(query, 0), QStringList({"40", "60"}));
+    EXPECT_EQ(column(query, 0), QStringList({ "40", "60" }));
 }
 
 TEST_F(SearchOnDatabaseTest, ParameterSearchWithoutTheParameterFails)

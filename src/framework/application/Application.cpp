@@ -16,7 +16,10 @@ Application &Application::instance()
     return application;
 }
 
-Application::Application() : m_title(QStringLiteral("Movimento Contábil")) {}
+Application::Application()
+    : m_title(QStringLiteral("Movimento Contábil"))
+{
+}
 
 void Application::ensureQtApplication()
 {
@@ -26,7 +29,7 @@ void Application::ensureQtApplication()
     // process.
     static int argc = 1;
     static char name[] = "movcontabil";
-    static char *argv[] = {name, nullptr};
+    static char *argv[] = { name, nullptr };
     RuntimeDirectory::ensure();
     new QApplication(argc, argv);
 }

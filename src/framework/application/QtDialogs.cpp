@@ -36,19 +36,19 @@ void widenForTitle(QMessageBox &box)
     if (!layout)
         return;
     const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle()) + 120;
-    layout->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), layout->rowCount(), 0,
-                    1, layout->columnCount());
+    layout->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+        layout->rowCount(), 0, 1, layout->columnCount());
 }
 
 } // namespace
 
-Dialogs::Button QtDialogs::message(Icon icon, const QString &title, const QString &text, Buttons buttons,
-                                   QWidget *parent)
+Dialogs::Button QtDialogs::message(
+    Icon icon, const QString &title, const QString &text, Buttons buttons, QWidget *parent)
 {
     // Standard buttons carry Qt's captions, translated into the session's language.
     QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, parent);
-    const std::pair<Button, QMessageBox::StandardButton> roles[] = {
-        {Yes, QMessageBox::Yes}, {No, QMessageBox::No}, {Ok, QMessageBox::Ok}, {Cancel, QMessageBox::Cancel}};
+    const std::pair<Button, QMessageBox::StandardButton> roles[] = { { Yes, QMessageBox::Yes },
+        { No, QMessageBox::No }, { Ok, QMessageBox::Ok }, { Cancel, QMessageBox::Cancel } };
     for (const auto &[button, role] : roles) {
         if (buttons & button)
             box.addButton(role);
@@ -69,11 +69,11 @@ Dialogs::Button QtDialogs::message(Icon icon, const QString &title, const QStrin
     }
 }
 
-QString QtDialogs::saveFileName(const QString &title, const QString &suggestedName, const QString &filter,
-                                QWidget *parent)
+QString QtDialogs::saveFileName(
+    const QString &title, const QString &suggestedName, const QString &filter, QWidget *parent)
 {
-    return QFileDialog::getSaveFileName(parent, title, suggestedName, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(
+        parent, title, suggestedName, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 bool QtDialogs::printSetup(QPrinter &printer, QWidget *parent)

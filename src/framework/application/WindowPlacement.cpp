@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 namespace mc {
 
@@ -50,7 +50,7 @@ QSize frameSizeOf(const QWidget *window)
 QPoint WindowPlacement::centredTopLeft(const QSize &frameSize, const QRect &reference, const QRect &available)
 {
     QPoint topLeft(reference.x() + (reference.width() - frameSize.width()) / 2,
-                   reference.y() + (reference.height() - frameSize.height()) / 2);
+        reference.y() + (reference.height() - frameSize.height()) / 2);
     if (available.isValid()) {
         topLeft.setX(qMin(topLeft.x(), available.right() + 1 - frameSize.width()));
         topLeft.setY(qMin(topLeft.y(), available.bottom() + 1 - frameSize.height()));

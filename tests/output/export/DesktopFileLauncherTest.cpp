@@ -121,7 +121,8 @@ TEST_P(DesktopLaunch, JudgesTheProgramByHowItEnds)
         = c.spreadsheet ? launcher.openInSpreadsheetProgram(name) : launcher.openWithDefaultApplication(name);
     EXPECT_EQ(launched, c.launched);
     if (!c.stubs.isEmpty()) {
-        const QString expected = c.spreadsheet ? QStringLiteral("soffice --calc ") + name : QStringLiteral("xdg-open ") + name;
+        const QString expected
+            = c.spreadsheet ? QStringLiteral("soffice --calc ") + name : QStringLiteral("xdg-open ") + name;
         EXPECT_EQ(logLines(log), QStringList { expected });
     }
 }
@@ -162,7 +163,8 @@ TEST_P(OpenWithTheDesktop, TriesTheDesktopThenTheOfficeSuiteThenWarnsWithThePath
     }
     QStringList expected;
     for (const QString &program : c.programs)
-        expected << (program == QLatin1String("soffice") ? QStringLiteral("soffice --calc ") : QStringLiteral("xdg-open "))
+        expected << (program == QLatin1String("soffice") ? QStringLiteral("soffice --calc ")
+                                                         : QStringLiteral("xdg-open "))
                 + name;
     EXPECT_EQ(logLines(log), expected);
     if (c.warned) {
@@ -176,8 +178,8 @@ TEST_P(OpenWithTheDesktop, TriesTheDesktopThenTheOfficeSuiteThenWarnsWithThePath
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpenWithTheDesktop,
     ::testing::Values(OpenFallbackCase { "DesktopOpensIt", 0, 0, { QStringLiteral("xdg-open") }, false },
-        OpenFallbackCase {
-            "OfficeSuiteWhenTheDesktopFails", 4, 0, { QStringLiteral("xdg-open"), QStringLiteral("soffice") }, false },
+        OpenFallbackCase { "OfficeSuiteWhenTheDesktopFails", 4, 0,
+            { QStringLiteral("xdg-open"), QStringLiteral("soffice") }, false },
         OpenFallbackCase {
             "WarningWhenBothFail", 4, 1, { QStringLiteral("xdg-open"), QStringLiteral("soffice") }, true }),
     [](const auto &info) { return std::string(info.param.name); });

@@ -29,10 +29,10 @@ namespace {
 
 // A report window as the real ones are made: its controls below the tool bar, one report handler
 // bound to both B_Visualiza and B_Imprime, the base step run first.
-class ReportForm : public TF_Print_Form5
-{
+class ReportForm : public TF_Print_Form5 {
 public:
-    explicit ReportForm(QWidget *owner = nullptr) : TF_Print_Form5(owner)
+    explicit ReportForm(QWidget *owner = nullptr)
+        : TF_Print_Form5(owner)
     {
         setFixedSize(500, 320);
         auto *layout = new QVBoxLayout(contentArea());
@@ -49,8 +49,9 @@ public:
         model.setRowCount(2);
         Grid->setModel(&model);
         Edit2 = new QLineEdit(contentArea());
-        for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(NumEdit4),
-                           static_cast<QWidget *>(MemoFilial), static_cast<QWidget *>(Grid), static_cast<QWidget *>(Edit2)})
+        for (QWidget *w : { static_cast<QWidget *>(Edit1), static_cast<QWidget *>(NumEdit4),
+                 static_cast<QWidget *>(MemoFilial), static_cast<QWidget *>(Grid),
+                 static_cast<QWidget *>(Edit2) })
             layout->addWidget(w);
         bindClick(B_Imprime, [this](QObject *sender) { B_VisualizaClick(sender); });
         connect(NumEdit4, &TNumEdit::exited, this, [this] { events << QStringLiteral("exit NumEdit4"); });
@@ -86,8 +87,7 @@ public:
     int shows = 0;
 };
 
-class PrintFormTest : public ::testing::Test
-{
+class PrintFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -115,18 +115,17 @@ protected:
 TEST_F(PrintFormTest, ToolBarShowsItsButtonsAndHidesExportAndSend)
 {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Relatorio"));
-    const struct
-    {
+    const struct {
         QToolButton *button;
         const char *caption;
         const char *hint;
         bool visible;
     } buttons[] = {
-        {form->B_Visualiza, "&Visualiza", "Exibir o relatório em vídeo", true},
-        {form->B_Imprime, "&Imprime", "Imprimir o relatório", true},
-        {form->B_Exportar, "E&xportar", "Exportar", false},
-        {form->B_Envia, "&Envia", "Enviar E-mail", false},
-        {form->B_Sair, "&Sair", "Fechar a janela", true},
+        { form->B_Visualiza, "&Visualiza", "Exibir o relatório em vídeo", true },
+        { form->B_Imprime, "&Imprime", "Imprimir o relatório", true },
+        { form->B_Exportar, "E&xportar", "Exportar", false },
+        { form->B_Envia, "&Envia", "Enviar E-mail", false },
+        { form->B_Sair, "&Sair", "Fechar a janela", true },
     };
     int left = -1;
     for (const auto &b : buttons) {
@@ -149,7 +148,7 @@ TEST_F(PrintFormTest, EachButtonRunsTheReportHandlerWithItselfAsSender)
 {
     QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
     QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
-    EXPECT_EQ(form->senders, (QList<QObject *>{form->B_Visualiza, form->B_Imprime}));
+    EXPECT_EQ(form->senders, (QList<QObject *> { form->B_Visualiza, form->B_Imprime }));
     EXPECT_TRUE(form->runningSeen);
     EXPECT_FALSE(form->BotaoClicado());
 }
@@ -162,7 +161,7 @@ TEST_F(PrintFormTest, ASecondClickDuringARunIsDroppedSilently)
         form->B_Visualiza->click();
     };
     form->B_Visualiza->click();
-    EXPECT_EQ(form->senders, QList<QObject *>{form->B_Visualiza}) << "the nested clicks did not run";
+    EXPECT_EQ(form->senders, QList<QObject *> { form->B_Visualiza }) << "the nested clicks did not run";
     EXPECT_TRUE(dialogs->messages().isEmpty());
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_FALSE(form->BotaoClicado());
@@ -170,15 +169,14 @@ TEST_F(PrintFormTest, ASecondClickDuringARunIsDroppedSilently)
 
 TEST_F(PrintFormTest, TheGuardIsReleasedHoweverTheRunEnds)
 {
-    const struct
-    {
+    const struct {
         const char *name;
         std::function<void()> ending;
         int errorsReported;
     } endings[] = {
-        {"normal end", [] {}, 0},
-        {"silent abort", [] { throw SilentAbort(); }, 0},
-        {"error", [] { throw Error(QStringLiteral("falha no relatório")); }, 1},
+        { "normal end", [] {}, 0 },
+        { "silent abort", [] { throw SilentAbort(); }, 0 },
+        { "error", [] { throw Error(QStringLiteral("falha no relatório")); }, 1 },
     };
     for (const auto &e : endings) {
         SCOPED_TRACE(e.name);
@@ -191,7 +189,7 @@ TEST_F(PrintFormTest, TheGuardIsReleasedHoweverTheRunEnds)
         form->during = nullptr;
         form->B_Visualiza->click();
         form->B_Imprime->click();
-        EXPECT_EQ(form->senders, (QList<QObject *>{form->B_Imprime, form->B_Visualiza, form->B_Imprime}))
+        EXPECT_EQ(form->senders, (QList<QObject *> { form->B_Imprime, form->B_Visualiza, form->B_Imprime }))
             << "both buttons work again";
     }
 }
@@ -201,7 +199,8 @@ TEST_F(PrintFormTest, TheFocusedFieldIsLeftBeforeTheRun)
     form->NumEdit4->setFocus();
     QTest::keyClicks(form->NumEdit4, QStringLiteral("7"));
     form->B_Visualiza->click();
-    EXPECT_EQ(form->events, (QStringList{QStringLiteral("exit NumEdit4"), QStringLiteral("run B_Visualiza")}));
+    EXPECT_EQ(
+        form->events, (QStringList { QStringLiteral("exit NumEdit4"), QStringLiteral("run B_Visualiza") }));
     EXPECT_EQ(form->NumEdit4->value(), 7);
 }
 
@@ -237,7 +236,7 @@ TEST_F(PrintFormTest, EnterInAGridMovesToTheNextColumnAndWraps)
 {
     form->Grid->setFocus();
     form->Grid->setCurrentIndex(form->model.index(1, 0));
-    const int expected[] = {1, 2, 0, 1};
+    const int expected[] = { 1, 2, 0, 1 };
     for (int column : expected) {
         QTest::keyClick(form->Grid, Qt::Key_Return);
         EXPECT_EQ(form->Grid->currentIndex().column(), column);
@@ -250,17 +249,16 @@ TEST_F(PrintFormTest, FollowsTheDispatchersLanguage)
 {
     TranslationDispatcher dispatcher;
     form->followDispatcher(&dispatcher);
-    const struct
-    {
+    const struct {
         int language;
         const char *title, *visualiza, *imprime, *sair, *hintVisualiza, *hintSair, *envia, *yes, *ignore;
     } cases[] = {
-        {2, "Reporte", "&Ver", "&Imprime", "&Salir", "Vea el informe en video", "Cierre la ventana", "&Envia", "&Sí",
-         "&Pasar por alto"},
-        {3, "Report", "&View", "&Print", "E&xit", "View the report on video", "Close the window", "&Send", "&Yes",
-         "&Ignore"},
-        {1, "Relatorio", "&Visualiza", "&Imprime", "&Sair", "Exibir o relatório em vídeo", "Fechar a janela", "&Envia",
-         "&Sim", "&Ignorar"},
+        { 2, "Reporte", "&Ver", "&Imprime", "&Salir", "Vea el informe en video", "Cierre la ventana",
+            "&Envia", "&Sí", "&Pasar por alto" },
+        { 3, "Report", "&View", "&Print", "E&xit", "View the report on video", "Close the window", "&Send",
+            "&Yes", "&Ignore" },
+        { 1, "Relatorio", "&Visualiza", "&Imprime", "&Sair", "Exibir o relatório em vídeo", "Fechar a janela",
+            "&Envia", "&Sim", "&Ignorar" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
@@ -273,7 +271,8 @@ TEST_F(PrintFormTest, FollowsTheDispatchersLanguage)
         EXPECT_EQ(form->B_Visualiza->toolTip(), QString::fromUtf8(c.hintVisualiza));
         EXPECT_EQ(form->B_Sair->toolTip(), QString::fromUtf8(c.hintSair));
         EXPECT_EQ(form->siLang_F_Print_Form5.messageText(QStringLiteral("Yes")), QString::fromUtf8(c.yes));
-        EXPECT_EQ(form->siLang_F_Print_Form5.messageText(QStringLiteral("Ignore")), QString::fromUtf8(c.ignore));
+        EXPECT_EQ(
+            form->siLang_F_Print_Form5.messageText(QStringLiteral("Ignore")), QString::fromUtf8(c.ignore));
         EXPECT_EQ(form->B_Exportar->text(), QStringLiteral("E&xportar")) << "not in the table";
     }
     EXPECT_TRUE(form->siLang_F_Print_Form5.apply().isEmpty()) << "every table item names a real control";
@@ -314,7 +313,7 @@ TEST_F(PrintFormTest, PreviewShowsTheReportModallyAndReleasesTheWindow)
     form->B_Visualiza->click();
     EXPECT_EQ(pages, 2) << "the preview rendered the report";
     EXPECT_TRUE(shown.isNull()) << "the preview window is released when it closes";
-    EXPECT_EQ(form->senders, QList<QObject *>{form->B_Visualiza});
+    EXPECT_EQ(form->senders, QList<QObject *> { form->B_Visualiza });
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 

@@ -18,8 +18,7 @@ namespace {
 
 const QString kUserName = QStringLiteral("ANALISTA ");
 
-struct QueryCase
-{
+struct QueryCase {
     const char *name;
     std::function<void(ReportOptions &)> setUp;
     QDate serverDate = QDate(2024, 8, 15);
@@ -38,38 +37,87 @@ const std::vector<QueryCase> &cases()
         { "RollUpAllLevels", [](ReportOptions &) {} },
         { "OwnPostingsOnly", [](ReportOptions &o) { o.todosNiveis = false; } },
         { "LevelCutAtTwo", [](ReportOptions &o) { o.nivel = 2; } },
-        { "LevelCutAtOneOwnPostingsOnly", [](ReportOptions &o) { o.nivel = 1; o.todosNiveis = false; } },
-        { "PrefixFilterListsParentWithPartOnly", [](ReportOptions &o) { o.classificacao = QStringLiteral("1.1"); } },
-        { "PrefixFilterWithoutRollUp", [](ReportOptions &o) { o.classificacao = QStringLiteral("1.1"); o.todosNiveis = false; } },
+        { "LevelCutAtOneOwnPostingsOnly",
+            [](ReportOptions &o) {
+                o.nivel = 1;
+                o.todosNiveis = false;
+            } },
+        { "PrefixFilterListsParentWithPartOnly",
+            [](ReportOptions &o) { o.classificacao = QStringLiteral("1.1"); } },
+        { "PrefixFilterWithoutRollUp",
+            [](ReportOptions &o) {
+                o.classificacao = QStringLiteral("1.1");
+                o.todosNiveis = false;
+            } },
         { "EmptyPrefixFiltersNothing", [](ReportOptions &o) { o.classificacao = QString(); } },
         { "InactiveAccountsLetIn", [](ReportOptions &o) { o.contasInativas = true; } },
         { "ClosingEntriesLeftOut", [](ReportOptions &o) { o.desconsiderarEncerramento = true; } },
-        { "ClosingEntriesLeftOutOwnPostings", [](ReportOptions &o) { o.desconsiderarEncerramento = true; o.todosNiveis = false; } },
-        { "CurrentMonthIsBaseMonth", [](ReportOptions &o) { o.naoRelacionarMesAtual = true; }, QDate(2024, 6, 10) },
-        { "CurrentMonthInsideWindow", [](ReportOptions &o) { o.naoRelacionarMesAtual = true; }, QDate(2024, 3, 5) },
-        { "CurrentMonthOutsideWindow", [](ReportOptions &o) { o.naoRelacionarMesAtual = true; }, QDate(2024, 8, 15) },
+        { "ClosingEntriesLeftOutOwnPostings",
+            [](ReportOptions &o) {
+                o.desconsiderarEncerramento = true;
+                o.todosNiveis = false;
+            } },
+        { "CurrentMonthIsBaseMonth", [](ReportOptions &o) { o.naoRelacionarMesAtual = true; },
+            QDate(2024, 6, 10) },
+        { "CurrentMonthInsideWindow", [](ReportOptions &o) { o.naoRelacionarMesAtual = true; },
+            QDate(2024, 3, 5) },
+        { "CurrentMonthOutsideWindow", [](ReportOptions &o) { o.naoRelacionarMesAtual = true; },
+            QDate(2024, 8, 15) },
         { "CurrentMonthNotBlankedWithoutFlag", [](ReportOptions &) {}, QDate(2024, 6, 10) },
-        { "HeadOfficeLeftOut", [](ReportOptions &o) { o.branchLines = { QStringLiteral("1"), QStringLiteral("2") }; } },
+        { "HeadOfficeLeftOut",
+            [](ReportOptions &o) {
+                o.branchLines = { QStringLiteral("1"), QStringLiteral("2") };
+            } },
         { "HeadOfficeOnly", [](ReportOptions &o) { o.branchLines = { QStringLiteral("0") }; } },
-        { "AffiliatedCompany", [](ReportOptions &o) { o.company = 2; o.branchLines = { QStringLiteral("3") }; } },
+        { "AffiliatedCompany",
+            [](ReportOptions &o) {
+                o.company = 2;
+                o.branchLines = { QStringLiteral("3") };
+            } },
         { "AffiliatedBranchFromHeadOffice", [](ReportOptions &o) { o.branchLines << QStringLiteral("3"); } },
         { "AccountsWithoutMovementShown", [](ReportOptions &o) { o.ocultarSemMovimento = false; } },
         { "OnlyBlankBranchLinesShown",
-          [](ReportOptions &o) { o.branchLines = { QStringLiteral("  "), QString() }; o.ocultarSemMovimento = false; } },
-        { "OnlyBlankBranchLinesHidden", [](ReportOptions &o) { o.branchLines = { QStringLiteral("  "), QString() }; } },
-        { "EmptyChart", [](ReportOptions &o) { o.company = 5; o.branchLines = { QStringLiteral("0") }; o.ocultarSemMovimento = false; } },
+            [](ReportOptions &o) {
+                o.branchLines = { QStringLiteral("  "), QString() };
+                o.ocultarSemMovimento = false;
+            } },
+        { "OnlyBlankBranchLinesHidden",
+            [](ReportOptions &o) {
+                o.branchLines = { QStringLiteral("  "), QString() };
+            } },
+        { "EmptyChart",
+            [](ReportOptions &o) {
+                o.company = 5;
+                o.branchLines = { QStringLiteral("0") };
+                o.ocultarSemMovimento = false;
+            } },
         { "CompanyWithoutEntries",
-          [](ReportOptions &o) { o.company = 4; o.branchLines = { QStringLiteral("0") }; o.ocultarSemMovimento = false; } },
-        { "SameBranchTwice", [](ReportOptions &o) { o.branchLines = { QStringLiteral("1"), QStringLiteral(" 1 "), QStringLiteral("0") }; } },
-        { "BaseMonthJanuary", [](ReportOptions &o) { o.month = 1; o.year = 2024; } },
-        { "BaseMonthJanuaryBlanked", [](ReportOptions &o) { o.month = 1; o.year = 2024; o.naoRelacionarMesAtual = true; },
-          QDate(2023, 12, 1) },
+            [](ReportOptions &o) {
+                o.company = 4;
+                o.branchLines = { QStringLiteral("0") };
+                o.ocultarSemMovimento = false;
+            } },
+        { "SameBranchTwice",
+            [](ReportOptions &o) {
+                o.branchLines = { QStringLiteral("1"), QStringLiteral(" 1 "), QStringLiteral("0") };
+            } },
+        { "BaseMonthJanuary",
+            [](ReportOptions &o) {
+                o.month = 1;
+                o.year = 2024;
+            } },
+        { "BaseMonthJanuaryBlanked",
+            [](ReportOptions &o) {
+                o.month = 1;
+                o.year = 2024;
+                o.naoRelacionarMesAtual = true;
+            },
+            QDate(2023, 12, 1) },
     };
     return all;
 }
 
-struct QueryCaseParam
-{
+struct QueryCaseParam {
     std::size_t index;
     bool balance;
     Backend backend;
@@ -91,8 +139,7 @@ std::string rowText(const Query &query, int row)
     return text;
 }
 
-class ReportQueries : public ::testing::TestWithParam<QueryCaseParam>
-{
+class ReportQueries : public ::testing::TestWithParam<QueryCaseParam> {
 protected:
     void SetUp() override
     {
@@ -130,8 +177,10 @@ TEST_P(ReportQueries, EveryCellMatchesTheReference)
     m_db->setServerClock(QDateTime(serverDate, QTime(10, 30)));
 
     const ReferenceReport reference(m_data, options, serverDate, m_db->userName());
-    const QStringList columns = options.balanceLayout ? reference.balanceColumns() : reference.movementColumns();
-    const std::vector<ExpectedRow> expected = options.balanceLayout ? reference.balanceRows() : reference.movementRows();
+    const QStringList columns
+        = options.balanceLayout ? reference.balanceColumns() : reference.movementColumns();
+    const std::vector<ExpectedRow> expected
+        = options.balanceLayout ? reference.balanceRows() : reference.movementRows();
 
     ReportQueryBinder binder(options);
     std::unique_ptr<Query> query;
@@ -149,10 +198,12 @@ TEST_P(ReportQueries, EveryCellMatchesTheReference)
         EXPECT_EQ(query->fieldName(i).toUpper().toStdString(), columns.at(i).toStdString()) << "column " << i;
 
     ASSERT_EQ(std::size_t(query->fetchedRowCount()), expected.size())
-            << "row count differs; first row: " << (query->fetchedRowCount() ? rowText(*query, 0) : std::string("none"));
+        << "row count differs; first row: "
+        << (query->fetchedRowCount() ? rowText(*query, 0) : std::string("none"));
     for (std::size_t row = 0; row < expected.size(); ++row) {
         for (int column = 0; column < columns.size(); ++column) {
-            const std::string problem = expected[row].cells[std::size_t(column)].mismatch(query->fieldAt(int(row), column).value());
+            const std::string problem
+                = expected[row].cells[std::size_t(column)].mismatch(query->fieldAt(int(row), column).value());
             EXPECT_TRUE(problem.empty()) << "row " << row << " (" << rowText(*query, int(row)) << "), column "
                                          << columns.at(column).toStdString() << ": " << problem;
         }
@@ -172,10 +223,10 @@ std::vector<QueryCaseParam> allParams()
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportQueries, ::testing::ValuesIn(allParams()),
-                         [](const ::testing::TestParamInfo<QueryCaseParam> &info) {
-                             return std::string(cases().at(info.param.index).name)
-                                    + (info.param.balance ? "_Saldo_" : "_Movimento_") + backendName(info.param.backend);
-                         });
+    [](const ::testing::TestParamInfo<QueryCaseParam> &info) {
+        return std::string(cases().at(info.param.index).name)
+            + (info.param.balance ? "_Saldo_" : "_Movimento_") + backendName(info.param.backend);
+    });
 
 } // namespace
 

@@ -47,8 +47,7 @@ LedgerData companiesAndBranches()
     return data;
 }
 
-class ReportStatements : public EmbeddedFixture
-{
+class ReportStatements : public EmbeddedFixture {
 protected:
     void SetUp() override
     {
@@ -61,7 +60,7 @@ protected:
 
     // Opens the statement (its lines after the given substitutions), binds, reads every row.
     Rows run(const QString &name, const std::function<void(Query &)> &bind,
-             const std::vector<std::pair<QString, QString>> &substitutions = {})
+        const std::vector<std::pair<QString, QString>> &substitutions = {})
     {
         Query query;
         QStringList lines = Statements::lines(name, dialect());
@@ -106,9 +105,11 @@ void expectRows(const Rows &actual, const Rows &expected)
             const QVariant &want = expected[r].at(c);
             const QVariant &got = actual[r].at(c);
             if (want.isNull())
-                EXPECT_TRUE(got.isNull()) << "row " << r << " column " << c << ": " << got.toString().toStdString();
+                EXPECT_TRUE(got.isNull())
+                    << "row " << r << " column " << c << ": " << got.toString().toStdString();
             else
-                EXPECT_EQ(got.toString().toStdString(), want.toString().toStdString()) << "row " << r << " column " << c;
+                EXPECT_EQ(got.toString().toStdString(), want.toString().toStdString())
+                    << "row " << r << " column " << c;
         }
     }
 }
@@ -116,17 +117,17 @@ void expectRows(const Rows &actual, const Rows &expected)
 TEST_F(ReportStatements, CompanyListDropsBranchCompaniesAndForbiddenOnesAndFormatsCodeAndTaxNumber)
 {
     const Rows rows = run(QStringLiteral("Q_Empresa"), [](Query &) {});
-    expectRows(rows, {
-        row({ 2, "Alfa Coligada", "( 02) Alfa Coligada", "22.333.444/0001-90", QVariant() }),
-        row({ 1, "Beta Comércio", "( 01) Beta Comércio", "11.222.333/0001-81", "123" }),
-        row({ 7, "Epsilon", "( 07) Epsilon", "1234", "ISENTO" }),
-        row({ 8, "Teta Holding", "( 08) Teta Holding", QVariant(), QVariant() }),
-        row({ 123, "Zeta Grande", "(###) Zeta Grande", QVariant(), QVariant() }),
-    });
+    expectRows(rows,
+        {
+            row({ 2, "Alfa Coligada", "( 02) Alfa Coligada", "22.333.444/0001-90", QVariant() }),
+            row({ 1, "Beta Comércio", "( 01) Beta Comércio", "11.222.333/0001-81", "123" }),
+            row({ 7, "Epsilon", "( 07) Epsilon", "1234", "ISENTO" }),
+            row({ 8, "Teta Holding", "( 08) Teta Holding", QVariant(), QVariant() }),
+            row({ 123, "Zeta Grande", "(###) Zeta Grande", QVariant(), QVariant() }),
+        });
 }
 
-struct BranchListCase
-{
+struct BranchListCase {
     const char *name;
     int company;
     Rows expected;
@@ -136,21 +137,21 @@ TEST_F(ReportStatements, BranchListHoldsHeadOfficeAndTheCompanysOwnBranchRows)
 {
     const std::vector<BranchListCase> cases = {
         { "ordinary company: its default active non-affiliated branches", 1,
-          { row({ 1, 1, 1, 0, "<Matriz>" }), row({ 2, 1, 1, 1, "( 01) Beta Comércio" }),
-            row({ 3, 1, 3, 2, "( 02) Gama Filial" }) } },
+            { row({ 1, 1, 1, 0, "<Matriz>" }), row({ 2, 1, 1, 1, "( 01) Beta Comércio" }),
+                row({ 3, 1, 3, 2, "( 02) Gama Filial" }) } },
         { "affiliated company: its own branch rows as an affiliate", 2,
-          { row({ 1, 1, 1, 0, "<Matriz>" }), row({ 4, 1, 2, 3, "( 03) Alfa Coligada" }),
-            row({ 8, 1, 2, 7, "( 07) Alfa Coligada" }) } },
+            { row({ 1, 1, 1, 0, "<Matriz>" }), row({ 4, 1, 2, 3, "( 03) Alfa Coligada" }),
+                row({ 8, 1, 2, 7, "( 07) Alfa Coligada" }) } },
         { "company without branch records", 7, { row({ 1, 1, 1, 0, "<Matriz>" }) } },
     };
     for (const BranchListCase &c : cases) {
         SCOPED_TRACE(c.name);
-        expectRows(run(QStringLiteral("Q_Filial"), company(QStringLiteral("CODIGO_EMPRESA"), c.company)), c.expected);
+        expectRows(run(QStringLiteral("Q_Filial"), company(QStringLiteral("CODIGO_EMPRESA"), c.company)),
+            c.expected);
     }
 }
 
-struct BranchLookupCase
-{
+struct BranchLookupCase {
     const char *name;
     QString typed;
     Rows expected;
@@ -160,7 +161,8 @@ TEST_F(ReportStatements, BranchLookupFindsActiveBranchOfTheCompanyOrTheHeadOffic
 {
     const std::vector<BranchLookupCase> cases = {
         { "own branch", QStringLiteral("1"), { row({ 1, "1-Beta Comércio" }) } },
-        { "branch held by another company, typed with blanks", QStringLiteral(" 2 "), { row({ 2, "2-Gama Filial" }) } },
+        { "branch held by another company, typed with blanks", QStringLiteral(" 2 "),
+            { row({ 2, "2-Gama Filial" }) } },
         { "head office", QStringLiteral("0"), { row({ 0, "< Matriz >" }) } },
         { "affiliated branch record", QStringLiteral("3"), { row({ 3, "3-Alfa Coligada" }) } },
         { "inactive branch", QStringLiteral("6"), {} },
@@ -173,7 +175,7 @@ TEST_F(ReportStatements, BranchLookupFindsActiveBranchOfTheCompanyOrTheHeadOffic
                            q.paramByName(QStringLiteral("codigo_filial")).setAsString(c.typed);
                            q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(1);
                        }),
-                   c.expected);
+            c.expected);
     }
 }
 
@@ -190,8 +192,7 @@ TEST_F(ReportStatements, BranchLookupOfTextThatIsNoNumberIsADatabaseError)
     }
 }
 
-struct MonthLabelCase
-{
+struct MonthLabelCase {
     int month;
     int year;
     QString name;
@@ -201,8 +202,8 @@ struct MonthLabelCase
 
 TEST_F(ReportStatements, MonthLabelsGiveWindowPaddedNameAndAbbreviations)
 {
-    static const QStringList abbreviations = { "JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
-                                               "JUL", "AGO", "SET", "OUT", "NOV", "DEZ" };
+    static const QStringList abbreviations
+        = { "JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ" };
     const std::vector<MonthLabelCase> cases = {
         { 1, 2024, QStringLiteral("Janeiro  "), QDate(2023, 2, 1), QDate(2024, 1, 31) },
         { 2, 2024, QStringLiteral("Fevereiro"), QDate(2023, 3, 1), QDate(2024, 2, 29) },
@@ -221,7 +222,8 @@ TEST_F(ReportStatements, MonthLabelsGiveWindowPaddedNameAndAbbreviations)
         EXPECT_EQ(query.fieldByName(QStringLiteral("mesatual")).asString(), abbreviations.at(c.month - 1));
         for (int k = 1; k <= 11; ++k) {
             const int month = (c.month - 1 - k + 12) % 12;
-            EXPECT_EQ(query.fieldByName(QStringLiteral("mes%1").arg(k)).asString(), abbreviations.at(month)) << "mes" << k;
+            EXPECT_EQ(query.fieldByName(QStringLiteral("mes%1").arg(k)).asString(), abbreviations.at(month))
+                << "mes" << k;
         }
     }
 }
@@ -231,7 +233,8 @@ TEST_F(ReportStatements, BranchCountCountsEveryActiveBranchRecordOfTheOwnerPlusT
     const std::vector<std::pair<int, int>> cases = { { 1, 6 }, { 8, 2 }, { 2, 1 } };
     for (const auto &[code, count] : cases) {
         SCOPED_TRACE(code);
-        expectRows(run(QStringLiteral("BranchCount"), company(QStringLiteral("CODIGO_EMPRESA"), code)), { row({ count }) });
+        expectRows(run(QStringLiteral("BranchCount"), company(QStringLiteral("CODIGO_EMPRESA"), code)),
+            { row({ count }) });
     }
 }
 
@@ -246,24 +249,31 @@ TEST_F(ReportStatements, PreselectionPicksTheOwnerOfANonAffiliatedBranchCompany)
     };
     for (const auto &[code, expected] : cases) {
         SCOPED_TRACE(code);
-        expectRows(run(QStringLiteral("CompanyPreselection"), company(QStringLiteral("CODIGO_EMPRESA"), code)), expected);
+        expectRows(
+            run(QStringLiteral("CompanyPreselection"), company(QStringLiteral("CODIGO_EMPRESA"), code)),
+            expected);
     }
 }
 
 TEST_F(ReportStatements, AffiliationProbeFindsOnlyAffiliatedCompanies)
 {
-    EXPECT_FALSE(run(QStringLiteral("AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 2)).empty());
-    EXPECT_TRUE(run(QStringLiteral("AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 1)).empty());
-    EXPECT_TRUE(run(QStringLiteral("AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 3)).empty());
+    EXPECT_FALSE(
+        run(QStringLiteral("AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 2)).empty());
+    EXPECT_TRUE(
+        run(QStringLiteral("AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 1)).empty());
+    EXPECT_TRUE(
+        run(QStringLiteral("AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 3)).empty());
 }
 
 TEST_F(ReportStatements, BranchSearchListsActiveNonAffiliatedBranchesAndTheHeadOffice)
 {
     const auto search = [&](const QString &code) {
-        return run(QStringLiteral("BranchSearch"), [](Query &) {}, { { QStringLiteral("{{CODIGO_EMPRESA}}"), code } });
+        return run(QStringLiteral("BranchSearch"), [](Query &) {},
+            { { QStringLiteral("{{CODIGO_EMPRESA}}"), code } });
     };
-    expectRows(search(QStringLiteral("1")), { row({ 0, "<Matriz>" }), row({ 1, "Beta Comércio" }),
-                                              row({ 2, "Gama Filial" }), row({ 5, "Beta Comércio" }) });
+    expectRows(search(QStringLiteral("1")),
+        { row({ 0, "<Matriz>" }), row({ 1, "Beta Comércio" }), row({ 2, "Gama Filial" }),
+            row({ 5, "Beta Comércio" }) });
     expectRows(search(QStringLiteral("8")), { row({ 0, "<Matriz>" }), row({ 1, "Iota Filial" }) });
     QStringList codes;
     for (const QVariantList &r : search(QStringLiteral("0")))
@@ -287,7 +297,8 @@ TEST(ReportRollUpBlocks, EachBlockSwitchesOffAndBackOnInEveryDialect)
             }
             const QString off = switchCommentBlocks(stored, blocks, false);
             EXPECT_FALSE(off.contains(QStringLiteral("(I)*/")));
-            EXPECT_EQ(SqlParameterParser::parse(off).names.size(), SqlParameterParser::parse(stored).names.size());
+            EXPECT_EQ(
+                SqlParameterParser::parse(off).names.size(), SqlParameterParser::parse(stored).names.size());
             for (const QString &block : blocks) {
                 const QString on = switchCommentBlocks(off, { block }, true);
                 EXPECT_TRUE(on.contains(QStringLiteral("/*%1(I)*/").arg(block)));
@@ -300,9 +311,10 @@ TEST(ReportRollUpBlocks, EachBlockSwitchesOffAndBackOnInEveryDialect)
 
 TEST_F(ReportStatements, PendingReleasesAreListedFromTheBaseDateOnward)
 {
-    exec(QStringLiteral("INSERT INTO LIBERACAO_FECHAMENTO (CODIGO_EMPRESA, DATA, REPROCESSADO) VALUES "
-                        "(1, '2024-04-30', 0), (1, '2024-05-31', 0), (1, '2024-06-03', 0), (1, '2024-06-04', 1), "
-                        "(7, '2024-06-10', 0)"));
+    exec(QStringLiteral(
+        "INSERT INTO LIBERACAO_FECHAMENTO (CODIGO_EMPRESA, DATA, REPROCESSADO) VALUES "
+        "(1, '2024-04-30', 0), (1, '2024-05-31', 0), (1, '2024-06-03', 0), (1, '2024-06-04', 1), "
+        "(7, '2024-06-10', 0)"));
     const auto pending = [&](int code, const QDate &from) {
         return run(QStringLiteral("Q_Liberacao"), [&](Query &q) {
             q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(code);

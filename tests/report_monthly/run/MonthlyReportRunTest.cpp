@@ -34,8 +34,7 @@ MonthlyReportOptions toRunOptions(const ReportOptions &o)
     return run;
 }
 
-class MonthlyReportRunTest : public EmbeddedFixture
-{
+class MonthlyReportRunTest : public EmbeddedFixture {
 protected:
     void SetUp() override
     {
@@ -61,18 +60,24 @@ protected:
     {
         Report &layout = m_report.run(toRunOptions(options));
         const ReferenceReport reference(m_data, options, serverDate, kUserName);
-        const std::vector<ExpectedRow> expected = options.balanceLayout ? reference.balanceRows() : reference.movementRows();
-        const QStringList columns = options.balanceLayout ? reference.balanceColumns() : reference.movementColumns();
-        Query &query = options.balanceLayout ? m_report.queries().Q_RelatorioSaldo : m_report.queries().Q_Relatorio;
-        EXPECT_EQ(&layout, options.balanceLayout ? &m_report.layouts().ppRelatorioSaldo() : &m_report.layouts().ppRelatorio());
+        const std::vector<ExpectedRow> expected
+            = options.balanceLayout ? reference.balanceRows() : reference.movementRows();
+        const QStringList columns
+            = options.balanceLayout ? reference.balanceColumns() : reference.movementColumns();
+        Query &query
+            = options.balanceLayout ? m_report.queries().Q_RelatorioSaldo : m_report.queries().Q_Relatorio;
+        EXPECT_EQ(&layout,
+            options.balanceLayout ? &m_report.layouts().ppRelatorioSaldo()
+                                  : &m_report.layouts().ppRelatorio());
         ASSERT_TRUE(query.isActive());
         query.fetchAll();
         ASSERT_EQ(std::size_t(query.fetchedRowCount()), expected.size());
         for (std::size_t row = 0; row < expected.size(); ++row) {
             for (int column = 0; column < columns.size(); ++column) {
-                const std::string problem =
-                    expected[row].cells[std::size_t(column)].mismatch(query.fieldAt(int(row), query.fieldIndex(columns.at(column))).value());
-                EXPECT_TRUE(problem.empty()) << "row " << row << ", " << columns.at(column).toStdString() << ": " << problem;
+                const std::string problem = expected[row].cells[std::size_t(column)].mismatch(
+                    query.fieldAt(int(row), query.fieldIndex(columns.at(column))).value());
+                EXPECT_TRUE(problem.empty())
+                    << "row " << row << ", " << columns.at(column).toStdString() << ": " << problem;
             }
         }
     }
@@ -87,17 +92,33 @@ TEST_F(MonthlyReportRunTest, TheRunBindsWhatTheReferenceComputes)
         const char *name;
         std::function<void(ReportOptions &)> setUp;
     } cases[] = {
-        {"defaults", [](ReportOptions &) {}},
-        {"ownPostingsLevelCutPrefix", [](ReportOptions &o) { o.todosNiveis = false; o.nivel = 2; o.classificacao = QStringLiteral("1"); }},
-        {"closingLeftOutInactiveIn", [](ReportOptions &o) { o.desconsiderarEncerramento = true; o.contasInativas = true; }},
-        {"currentMonthBlankedShowAll", [](ReportOptions &o) { o.naoRelacionarMesAtual = true; o.ocultarSemMovimento = false; }},
-        {"headOfficeLeftOut", [](ReportOptions &o) { o.branchLines = {QStringLiteral("1"), QStringLiteral(" 2 ")}; }},
+        { "defaults", [](ReportOptions &) {} },
+        { "ownPostingsLevelCutPrefix",
+            [](ReportOptions &o) {
+                o.todosNiveis = false;
+                o.nivel = 2;
+                o.classificacao = QStringLiteral("1");
+            } },
+        { "closingLeftOutInactiveIn",
+            [](ReportOptions &o) {
+                o.desconsiderarEncerramento = true;
+                o.contasInativas = true;
+            } },
+        { "currentMonthBlankedShowAll",
+            [](ReportOptions &o) {
+                o.naoRelacionarMesAtual = true;
+                o.ocultarSemMovimento = false;
+            } },
+        { "headOfficeLeftOut",
+            [](ReportOptions &o) {
+                o.branchLines = { QStringLiteral("1"), QStringLiteral(" 2 ") };
+            } },
     };
     for (const auto &c : cases) {
-        for (bool balance : {false, true}) {
+        for (bool balance : { false, true }) {
             SCOPED_TRACE(std::string(c.name) + (balance ? " Saldo" : " Movimento"));
             ReportOptions options;
-            options.branchLines = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+            options.branchLines = { QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2") };
             c.setUp(options);
             options.balanceLayout = balance;
             expectSameAsReference(options, QDate(2024, 6, 10));
@@ -118,12 +139,14 @@ TEST_F(MonthlyReportRunTest, BranchListMistakesStopTheRunWithTheWindowsMessages)
         QString message;
         int keptInList;
     } cases[] = {
-        {QString(), QStringLiteral("É necessário informar a filial!"), -1},
-        {QStringLiteral("1\n 9 \n2"), QStringLiteral("Filial ( 9 ) não cadastrada para empresa informada!"), 1},
-        {QStringLiteral("4"), QStringLiteral("Filial (4) não cadastrada para empresa informada!"), 0},
+        { QString(), QStringLiteral("É necessário informar a filial!"), -1 },
+        { QStringLiteral("1\n 9 \n2"), QStringLiteral("Filial ( 9 ) não cadastrada para empresa informada!"),
+            1 },
+        { QStringLiteral("4"), QStringLiteral("Filial (4) não cadastrada para empresa informada!"), 0 },
         // Text that is no code: the same message, not the database's conversion error.
-        {QStringLiteral("1\nabc"), QStringLiteral("Filial (abc) não cadastrada para empresa informada!"), 1},
-        {QStringLiteral("2x"), QStringLiteral("Filial (2x) não cadastrada para empresa informada!"), 0},
+        { QStringLiteral("1\nabc"), QStringLiteral("Filial (abc) não cadastrada para empresa informada!"),
+            1 },
+        { QStringLiteral("2x"), QStringLiteral("Filial (2x) não cadastrada para empresa informada!"), 0 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.branches.toStdString());
@@ -137,7 +160,8 @@ TEST_F(MonthlyReportRunTest, BranchListMistakesStopTheRunWithTheWindowsMessages)
         }
         EXPECT_FALSE(m_report.queries().Q_Relatorio.isActive());
         if (c.keptInList >= 0)
-            EXPECT_EQ(scalar(QStringLiteral("select count(*) from CLAUSULA_IN where CHAVE = 1")).toInt(), c.keptInList);
+            EXPECT_EQ(scalar(QStringLiteral("select count(*) from CLAUSULA_IN where CHAVE = 1")).toInt(),
+                c.keptInList);
     }
 }
 
@@ -147,21 +171,24 @@ TEST_F(MonthlyReportRunTest, BranchCaptionFollowsTheList)
     options.companyCode = 1;
     options.month = 6;
     options.year = 2024;
-    const int active = scalar(QStringLiteral("select count(*) + 1 from FILIAL where CODIGO_EMPRESA = 1 and ATIVO = 1")).toInt();
-    QStringList all{QStringLiteral("0")};
+    const int active
+        = scalar(QStringLiteral("select count(*) + 1 from FILIAL where CODIGO_EMPRESA = 1 and ATIVO = 1"))
+              .toInt();
+    QStringList all { QStringLiteral("0") };
     for (int code = 1; code < active; ++code)
         all << QString::number(code);
     const struct {
         QString branches;
         QString caption;
     } cases[] = {
-        {all.join(QLatin1Char('\n')), QStringLiteral("<Todas>")},
-        {QStringLiteral("0"), QStringLiteral("< Matriz >")},
-        {QStringLiteral(" 1 "), scalar(QStringLiteral("select '1-' || RAZAO_SOCIAL from EMPRESA e join FILIAL f on "
-                                                       "f.CODIGO_EMPRESA_FILIAL = e.CODIGO_EMPRESA where f.ID_FILIAL = 1"))
-                                    .toString()},
-        {QStringLiteral("1\n 1 \n\n"), QStringLiteral("1 / 1")},
-        {QStringLiteral("\n  \n"), QString()},
+        { all.join(QLatin1Char('\n')), QStringLiteral("<Todas>") },
+        { QStringLiteral("0"), QStringLiteral("< Matriz >") },
+        { QStringLiteral(" 1 "),
+            scalar(QStringLiteral("select '1-' || RAZAO_SOCIAL from EMPRESA e join FILIAL f on "
+                                  "f.CODIGO_EMPRESA_FILIAL = e.CODIGO_EMPRESA where f.ID_FILIAL = 1"))
+                .toString() },
+        { QStringLiteral("1\n 1 \n\n"), QStringLiteral("1 / 1") },
+        { QStringLiteral("\n  \n"), QString() },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.branches.toStdString());
@@ -188,8 +215,9 @@ TEST_F(MonthlyReportRunTest, HeadingsReferenceAndOptionsLine)
     EXPECT_EQ(caption(movement, QStringLiteral("pp1")), QStringLiteral("DEZ"));
     EXPECT_EQ(caption(movement, QStringLiteral("ppAtual")), QStringLiteral("JAN"));
     EXPECT_EQ(caption(movement, QStringLiteral("ppLabel9")), options.companyText);
-    const QString reference = QStringLiteral("Janeiro   de 2024  - Opções : [Filtrar Classificação ]   "
-                                             "[Imprimir até o nível 3]   [Ocultar contas sem movimentação]   ");
+    const QString reference
+        = QStringLiteral("Janeiro   de 2024  - Opções : [Filtrar Classificação ]   "
+                         "[Imprimir até o nível 3]   [Ocultar contas sem movimentação]   ");
     EXPECT_EQ(caption(movement, QStringLiteral("ppLabel19")), reference);
     EXPECT_EQ(caption(m_report.layouts().ppRelatorioSaldo(), QStringLiteral("ppLabel26s")), reference);
 
@@ -223,8 +251,9 @@ TEST_F(MonthlyReportRunTest, PendingReleasesOpenUpBothHeaders)
     m_report.run(options);
     const auto &warning = movement.element<ReportLabel>(QStringLiteral("ppLabel15"));
     EXPECT_TRUE(warning.isVisible());
-    EXPECT_TRUE(warning.caption().startsWith(QStringLiteral("Os dados deste relatório podem estar inconsistentes, pois "
-                                                            "houve liberação de fechamento nos dias 03/06/2024")))
+    EXPECT_TRUE(warning.caption().startsWith(
+        QStringLiteral("Os dados deste relatório podem estar inconsistentes, pois "
+                       "houve liberação de fechamento nos dias 03/06/2024")))
         << warning.caption().toStdString();
     EXPECT_TRUE(warning.caption().endsWith(QStringLiteral(" que ainda não foram reprocessadas.")));
     EXPECT_EQ(balance.element<ReportLabel>(QStringLiteral("ppLabel30")).caption(), warning.caption());
@@ -255,10 +284,12 @@ TEST_F(MonthlyReportRunTest, LogoIsFetchedOnceAndCheckMarksFollowTheOptions)
     layout.generate();
     EXPECT_EQ(logoRequests, 1);
     EXPECT_FALSE(layout.layout().element<ReportImage>(QStringLiteral("ppImage1")).image().isNull());
-    const bool expected[4] = {true, false, false, true};
-    const char *const boxes[4] = {"myCheckBox1", "myCheckBox3", "myCheckBox5", "myCheckBox7"};
+    const bool expected[4] = { true, false, false, true };
+    const char *const boxes[4] = { "myCheckBox1", "myCheckBox3", "myCheckBox5", "myCheckBox7" };
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(layout.layout().element<ReportCheckBox>(QString::fromLatin1(boxes[i])).isChecked(), expected[i]) << boxes[i];
+        EXPECT_EQ(
+            layout.layout().element<ReportCheckBox>(QString::fromLatin1(boxes[i])).isChecked(), expected[i])
+            << boxes[i];
     options.layoutIndex = 1;
     m_report.run(options).generate();
     EXPECT_EQ(logoRequests, 2) << "each layout fetches its own logo once";

@@ -24,8 +24,7 @@ namespace mc::test {
 
 namespace {
 
-class ReportWindowTest : public EmbeddedFixture
-{
+class ReportWindowTest : public EmbeddedFixture {
 protected:
     void SetUp() override
     {
@@ -91,7 +90,8 @@ TEST_F(ReportWindowTest, ShowingPreselectsTheCurrentCompanyAndItsBranches)
     EXPECT_FALSE(m_form->Edit3->isVisible());
     EXPECT_FALSE(m_form->NumEdit1->isVisible());
     if (const QByteArray folder = qgetenv("MC_SCREENSHOT_DIR"); !folder.isEmpty())
-        m_form->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("report-window.png")));
+        m_form->grab().save(
+            QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("report-window.png")));
 }
 
 TEST_F(ReportWindowTest, ABranchCompanyPreselectsItsOwnerAndUnknownCompaniesNothing)
@@ -116,7 +116,8 @@ TEST_F(ReportWindowTest, CloseUpReloadsOnlyForAnotherCompany)
     choose(1);
     EXPECT_EQ(m_form->MemoFilial->toPlainText(), QStringLiteral("2")) << "a hand-edited list survives";
     choose(2);
-    EXPECT_EQ(m_form->MemoFilial->toPlainText(), QStringLiteral("3")) << "an affiliated company lists its own branches only";
+    EXPECT_EQ(m_form->MemoFilial->toPlainText(), QStringLiteral("3"))
+        << "an affiliated company lists its own branches only";
     EXPECT_FALSE(m_form->MemoFilial->isEnabled());
     EXPECT_FALSE(m_form->b_filial->isEnabled());
     choose(1);
@@ -144,8 +145,8 @@ TEST_F(ReportWindowTest, OptionTogglesShowAndHideWithoutClearing)
 TEST_F(ReportWindowTest, FieldsShownByTheirOptionsMoveNothingBelowThem)
 {
     show(1);
-    const QRect options[] = {m_form->CheckBox1->geometry(), m_form->CheckBox6->geometry(),
-                             m_form->chbContaInativa->geometry()};
+    const QRect options[] = { m_form->CheckBox1->geometry(), m_form->CheckBox6->geometry(),
+        m_form->chbContaInativa->geometry() };
     QTest::mouseClick(m_form->CheckBox8, Qt::LeftButton);
     QTest::mouseClick(m_form->CheckBox1, Qt::LeftButton);
     QApplication::processEvents();
@@ -219,7 +220,8 @@ TEST_F(ReportWindowTest, VisualizaShowsThePreviewAndABadBranchStopsWithItsMessag
     m_form->MemoFilial->setPlainText(QStringLiteral("0\n 9"));
     QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
     ASSERT_EQ(m_dialogs->messages().size(), 1);
-    EXPECT_EQ(m_dialogs->messages().front().text, QStringLiteral("Filial ( 9) não cadastrada para empresa informada!"));
+    EXPECT_EQ(m_dialogs->messages().front().text,
+        QStringLiteral("Filial ( 9) não cadastrada para empresa informada!"));
     EXPECT_EQ(m_dialogs->messages().front().icon, Dialogs::Icon::Error);
     EXPECT_EQ(m_form->focusWidget(), m_form->MemoFilial);
     EmbeddedDatabase::setServerClock({});

@@ -22,12 +22,11 @@ namespace {
 
 // Watches the library's modal windows as a person would: records each one shown, then acts on
 // it once its modal loop runs. A window the action leaves open is closed, so no test can hang.
-class ModalWatcher : public QObject
-{
+class ModalWatcher : public QObject {
 public:
     std::function<void(TF_Erro &)> onError = [](TF_Erro &dialog) { dialog.SpeedButton1->click(); };
-    std::function<void(TF_ProcessarContabilizacaoInconsistencia &)> onList =
-        [](TF_ProcessarContabilizacaoInconsistencia &list) { list.B_Sair->click(); };
+    std::function<void(TF_ProcessarContabilizacaoInconsistencia &)> onList
+        = [](TF_ProcessarContabilizacaoInconsistencia &list) { list.B_Sair->click(); };
     QStringList shown;
     int leftOpen = 0;
 
@@ -62,8 +61,7 @@ private:
     }
 };
 
-class ErrorTranslation : public mc::test::EmbeddedFixture
-{
+class ErrorTranslation : public mc::test::EmbeddedFixture {
 protected:
     void SetUp() override
     {
@@ -85,8 +83,7 @@ protected:
     }
 
     // Raises error inside a guarded handler, as an event of a window would.
-    template<typename E>
-    void raise(const E &error)
+    template <typename E> void raise(const E &error)
     {
         mc::Application::instance().guard(nullptr, [&] { throw error; });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -96,7 +93,7 @@ protected:
     mc::DatabaseError postingError()
     {
         mc::Query posting;
-        posting.setSql({QStringLiteral("select CONTABILIZAR_ONLINE(1) from dual")});
+        posting.setSql({ QStringLiteral("select CONTABILIZAR_ONLINE(1) from dual") });
         try {
             posting.execSql();
         } catch (const mc::DatabaseError &error) {
@@ -106,7 +103,10 @@ protected:
         return mc::DatabaseError(QString(), QString());
     }
 
-    qint64 count(const QString &table) { return scalar(QStringLiteral("select count(*) from ") + table).toLongLong(); }
+    qint64 count(const QString &table)
+    {
+        return scalar(QStringLiteral("select count(*) from ") + table).toLongLong();
+    }
 
     ModalWatcher m_watcher;
     mc::ScriptedDialogs *m_dialogs = nullptr;
@@ -130,7 +130,7 @@ TEST_F(ErrorTranslation, DatabaseErrorIsShownWithTheDatabasesUserFacingText)
         dialog.SpeedButton1->click();
     };
     raise(mc::DatabaseError(technical, QStringLiteral("insert into EMPRESA ...")));
-    EXPECT_EQ(m_watcher.shown, QStringList{QStringLiteral("TF_Erro")});
+    EXPECT_EQ(m_watcher.shown, QStringList { QStringLiteral("TF_Erro") });
     EXPECT_EQ(memo, expected);
     EXPECT_EQ(F_Erro->sMensagemTecnica, technical);
     EXPECT_EQ(m_watcher.leftOpen, 0);
@@ -141,16 +141,19 @@ TEST_F(ErrorTranslation, LostServerSessionIsReportedAsLostWithoutAskingTheDataba
 {
     // The lookup would fail anyway on a dead session; here it would run on the embedded database
     // and answer the technical text back, hiding that the session is gone.
-    const QString technical = QStringLiteral("A conexão com o servidor de banco de dados foi perdida (FATAL:  terminating "
-                                             "connection due to administrator command).");
+    const QString technical
+        = QStringLiteral("A conexão com o servidor de banco de dados foi perdida (FATAL:  terminating "
+                         "connection due to administrator command).");
     QString memo;
     m_watcher.onError = [&](TF_Erro &dialog) {
         memo = dialog.Memo1->toPlainText();
         dialog.SpeedButton1->click();
     };
     raise(mc::DatabaseError(technical, QStringLiteral("SELECT ...")));
-    EXPECT_EQ(m_watcher.shown, QStringList{QStringLiteral("TF_Erro")});
-    EXPECT_EQ(memo, QStringLiteral("A conexão com o servidor de banco de dados foi perdida. Feche esta janela e conecte-se novamente."));
+    EXPECT_EQ(m_watcher.shown, QStringList { QStringLiteral("TF_Erro") });
+    EXPECT_EQ(memo,
+        QStringLiteral("A conexão com o servidor de banco de dados foi perdida. Feche esta janela e "
+                       "conecte-se novamente."));
     EXPECT_EQ(F_Erro->sMensagemTecnica, technical);
 }
 
@@ -159,7 +162,7 @@ TEST_F(ErrorTranslation, ARealFailingStatementIsTranslatedToo)
     exec(QStringLiteral("create temp table unico (id integer primary key)"));
     exec(QStringLiteral("insert into unico values (1)"));
     mc::Query insert;
-    insert.setSql({QStringLiteral("insert into unico values (1)")});
+    insert.setSql({ QStringLiteral("insert into unico values (1)") });
     QString technical;
     try {
         insert.execSql();
@@ -173,14 +176,17 @@ TEST_F(ErrorTranslation, ARealFailingStatementIsTranslatedToo)
         dialog.SpeedButton1->click();
     };
     mc::Application::instance().guard(nullptr, [&] { insert.execSql(); });
-    EXPECT_EQ(memo, scalar(QStringLiteral("select MENSAGEM_ERRO(:m)").replace(":m", "'" + technical + "'")).toString());
+    EXPECT_EQ(memo,
+        scalar(QStringLiteral("select MENSAGEM_ERRO(:m)").replace(":m", "'" + technical + "'")).toString());
     EXPECT_EQ(F_Erro->sMensagemTecnica, technical);
 }
 
 TEST_F(ErrorTranslation, CopyPutsBothMessagesOnTheClipboardByteForByte)
 {
     const QString technical = QStringLiteral("ORA-01400: cannot insert NULL into (\"KORVA\".\"X\".\"Y\")");
-    const QString shown = scalar(QStringLiteral("select MENSAGEM_ERRO('%1')").arg(QString(technical).replace("'", "''"))).toString();
+    const QString shown
+        = scalar(QStringLiteral("select MENSAGEM_ERRO('%1')").arg(QString(technical).replace("'", "''")))
+              .toString();
     ASSERT_FALSE(shown.contains(QLatin1Char('\n')));
     m_watcher.onError = [&](TF_Erro &dialog) {
         dialog.Copiarinformaestcnicas1->trigger();
@@ -189,8 +195,9 @@ TEST_F(ErrorTranslation, CopyPutsBothMessagesOnTheClipboardByteForByte)
     QGuiApplication::clipboard()->clear();
     raise(mc::DatabaseError(technical, QString()));
     const QByteArray expected = QByteArrayLiteral("****** Mensagem Exibida ******\r\n") + shown.toUtf8()
-        + QByteArrayLiteral("\r\n\r\n\r\n****** Mensagem T\xc3\xa9" "cnica ******\r\n") + technical.toUtf8()
-        + QByteArrayLiteral("\r\n");
+        + QByteArrayLiteral("\r\n\r\n\r\n****** Mensagem T\xc3\xa9"
+                            "cnica ******\r\n")
+        + technical.toUtf8() + QByteArrayLiteral("\r\n");
     EXPECT_EQ(QGuiApplication::clipboard()->text().toUtf8(), expected);
 }
 
@@ -224,7 +231,7 @@ TEST_F(ErrorTranslation, PostingErrorListsTheRecordedRowsThenClearsThem)
     };
     const QString previousTechnical = F_Erro->sMensagemTecnica;
     raise(error);
-    EXPECT_EQ(m_watcher.shown, QStringList{QStringLiteral("TF_ProcessarContabilizacaoInconsistencia")});
+    EXPECT_EQ(m_watcher.shown, QStringList { QStringLiteral("TF_ProcessarContabilizacaoInconsistencia") });
     EXPECT_EQ(listed, staged);
     EXPECT_EQ(count(QStringLiteral("INCONSISTENCIA_CONTABILIZACAO")), 0);
     EXPECT_EQ(count(QStringLiteral("INCONSISTENCIA_PENDENTE")), 0);
@@ -235,9 +242,10 @@ TEST_F(ErrorTranslation, PostingErrorListsTheRecordedRowsThenClearsThem)
 
 TEST_F(ErrorTranslation, PostingErrorWithoutRowsShowsNothing)
 {
-    exec(QStringLiteral("insert into INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DESCRICAO_ERRO) values (1, 'antiga')"));
-    raise(mc::DatabaseError(QStringLiteral("ORA-20001: CTB_ONLINE - Inconsistências na contabilização on-line"),
-                            QString()));
+    exec(QStringLiteral(
+        "insert into INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DESCRICAO_ERRO) values (1, 'antiga')"));
+    raise(mc::DatabaseError(
+        QStringLiteral("ORA-20001: CTB_ONLINE - Inconsistências na contabilização on-line"), QString()));
     EXPECT_TRUE(m_watcher.shown.isEmpty());
     EXPECT_EQ(count(QStringLiteral("INCONSISTENCIA_CONTABILIZACAO")), 0);
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
@@ -250,7 +258,7 @@ TEST_F(ErrorTranslation, LowerCaseMarkerTakesTheOrdinaryPath)
     ASSERT_GT(staged, 0);
     const QString technical = QStringLiteral("ORA-20001: ctb_online - falha");
     raise(mc::DatabaseError(technical, QString()));
-    EXPECT_EQ(m_watcher.shown, QStringList{QStringLiteral("TF_Erro")});
+    EXPECT_EQ(m_watcher.shown, QStringList { QStringLiteral("TF_Erro") });
     EXPECT_EQ(F_Erro->sMensagemTecnica, technical);
     EXPECT_EQ(count(QStringLiteral("INCONSISTENCIA_CONTABILIZACAO")), 0) << "nothing recorded";
     EXPECT_EQ(count(QStringLiteral("INCONSISTENCIA_PENDENTE")), staged) << "nothing cleared";
@@ -269,8 +277,7 @@ TEST_F(ErrorTranslation, ErrorOfAnyKindShowsItsText)
 }
 
 // Without the database the handler's own statements fail; the user still sees the error.
-class ErrorTranslationWithoutDatabase : public ErrorTranslation
-{
+class ErrorTranslationWithoutDatabase : public ErrorTranslation {
 protected:
     void SetUp() override
     {
@@ -288,7 +295,7 @@ TEST_F(ErrorTranslationWithoutDatabase, FailedLookupShowsTheOriginalMessage)
     };
     const QString technical = QStringLiteral("ORA-00054: resource busy");
     raise(mc::DatabaseError(technical, QString()));
-    EXPECT_EQ(m_watcher.shown, QStringList{QStringLiteral("TF_Erro")});
+    EXPECT_EQ(m_watcher.shown, QStringList { QStringLiteral("TF_Erro") });
     EXPECT_EQ(memo, technical);
     EXPECT_TRUE(F_Erro->sMensagemTecnica.startsWith(technical));
     EXPECT_TRUE(m_dialogs->messages().isEmpty()) << "handled by the dialog, not the fallback box";
@@ -303,14 +310,12 @@ TEST_F(ErrorTranslationWithoutDatabase, FailedRecordingShowsTheOriginalMessage)
     };
     const QString technical = QStringLiteral("ORA-20001: CTB_ONLINE - falha");
     raise(mc::DatabaseError(technical, QString()));
-    EXPECT_EQ(m_watcher.shown, QStringList{QStringLiteral("TF_Erro")});
+    EXPECT_EQ(m_watcher.shown, QStringList { QStringLiteral("TF_Erro") });
     EXPECT_EQ(memo, technical);
     EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
 }
 
-class ErrorTranslationBrokenList : public ErrorTranslation
-{
-};
+class ErrorTranslationBrokenList : public ErrorTranslation { };
 
 TEST_F(ErrorTranslationBrokenList, FailedListStillClearsAndShowsTheOriginalMessage)
 {
@@ -324,7 +329,7 @@ TEST_F(ErrorTranslationBrokenList, FailedListStillClearsAndShowsTheOriginalMessa
     };
     const QString technical = QStringLiteral("ORA-20001: CTB_ONLINE - falha");
     raise(mc::DatabaseError(technical, QString()));
-    EXPECT_EQ(m_watcher.shown, QStringList{QStringLiteral("TF_Erro")});
+    EXPECT_EQ(m_watcher.shown, QStringList { QStringLiteral("TF_Erro") });
     EXPECT_EQ(memo, technical);
     EXPECT_EQ(count(QStringLiteral("INCONSISTENCIA_PENDENTE")), 0);
     EXPECT_EQ(count(QStringLiteral("INCONSISTENCIA_CONTABILIZACAO")), 0);

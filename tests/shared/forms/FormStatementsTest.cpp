@@ -5,9 +5,7 @@
 
 namespace {
 
-class FormStatements : public ::testing::TestWithParam<const char *>
-{
-};
+class FormStatements : public ::testing::TestWithParam<const char *> { };
 
 QStringList parameters(const QString &statement, mc::SqlDialect dialect)
 {
@@ -22,17 +20,18 @@ TEST_P(FormStatements, EveryDialectDeclaresTheSameParameters)
 {
     const QString statement = QString::fromLatin1(GetParam());
     EXPECT_EQ(parameters(statement, mc::SqlDialect::Oracle), parameters(statement, mc::SqlDialect::Sqlite));
-    EXPECT_EQ(parameters(statement, mc::SqlDialect::Oracle), parameters(statement, mc::SqlDialect::Postgresql));
+    EXPECT_EQ(
+        parameters(statement, mc::SqlDialect::Oracle), parameters(statement, mc::SqlDialect::Postgresql));
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, FormStatements,
-                         ::testing::Values("ErroMensagem", "InconsistenciaGrava", "InconsistenciaZera",
-                                           "InconsistenciaLista"),
-                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+    ::testing::Values("ErroMensagem", "InconsistenciaGrava", "InconsistenciaZera", "InconsistenciaLista"),
+    [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 TEST(FormStatements, MessageLookupBindsTheErrorTextAsParameterOne)
 {
-    EXPECT_EQ(parameters(QStringLiteral("ErroMensagem"), mc::SqlDialect::Oracle), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(parameters(QStringLiteral("ErroMensagem"), mc::SqlDialect::Oracle),
+        QStringList { QStringLiteral("1") });
 }
 
 } // namespace
