@@ -35,8 +35,7 @@ namespace {
 constexpr int kRepetitions = 3;
 const QDate kToday(2024, 6, 20); // end of the generated entries
 
-struct DataSet
-{
+struct DataSet {
     int accounts;
     qint64 lines;
     int branches;
@@ -74,8 +73,7 @@ qint64 drain(QSqlDatabase db, const QString &sql, const QVariantList &values)
     return rows;
 }
 
-struct Timing
-{
+struct Timing {
     double firstMs = 0;
     double bestMs = 1e300;
     qint64 rows = 0;
@@ -141,7 +139,8 @@ int measureFile(const QString &path)
     QDate today;
     int branches = 0;
     try {
-        today = QDate::fromString(scalar(db, QStringLiteral("SELECT MAX(DATA) FROM LANCAMENTO_CONTABIL")).toString(), Qt::ISODate);
+        today = QDate::fromString(
+            scalar(db, QStringLiteral("SELECT MAX(DATA) FROM LANCAMENTO_CONTABIL")).toString(), Qt::ISODate);
         branches = scalar(db, QStringLiteral("SELECT COUNT(*) FROM FILIAL")).toInt();
     } catch (const Error &error) {
         std::fprintf(stderr, "%s\n", error.what());
@@ -157,26 +156,29 @@ int measureFile(const QString &path)
     const QString start = base.addMonths(-11).toString(Qt::ISODate);
     const QString end = QDate(base.year(), base.month(), base.daysInMonth()).toString(Qt::ISODate);
     const QString bareMovement = QStringLiteral(
-            "SELECT I.CODIGO_CONTA_CONTABIL, SUBSTR(L.DATA, 1, 7) MES, "
-            "SUM(CASE WHEN I.TIPO = 'D' THEN I.VALOR ELSE -I.VALOR END) "
-            "FROM ITEM_LANCAMENTO_CONTABIL I NOT INDEXED "
-            "CROSS JOIN LANCAMENTO_CONTABIL L ON L.ID_LANCAMENTO_CONTABIL = I.ID_LANCAMENTO_CONTABIL "
-            "WHERE L.DATA BETWEEN ? AND ? GROUP BY I.CODIGO_CONTA_CONTABIL, MES");
-    const QString bareBalance = QStringLiteral(
-            "SELECT CODIGO_CONTA_CONTABIL, SUM(TOTAL_DEBITO - TOTAL_CREDITO) FROM SALDO_CONTA "
-            "WHERE DATA < ? GROUP BY CODIGO_CONTA_CONTABIL");
+        "SELECT I.CODIGO_CONTA_CONTABIL, SUBSTR(L.DATA, 1, 7) MES, "
+        "SUM(CASE WHEN I.TIPO = 'D' THEN I.VALOR ELSE -I.VALOR END) "
+        "FROM ITEM_LANCAMENTO_CONTABIL I NOT INDEXED "
+        "CROSS JOIN LANCAMENTO_CONTABIL L ON L.ID_LANCAMENTO_CONTABIL = I.ID_LANCAMENTO_CONTABIL "
+        "WHERE L.DATA BETWEEN ? AND ? GROUP BY I.CODIGO_CONTA_CONTABIL, MES");
+    const QString bareBalance
+        = QStringLiteral("SELECT CODIGO_CONTA_CONTABIL, SUM(TOTAL_DEBITO - TOTAL_CREDITO) FROM SALDO_CONTA "
+                         "WHERE DATA < ? GROUP BY CODIGO_CONTA_CONTABIL");
 
     try {
         const Timing movementBare = measure([&] { return drain(db, bareMovement, { start, end }); });
         const Timing movement = measure([&] { return reportRows(false, today, branches); });
-        const Timing balanceBare = measure([&] { return drain(db, bareBalance, { base.toString(Qt::ISODate) }); });
+        const Timing balanceBare
+            = measure([&] { return drain(db, bareBalance, { base.toString(Qt::ISODate) }); });
         const Timing balance = measure([&] { return reportRows(true, today, branches); });
-        std::printf("  movimento: consulta %8.0f ms (%lld linhas)  agregação simples %8.0f ms  razão %.2f (alvo <= 1,5)\n",
-                    movement.bestMs, movement.rows, movementBare.bestMs, movement.bestMs / movementBare.bestMs);
-        std::printf("  saldo:     consulta %8.0f ms (%lld linhas)  saldo simples     %8.0f ms  razão %.2f (alvo <= 2)"
-                    "; primeira execução, com o índice de saldos, %.0f ms\n",
-                    balance.bestMs, balance.rows, balanceBare.bestMs, balance.bestMs / balanceBare.bestMs,
-                    balance.firstMs);
+        std::printf("  movimento: consulta %8.0f ms (%lld linhas)  agregação simples %8.0f ms  razão %.2f "
+                    "(alvo <= 1,5)\n",
+            movement.bestMs, movement.rows, movementBare.bestMs, movement.bestMs / movementBare.bestMs);
+        std::printf(
+            "  saldo:     consulta %8.0f ms (%lld linhas)  saldo simples     %8.0f ms  razão %.2f (alvo <= 2)"
+            "; primeira execução, com o índice de saldos, %.0f ms\n",
+            balance.bestMs, balance.rows, balanceBare.bestMs, balance.bestMs / balanceBare.bestMs,
+            balance.firstMs);
         std::printf("  pico de memória %.1f MB (alvo < 300 MB)\n", double(statusKilobytes("VmHWM")) / 1024.0);
     } catch (const Error &error) {
         std::fprintf(stderr, "%s\n", error.what());
@@ -233,8 +235,9 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", error.what());
             return 1;
         }
-        std::printf("%d contas, %lld linhas, %d filiais: geração %.1f s, arquivo %.0f MB\n", set.accounts, set.lines,
-                    set.branches, double(timer.elapsed()) / 1000.0, double(QFile(path).size()) / 1048576.0);
+        std::printf("%d contas, %lld linhas, %d filiais: geração %.1f s, arquivo %.0f MB\n", set.accounts,
+            set.lines, set.branches, double(timer.elapsed()) / 1000.0,
+            double(QFile(path).size()) / 1048576.0);
         if (measureChild(path) != 0)
             return 1;
     }

@@ -11,16 +11,16 @@ namespace mc {
 
 void AccountTreeIndex::load(sqlite3 *db)
 {
-    struct Account
-    {
+    struct Account {
         std::int64_t code;
         std::int64_t company;
         std::string classification;
     };
     std::vector<Account> accounts;
     std::map<std::int64_t, std::vector<std::string>> classificationsByCompany;
-    SqliteStatement select(db, "SELECT CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, IFNULL(CLASSIFICACAO, '') "
-                               "FROM CONTA_CONTABIL");
+    SqliteStatement select(db,
+        "SELECT CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, IFNULL(CLASSIFICACAO, '') "
+        "FROM CONTA_CONTABIL");
     while (select.step()) {
         Account account { select.intAt(0), select.intAt(1), select.rawTextAt(2) };
         classificationsByCompany[account.company].push_back(account.classification);

@@ -10,8 +10,7 @@ namespace mc {
 
 // Which accounts of the chart have sub-accounts: an account has one when another account of the
 // same company has a classification that starts with its own classification followed by ".".
-class AccountTreeIndex
-{
+class AccountTreeIndex {
 public:
     // Reads the whole of CONTA_CONTABIL.
     void load(sqlite3 *db);

@@ -21,7 +21,8 @@ void addMonths(sqlite3_context *context, int, sqlite3_value **argv)
     if (!date || !months)
         return sqlite3_result_null(context);
     if (*months > 120000 || *months < -120000)
-        throw FunctionError(QStringLiteral("ADD_MONTHS: quantidade de meses fora do limite: %1").arg(*months));
+        throw FunctionError(
+            QStringLiteral("ADD_MONTHS: quantidade de meses fora do limite: %1").arg(*months));
     SqlValue::setText(context, date->addMonths(int(*months)).toText());
 }
 
@@ -108,7 +109,7 @@ void rpad(sqlite3_context *context, int argc, sqlite3_value **argv)
 bool isNullLike(sqlite3_value *value)
 {
     return sqlite3_value_type(value) == SQLITE_NULL
-           || (sqlite3_value_type(value) == SQLITE_TEXT && sqlite3_value_bytes(value) == 0);
+        || (sqlite3_value_type(value) == SQLITE_TEXT && sqlite3_value_bytes(value) == 0);
 }
 
 bool isNumeric(sqlite3_value *value)
@@ -133,7 +134,7 @@ bool decodeMatches(sqlite3_value *expression, sqlite3_value *search)
     }
     const int size = sqlite3_value_bytes(expression);
     return size == sqlite3_value_bytes(search)
-           && std::memcmp(sqlite3_value_blob(expression), sqlite3_value_blob(search), std::size_t(size)) == 0;
+        && std::memcmp(sqlite3_value_blob(expression), sqlite3_value_blob(search), std::size_t(size)) == 0;
 }
 
 // DECODE(expression, search1, result1, ..., [default])
@@ -167,8 +168,7 @@ void user(sqlite3_context *context, int, sqlite3_value **)
     SqlValue::setText(context, EmbeddedDatabase::userName());
 }
 
-template <bool Upper>
-void changeCase(sqlite3_context *context, int, sqlite3_value **argv)
+template <bool Upper> void changeCase(sqlite3_context *context, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(context);

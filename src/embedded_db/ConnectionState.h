@@ -13,10 +13,13 @@ namespace mc {
 
 // What the registered functions keep for one connection: the session's current company and the
 // in-memory indexes over shared tables, rebuilt lazily when the data changed since they were built.
-class ConnectionState
-{
+class ConnectionState {
 public:
-    explicit ConnectionState(sqlite3 *db) : m_db(db), m_changes(db) {}
+    explicit ConnectionState(sqlite3 *db)
+        : m_db(db)
+        , m_changes(db)
+    {
+    }
 
     sqlite3 *db() const { return m_db; }
 

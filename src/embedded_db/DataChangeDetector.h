@@ -17,10 +17,12 @@ namespace mc {
 // any new change of this connection (sqlite3_total_changes64, which also counts TEMP tables)
 // counts as a possible change, and so does the end of a transaction, which may have been a
 // rollback. A ROLLBACK TO a savepoint inside a transaction that is still open goes unseen.
-class DataChangeDetector
-{
+class DataChangeDetector {
 public:
-    explicit DataChangeDetector(sqlite3 *db) : m_db(db) {}
+    explicit DataChangeDetector(sqlite3 *db)
+        : m_db(db)
+    {
+    }
 
     std::uint64_t generation();
 

@@ -18,8 +18,7 @@ class LedgerWriter;
 // requested size where only the last level receives postings, balanced entries with exactly the
 // requested number of lines over the head office and the branches, and SALDO_CONTA matching them.
 // Loads in one transaction without journal, then creates the indexes.
-class DataSetGenerator
-{
+class DataSetGenerator {
 public:
     // Throws Error with the message of checkOptions() for options out of range.
     explicit DataSetGenerator(DataSetOptions options);

@@ -154,7 +154,7 @@ QString DateValue::toText() const
     if (m_seconds) {
         const int s = *m_seconds;
         text += QLatin1Char(' ') + twoDigits(s / 3600) + QLatin1Char(':') + twoDigits(s / 60 % 60)
-                + QLatin1Char(':') + twoDigits(s % 60);
+            + QLatin1Char(':') + twoDigits(s % 60);
     }
     return text;
 }
@@ -163,7 +163,8 @@ DateValue DateValue::addMonths(int months) const
 {
     const QDate firstOfTarget = QDate(m_date.year(), m_date.month(), 1).addMonths(months);
     const bool lastOfMonth = m_date.day() == m_date.daysInMonth();
-    const int day = lastOfMonth ? firstOfTarget.daysInMonth() : std::min(m_date.day(), firstOfTarget.daysInMonth());
+    const int day
+        = lastOfMonth ? firstOfTarget.daysInMonth() : std::min(m_date.day(), firstOfTarget.daysInMonth());
     return DateValue(QDate(firstOfTarget.year(), firstOfTarget.month(), day), m_seconds);
 }
 

@@ -11,12 +11,12 @@ namespace mc {
 // form 'YYYY-MM-DD' or 'YYYY-MM-DD HH:MM:SS'. Parsing also accepts the forms that reach the
 // database from other places: Qt's bound date-times ('YYYY-MM-DDTHH:MM:SS.zzz', with an optional
 // zone suffix, which is ignored) and the session's day-first form 'd/m/yyyy [HH:MM[:SS]]'.
-class DateValue
-{
+class DateValue {
 public:
     DateValue() = default;
     DateValue(QDate date, std::optional<int> secondsOfDay = std::nullopt)
-        : m_date(date), m_seconds(secondsOfDay)
+        : m_date(date)
+        , m_seconds(secondsOfDay)
     {
     }
 

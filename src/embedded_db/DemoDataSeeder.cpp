@@ -16,11 +16,10 @@ constexpr std::uint64_t demoSeed = 20240917;
 constexpr int monthsOfHistory = 15;
 constexpr std::int64_t chartCompany = 1;
 constexpr const char *retainedEarnings = "2.3.03.001.0001";
-constexpr std::array<const char *, 4> banks = { "1.1.01.002.0001", "1.1.01.002.0002", "1.1.01.002.0003",
-                                                "1.1.01.002.0004" };
+constexpr std::array<const char *, 4> banks
+    = { "1.1.01.002.0001", "1.1.01.002.0002", "1.1.01.002.0003", "1.1.01.002.0004" };
 constexpr std::array<const char *, 6> generalExpenses = { "4.2.01.002.0001", "4.2.01.002.0002",
-                                                          "4.2.01.002.0003", "4.2.01.002.0004",
-                                                          "4.2.01.002.0005", "4.2.01.002.0006" };
+    "4.2.01.002.0003", "4.2.01.002.0004", "4.2.01.002.0005", "4.2.01.002.0006" };
 
 // Percentages kept in integer arithmetic so that every line is a whole number of cents.
 std::int64_t percentOf(std::int64_t cents, std::int64_t basisPoints)
@@ -29,10 +28,12 @@ std::int64_t percentOf(std::int64_t cents, std::int64_t basisPoints)
 }
 
 // A transaction with the history and the ledger lines that make it balanced.
-class Transaction
-{
+class Transaction {
 public:
-    explicit Transaction(const char *history) : m_history(history) {}
+    explicit Transaction(const char *history)
+        : m_history(history)
+    {
+    }
     Transaction &operator<<(const LedgerLine &line)
     {
         if (line.cents > 0)
@@ -52,7 +53,12 @@ private:
 
 } // namespace
 
-DemoDataSeeder::DemoDataSeeder(sqlite3 *db, QDate today) : m_db(db), m_today(today), m_random(demoSeed) {}
+DemoDataSeeder::DemoDataSeeder(sqlite3 *db, QDate today)
+    : m_db(db)
+    , m_today(today)
+    , m_random(demoSeed)
+{
+}
 
 void DemoDataSeeder::seed()
 {
@@ -73,10 +79,10 @@ void DemoDataSeeder::seed()
 
 void DemoDataSeeder::writeCompanies()
 {
-    SqliteStatement company(m_db, "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CGC, "
-                                  "INSCRICAO_ESTADUAL, LOGOTIPO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    struct CompanyRow
-    {
+    SqliteStatement company(m_db,
+        "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CGC, "
+        "INSCRICAO_ESTADUAL, LOGOTIPO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    struct CompanyRow {
         int code;
         const char *name;
         const char *tradeName;
@@ -85,9 +91,11 @@ void DemoDataSeeder::writeCompanies()
     };
     const CompanyRow companies[] = {
         { 1, "Distribuidora Horizonte Comércio de Alimentos Ltda", "Horizonte Alimentos", "12345678000195",
-          "110.042.490.114" },
-        { 2, "Horizonte Logística e Transportes Ltda", "Horizonte Logística", "23456789000110", "244.180.355.119" },
-        { 3, "Horizonte Atacadista Campinas Ltda", "Horizonte Campinas", "12345678000276", "244.801.113.110" },
+            "110.042.490.114" },
+        { 2, "Horizonte Logística e Transportes Ltda", "Horizonte Logística", "23456789000110",
+            "244.180.355.119" },
+        { 3, "Horizonte Atacadista Campinas Ltda", "Horizonte Campinas", "12345678000276",
+            "244.801.113.110" },
         { 4, "Agropecuária Vale do Ribeira S.A.", "Vale do Ribeira", "345678900001", "ISENTO" },
     };
     for (const CompanyRow &row : companies) {
@@ -103,8 +111,9 @@ void DemoDataSeeder::writeCompanies()
         company.run();
     }
 
-    SqliteStatement branch(m_db, "INSERT INTO FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, "
-                                 "CODIGO_FILIAL, PADRAO, ATIVO, COLIGADA) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    SqliteStatement branch(m_db,
+        "INSERT INTO FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, "
+        "CODIGO_FILIAL, PADRAO, ATIVO, COLIGADA) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     const std::array<std::array<int, 7>, 7> branches = { {
         { 1, 1, 1, 1, 1, 1, 0 }, // ordinary branches of company 1
         { 2, 1, 3, 2, 1, 1, 0 }, // company 3 is a non-affiliated branch company of company 1
@@ -124,8 +133,9 @@ void DemoDataSeeder::writeCompanies()
 
 void DemoDataSeeder::writeChart()
 {
-    SqliteStatement insert(m_db, "INSERT INTO CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, "
-                                 "CLASSIFICACAO, CONTA, DESCRICAO, ATIVA) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    SqliteStatement insert(m_db,
+        "INSERT INTO CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, "
+        "CLASSIFICACAO, CONTA, DESCRICAO, ATIVA) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     std::int64_t code = 1000;
     std::int64_t shortCode = 1;
     for (const DemoAccount &account : DemoChart::accounts()) {
@@ -145,8 +155,9 @@ void DemoDataSeeder::writeChart()
 void DemoDataSeeder::writeReleases()
 {
     const QDate previousMonth = QDate(m_today.year(), m_today.month(), 1).addMonths(-1);
-    SqliteStatement insert(m_db, "INSERT INTO LIBERACAO_FECHAMENTO (CODIGO_EMPRESA, DATA, REPROCESSADO) "
-                                 "VALUES (1, ?1, ?2)");
+    SqliteStatement insert(m_db,
+        "INSERT INTO LIBERACAO_FECHAMENTO (CODIGO_EMPRESA, DATA, REPROCESSADO) "
+        "VALUES (1, ?1, ?2)");
     insert.bindText(1, previousMonth.addDays(9).toString(QStringLiteral("yyyy-MM-dd")));
     insert.bindInt(2, 0);
     insert.run();
@@ -159,7 +170,8 @@ std::int64_t DemoDataSeeder::account(const char *classification) const
 {
     const auto found = m_accounts.find(QByteArray(classification));
     if (found == m_accounts.end())
-        throw Error(QStringLiteral("Conta %1 ausente do plano de demonstração").arg(QString::fromUtf8(classification)));
+        throw Error(QStringLiteral("Conta %1 ausente do plano de demonstração")
+                        .arg(QString::fromUtf8(classification)));
     return found->second;
 }
 
@@ -186,7 +198,8 @@ LedgerLine DemoDataSeeder::credit(const char *classification, std::int64_t cents
 
 void DemoDataSeeder::writeEntries(LedgerWriter &ledger)
 {
-    const Unit units[] = { { 1, 0, 100 }, { 1, 1, 70 }, { 1, 2, 55 }, { 1, 3, 40 }, { 2, 5, 30 }, { 2, 6, 20 } };
+    const Unit units[]
+        = { { 1, 0, 100 }, { 1, 1, 70 }, { 1, 2, 55 }, { 1, 3, 40 }, { 2, 5, 30 }, { 2, 6, 20 } };
     const QDate firstMonth = QDate(m_today.year(), m_today.month(), 1).addMonths(-(monthsOfHistory - 1));
     for (const Unit &unit : units)
         writeOpening(ledger, unit, firstMonth);
@@ -211,11 +224,11 @@ void DemoDataSeeder::writeOpening(LedgerWriter &ledger, const Unit &unit, QDate 
     const std::int64_t equipment = amount(12000000, 12000000, unit);
     const std::int64_t pettyCash = amount(50000, 50000, unit);
     (Transaction("Integralização de capital - saldo de abertura")
-     << debit("1.1.01.001.0001", cash, unit) << debit("1.1.01.002.0001", bank, unit)
-     << debit("1.1.03.001.0001", stock, unit) << debit("1.2.03.001.0003", equipment, unit)
-     << debit("1.1.01.001.0002", pettyCash, unit)
-     << credit("2.3.01.001.0001", cash + bank + stock + equipment + pettyCash, unit))
-            .postOn(ledger, day, unit.company);
+        << debit("1.1.01.001.0001", cash, unit) << debit("1.1.01.002.0001", bank, unit)
+        << debit("1.1.03.001.0001", stock, unit) << debit("1.2.03.001.0003", equipment, unit)
+        << debit("1.1.01.001.0002", pettyCash, unit)
+        << credit("2.3.01.001.0001", cash + bank + stock + equipment + pettyCash, unit))
+        .postOn(ledger, day, unit.company);
 }
 
 void DemoDataSeeder::writeMonth(LedgerWriter &ledger, const Unit &unit, QDate firstDay, QDate lastDay)
@@ -227,83 +240,83 @@ void DemoDataSeeder::writeMonth(LedgerWriter &ledger, const Unit &unit, QDate fi
         const std::int64_t pis = percentOf(gross, 165);
         const std::int64_t cofins = percentOf(gross, 760);
         (Transaction("Venda de mercadorias conforme notas fiscais do dia")
-         << debit("1.1.02.001.0001", gross, unit) << credit("3.1.01.001.0001", gross, unit)
-         << debit("3.1.02.001.0001", icms, unit) << credit("2.1.03.001.0001", icms, unit)
-         << debit("3.1.02.001.0002", pis, unit) << credit("2.1.03.001.0002", pis, unit)
-         << debit("3.1.02.001.0003", cofins, unit) << credit("2.1.03.001.0003", cofins, unit))
-                .postOn(ledger, day, unit.company);
+            << debit("1.1.02.001.0001", gross, unit) << credit("3.1.01.001.0001", gross, unit)
+            << debit("3.1.02.001.0001", icms, unit) << credit("2.1.03.001.0001", icms, unit)
+            << debit("3.1.02.001.0002", pis, unit) << credit("2.1.03.001.0002", pis, unit)
+            << debit("3.1.02.001.0003", cofins, unit) << credit("2.1.03.001.0003", cofins, unit))
+            .postOn(ledger, day, unit.company);
         const std::int64_t cost = percentOf(gross, 6000);
         (Transaction("Baixa do custo das mercadorias vendidas")
-         << debit("4.1.01.001.0001", cost, unit) << credit("1.1.03.001.0001", cost, unit))
-                .postOn(ledger, day, unit.company);
+            << debit("4.1.01.001.0001", cost, unit) << credit("1.1.03.001.0001", cost, unit))
+            .postOn(ledger, day, unit.company);
     }
     for (int receipt = 0; receipt < 5; ++receipt) {
         const std::int64_t value = amount(500000, 3500000, unit);
         (Transaction("Recebimento de clientes - cobrança bancária")
-         << debit(banks[m_random() % banks.size()], value, unit) << credit("1.1.02.001.0001", value, unit))
-                .postOn(ledger, dayIn(firstDay, lastDay), unit.company);
+            << debit(banks[m_random() % banks.size()], value, unit) << credit("1.1.02.001.0001", value, unit))
+            .postOn(ledger, dayIn(firstDay, lastDay), unit.company);
     }
     for (int purchase = 0; purchase < 3; ++purchase) {
         const std::int64_t total = amount(1000000, 4000000, unit);
         const std::int64_t icms = percentOf(total, 1200);
-        (Transaction("Compra de mercadorias para revenda")
-         << debit("1.1.03.001.0001", total - icms, unit) << debit("1.1.02.003.0001", icms, unit)
-         << credit("2.1.01.001.0001", total, unit))
-                .postOn(ledger, dayIn(firstDay, lastDay), unit.company);
+        (Transaction("Compra de mercadorias para revenda") << debit("1.1.03.001.0001", total - icms,
+             unit) << debit("1.1.02.003.0001", icms, unit) << credit("2.1.01.001.0001", total, unit))
+            .postOn(ledger, dayIn(firstDay, lastDay), unit.company);
         const std::int64_t paid = amount(800000, 3500000, unit);
-        (Transaction("Pagamento a fornecedores") << debit("2.1.01.001.0001", paid, unit)
-                                                 << credit(banks[m_random() % banks.size()], paid, unit))
-                .postOn(ledger, dayIn(firstDay, lastDay), unit.company);
+        (Transaction("Pagamento a fornecedores")
+            << debit("2.1.01.001.0001", paid, unit) << credit(banks[m_random() % banks.size()], paid, unit))
+            .postOn(ledger, dayIn(firstDay, lastDay), unit.company);
     }
     const std::int64_t salaries = amount(2500000, 3000000, unit);
     const std::int64_t inss = percentOf(salaries, 2000);
     const std::int64_t fgts = percentOf(salaries, 800);
     const std::int64_t employeeInss = percentOf(salaries, 900);
     (Transaction("Folha de pagamento do mês")
-     << debit("4.2.01.001.0001", salaries, unit) << debit("4.2.01.001.0002", inss + fgts, unit)
-     << credit("2.1.02.001.0001", salaries - employeeInss, unit)
-     << credit("2.1.02.001.0002", inss + employeeInss, unit) << credit("2.1.02.001.0003", fgts, unit))
-            .postOn(ledger, lastDay, unit.company);
+        << debit("4.2.01.001.0001", salaries, unit) << debit("4.2.01.001.0002", inss + fgts, unit)
+        << credit("2.1.02.001.0001", salaries - employeeInss, unit)
+        << credit("2.1.02.001.0002", inss + employeeInss, unit) << credit("2.1.02.001.0003", fgts, unit))
+        .postOn(ledger, lastDay, unit.company);
     (Transaction("Pagamento de salários") << debit("2.1.02.001.0001", salaries - employeeInss, unit)
                                           << credit("1.1.01.002.0001", salaries - employeeInss, unit))
-            .postOn(ledger, dayIn(firstDay, lastDay), unit.company);
+        .postOn(ledger, dayIn(firstDay, lastDay), unit.company);
     for (int expense = 0; expense < 4; ++expense) {
         const std::int64_t value = amount(30000, 600000, unit);
         (Transaction("Pagamento de despesas gerais")
-         << debit(generalExpenses[m_random() % generalExpenses.size()], value, unit)
-         << credit(banks[m_random() % banks.size()], value, unit))
-                .postOn(ledger, dayIn(firstDay, lastDay), unit.company);
+            << debit(generalExpenses[m_random() % generalExpenses.size()], value, unit)
+            << credit(banks[m_random() % banks.size()], value, unit))
+            .postOn(ledger, dayIn(firstDay, lastDay), unit.company);
     }
     const std::int64_t fees = amount(2500, 18000, unit);
-    (Transaction("Tarifas bancárias do mês") << debit("4.3.01.001.0002", fees, unit)
-                                             << credit("1.1.01.002.0003", fees, unit))
-            .postOn(ledger, lastDay, unit.company);
+    (Transaction("Tarifas bancárias do mês")
+        << debit("4.3.01.001.0002", fees, unit) << credit("1.1.01.002.0003", fees, unit))
+        .postOn(ledger, lastDay, unit.company);
     const std::int64_t yield = amount(20000, 90000, unit);
-    (Transaction("Rendimento de aplicação financeira") << debit("1.1.01.003.0001", yield, unit)
-                                                      << credit("3.2.01.001.0001", yield, unit))
-            .postOn(ledger, lastDay, unit.company);
+    (Transaction("Rendimento de aplicação financeira")
+        << debit("1.1.01.003.0001", yield, unit) << credit("3.2.01.001.0001", yield, unit))
+        .postOn(ledger, lastDay, unit.company);
     const std::int64_t depreciation = amount(100000, 100000, unit);
     (Transaction("Depreciação mensal de máquinas e equipamentos")
-     << debit("4.2.01.002.0007", depreciation, unit) << credit("1.2.03.002.0002", depreciation, unit))
-            .postOn(ledger, lastDay, unit.company);
+        << debit("4.2.01.002.0007", depreciation, unit) << credit("1.2.03.002.0002", depreciation, unit))
+        .postOn(ledger, lastDay, unit.company);
     const std::int64_t taxes = amount(300000, 900000, unit);
-    (Transaction("Recolhimento de ICMS") << debit("2.1.03.001.0001", taxes, unit)
-                                         << credit("1.1.01.002.0002", taxes, unit))
-            .postOn(ledger, dayIn(firstDay, lastDay), unit.company);
+    (Transaction("Recolhimento de ICMS")
+        << debit("2.1.03.001.0001", taxes, unit) << credit("1.1.01.002.0002", taxes, unit))
+        .postOn(ledger, dayIn(firstDay, lastDay), unit.company);
     if (firstDay.month() % 3 == 0) {
         // A posting and its reversal on the same day: the account's movement of the day is zero.
         const QDate day = dayIn(firstDay, lastDay);
         const std::int64_t value = amount(150000, 450000, unit);
         (Transaction("Recebimento de cliente lançado em duplicidade")
-         << debit("1.1.01.002.0004", value, unit) << credit("1.1.02.001.0001", value, unit))
-                .postOn(ledger, day, unit.company);
+            << debit("1.1.01.002.0004", value, unit) << credit("1.1.02.001.0001", value, unit))
+            .postOn(ledger, day, unit.company);
         (Transaction("Estorno de recebimento lançado em duplicidade")
-         << debit("1.1.02.001.0001", value, unit) << credit("1.1.01.002.0004", value, unit))
-                .postOn(ledger, day, unit.company);
+            << debit("1.1.02.001.0001", value, unit) << credit("1.1.01.002.0004", value, unit))
+            .postOn(ledger, day, unit.company);
     }
 }
 
-void DemoDataSeeder::writeYearEndClosing(LedgerWriter &ledger, const Unit &unit, QDate yearStart, QDate closingDay)
+void DemoDataSeeder::writeYearEndClosing(
+    LedgerWriter &ledger, const Unit &unit, QDate yearStart, QDate closingDay)
 {
     Transaction closing("Encerramento do exercício - apuração do resultado");
     std::int64_t result = 0;
@@ -317,7 +330,8 @@ void DemoDataSeeder::writeYearEndClosing(LedgerWriter &ledger, const Unit &unit,
         closing << LedgerLine { accountCode, movement < 0, movement < 0 ? -movement : movement, unit.branch };
         result += movement;
     }
-    closing << LedgerLine { account(retainedEarnings), result > 0, result > 0 ? result : -result, unit.branch };
+    closing << LedgerLine { account(retainedEarnings), result > 0, result > 0 ? result : -result,
+        unit.branch };
     closing.postOn(ledger, closingDay, unit.company, 9);
 }
 

@@ -27,18 +27,16 @@ struct LedgerLine;
 //   result accounts, and SALDO_CONTA matching the entry lines;
 // - company 1's logo and one pending closing release (plus one already reprocessed).
 // The same date of today gives the same data.
-class DemoDataSeeder
-{
+class DemoDataSeeder {
 public:
     DemoDataSeeder(sqlite3 *db, QDate today);
     void seed();
 
 private:
-    struct Unit
-    {
+    struct Unit {
         std::int64_t company;
         std::int64_t branch; // 0 = head office
-        int scale;           // relative size of the unit's business, in percent
+        int scale; // relative size of the unit's business, in percent
     };
 
     void writeCompanies();

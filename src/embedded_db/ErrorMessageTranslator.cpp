@@ -6,8 +6,7 @@ namespace mc {
 
 namespace {
 
-struct KnownError
-{
+struct KnownError {
     const char *marker; // found anywhere in the technical text, case-sensitive
     const char *message;
     bool appendDetail; // append the name after the marker (column or table), when there is one
@@ -16,29 +15,34 @@ struct KnownError
 // Checked in order: the first marker found decides.
 constexpr KnownError knownErrors[] = {
     { "CTB_ONLINE", "Não foi possível concluir a contabilização on-line: existem inconsistências a corrigir.",
-      false },
+        false },
     { "ORA-00001", "Registro duplicado: já existe um registro com os mesmos dados de identificação.", false },
-    { "UNIQUE constraint failed", "Registro duplicado: já existe um registro com os mesmos dados de identificação.",
-      false },
-    { "ORA-02291", "Registro relacionado não encontrado: o código informado não existe no cadastro de origem.",
-      false },
-    { "ORA-02292", "O registro não pode ser excluído ou alterado porque existem outros registros que dependem dele.",
-      false },
+    { "UNIQUE constraint failed",
+        "Registro duplicado: já existe um registro com os mesmos dados de identificação.", false },
+    { "ORA-02291",
+        "Registro relacionado não encontrado: o código informado não existe no cadastro de origem.", false },
+    { "ORA-02292",
+        "O registro não pode ser excluído ou alterado porque existem outros registros que dependem dele.",
+        false },
     { "FOREIGN KEY constraint failed",
-      "Operação não permitida: o registro relacionado não existe ou existem registros que dependem deste.", false },
+        "Operação não permitida: o registro relacionado não existe ou existem registros que dependem deste.",
+        false },
     { "ORA-01400", "Campo obrigatório não informado.", false },
     { "NOT NULL constraint failed: ", "Campo obrigatório não informado: ", true },
     { "ORA-01722", "Número inválido: um valor informado não é um número válido.", false },
     { "ORA-01843", "Data inválida: o mês informado não é válido.", false },
     { "ORA-01847", "Data inválida: o dia deve estar entre 1 e o último dia do mês.", false },
-    { "ORA-01858", "Data inválida: foi informado um caractere não numérico onde se esperava um número.", false },
+    { "ORA-01858", "Data inválida: foi informado um caractere não numérico onde se esperava um número.",
+        false },
     { "ORA-01861", "Data inválida: o valor não corresponde ao formato de data esperado.", false },
-    { "ORA-00054", "O registro está sendo usado por outro usuário. Aguarde alguns instantes e tente novamente.",
-      false },
+    { "ORA-00054",
+        "O registro está sendo usado por outro usuário. Aguarde alguns instantes e tente novamente.", false },
     { "database is locked",
-      "O banco de dados está sendo usado por outro usuário. Aguarde alguns instantes e tente novamente.", false },
+        "O banco de dados está sendo usado por outro usuário. Aguarde alguns instantes e tente novamente.",
+        false },
     { "database table is locked",
-      "O banco de dados está sendo usado por outro usuário. Aguarde alguns instantes e tente novamente.", false },
+        "O banco de dados está sendo usado por outro usuário. Aguarde alguns instantes e tente novamente.",
+        false },
     { "ORA-01031", "Usuário sem permissão suficiente para executar esta operação.", false },
     { "no such table: ", "Tabela não encontrada no banco de dados: ", true },
     { "no such column: ", "Coluna não encontrada no banco de dados: ", true },

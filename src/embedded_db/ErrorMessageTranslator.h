@@ -8,8 +8,7 @@ namespace mc {
 // Portuguese text shown to the user. Known errors get a fixed explanation; application errors
 // (ORA-20000 to ORA-20999) show the text their raiser wrote; anything else is shown as a generic
 // database failure followed by the first line of the technical text.
-class ErrorMessageTranslator
-{
+class ErrorMessageTranslator {
 public:
     // Null (a null QString) for a null or empty message, as the server function returns null.
     static QString translate(const QString &technicalMessage);

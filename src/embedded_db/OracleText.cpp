@@ -7,11 +7,10 @@ namespace mc {
 
 namespace {
 
-constexpr std::array<const char *, 12> monthNames = { "Janeiro", "Fevereiro", "Março",    "Abril",
-                                                      "Maio",    "Junho",     "Julho",    "Agosto",
-                                                      "Setembro", "Outubro",  "Novembro", "Dezembro" };
-constexpr std::array<const char *, 12> monthAbbreviations = { "JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
-                                                              "JUL", "AGO", "SET", "OUT", "NOV", "DEZ" };
+constexpr std::array<const char *, 12> monthNames = { "Janeiro", "Fevereiro", "Março", "Abril", "Maio",
+    "Junho", "Julho", "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro" };
+constexpr std::array<const char *, 12> monthAbbreviations
+    = { "JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ" };
 constexpr int longestMonthName = 9;
 
 } // namespace

@@ -7,8 +7,7 @@ namespace mc {
 
 // Oracle's text results that SQLite lacks, computed exactly as the server computes them. A null
 // result is std::nullopt (Oracle treats an empty text as null, so no function here returns "").
-class OracleText
-{
+class OracleText {
 public:
     // TO_CHAR(n, '09'): a sign position (blank or '-'), then two digits with leading zeros; "###"
     // when the rounded value needs more than two digits. Rounds half away from zero.

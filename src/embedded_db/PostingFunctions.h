@@ -12,8 +12,7 @@ class FunctionRegistrar;
 // - ZERA_INCONSISTENCIA() clears the staged rows.
 // CONTABILIZAR_ONLINE(codigo_empresa) is the demonstration posting: it always fails that way, with
 // a few realistic inconsistencies dated on the server's current day.
-class PostingFunctions
-{
+class PostingFunctions {
 public:
     static void registerOn(FunctionRegistrar &registrar);
 };

@@ -35,7 +35,8 @@ void setNlsParameters(sqlite3_context *context, int, sqlite3_value **)
 void mensagemErro(sqlite3_context *context, int, sqlite3_value **argv)
 {
     const auto message = SqlValue::text(argv[0]);
-    SqlValue::setText(context, message ? std::optional(ErrorMessageTranslator::translate(*message)) : std::nullopt);
+    SqlValue::setText(
+        context, message ? std::optional(ErrorMessageTranslator::translate(*message)) : std::nullopt);
 }
 
 } // namespace

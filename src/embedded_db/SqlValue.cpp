@@ -43,7 +43,8 @@ std::optional<double> SqlValue::number(sqlite3_value *value, const char *functio
     bool ok = false;
     const double parsed = text.toDouble(&ok);
     if (!ok || !std::isfinite(parsed))
-        throw FunctionError(QStringLiteral("%1: número inválido: '%2'").arg(QString::fromUtf8(function), text));
+        throw FunctionError(
+            QStringLiteral("%1: número inválido: '%2'").arg(QString::fromUtf8(function), text));
     return parsed;
 }
 
@@ -55,7 +56,8 @@ std::optional<std::int64_t> SqlValue::integer(sqlite3_value *value, const char *
     if (!parsed)
         return std::nullopt;
     if (std::fabs(*parsed) > 9.0e18)
-        throw FunctionError(QStringLiteral("%1: número fora do limite: %2").arg(QString::fromUtf8(function)).arg(*parsed));
+        throw FunctionError(
+            QStringLiteral("%1: número fora do limite: %2").arg(QString::fromUtf8(function)).arg(*parsed));
     return std::int64_t(std::trunc(*parsed));
 }
 
@@ -69,7 +71,7 @@ std::optional<DateValue> SqlValue::date(sqlite3_value *value, const char *functi
     const auto parsed = DateValue::parse(bytes);
     if (!parsed)
         throw FunctionError(QStringLiteral("%1: data inválida: '%2' (use AAAA-MM-DD ou dd/mm/aaaa)")
-                                    .arg(QString::fromUtf8(function), QString::fromUtf8(bytes)));
+                                .arg(QString::fromUtf8(function), QString::fromUtf8(bytes)));
     return parsed;
 }
 

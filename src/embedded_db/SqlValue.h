@@ -11,8 +11,7 @@ namespace mc {
 // Reading arguments of registered SQL functions and setting their results. A null argument reads
 // as std::nullopt; so does an empty text where Oracle would see null. A value that cannot be read
 // as the kind asked for raises a FunctionError naming the function.
-class SqlValue
-{
+class SqlValue {
 public:
     static std::optional<QString> text(sqlite3_value *value);
     static std::optional<double> number(sqlite3_value *value, const char *function);

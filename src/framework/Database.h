@@ -16,8 +16,7 @@ class Query;
 // The database component every query reaches by its database name. It either works on a
 // connection someone else opened (attach: the host's connection, in the host's session) or opens
 // one of its own from its parameter list on first use.
-class Database : public QObject
-{
+class Database : public QObject {
     Q_OBJECT
 public:
     // Opens a connection of our own from the parameter list; returns the connection's name.

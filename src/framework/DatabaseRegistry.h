@@ -7,8 +7,7 @@ namespace mc {
 class Database;
 
 // Resolves database names, without regard to case, to the database components that own them.
-class DatabaseRegistry
-{
+class DatabaseRegistry {
 public:
     static void add(Database *database);
     static void remove(Database *database);

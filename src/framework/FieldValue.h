@@ -12,11 +12,12 @@ namespace mc {
 
 // One field of a query's current row, read as the kind the caller asks for. A null value reads
 // as 0, an empty text or an invalid date; isNull() tells it apart.
-class FieldValue
-{
+class FieldValue {
 public:
     FieldValue(QString name, DataType type, QVariant value)
-        : m_name(std::move(name)), m_type(type), m_value(std::move(value))
+        : m_name(std::move(name))
+        , m_type(type)
+        , m_value(std::move(value))
     {
     }
 

@@ -11,7 +11,8 @@ FormatSettings &FormatSettings::instance()
     return settings;
 }
 
-FormatSettings::FormatSettings() : m_shortDateFormat(QStringLiteral("dd/mm/yyyy"))
+FormatSettings::FormatSettings()
+    : m_shortDateFormat(QStringLiteral("dd/mm/yyyy"))
 {
     resetSeparators();
 }
@@ -70,9 +71,9 @@ QDate FormatSettings::stringToDate(const QString &text) const
     const auto match = parts.match(text);
     if (!match.hasMatch())
         return QDate();
-    QList<QPair<int, int>> order{{dayPos, 0}, {monthPos, 1}, {yearPos, 2}};
+    QList<QPair<int, int>> order { { dayPos, 0 }, { monthPos, 1 }, { yearPos, 2 } };
     std::sort(order.begin(), order.end());
-    int values[3] = {0, 0, 0};
+    int values[3] = { 0, 0, 0 };
     for (int i = 0; i < 3; ++i)
         values[order[i].second] = match.captured(i + 1).toInt();
     int year = values[2];

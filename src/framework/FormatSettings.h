@@ -9,8 +9,7 @@ namespace mc {
 // The library's own format settings, separate from the host's: the short date format and the
 // separators every conversion between numbers or dates and text uses. Separators follow the
 // system locale, Brazilian Portuguese when that locale is C or POSIX.
-class FormatSettings
-{
+class FormatSettings {
 public:
     static FormatSettings &instance();
 

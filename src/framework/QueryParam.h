@@ -12,10 +12,12 @@ namespace mc {
 
 // One named parameter of a query: its name as written in the text, the kind it is bound as and
 // its value. A cleared parameter keeps its kind and is bound as null.
-class QueryParam
-{
+class QueryParam {
 public:
-    explicit QueryParam(QString name = {}) : m_name(std::move(name)) {}
+    explicit QueryParam(QString name = {})
+        : m_name(std::move(name))
+    {
+    }
 
     const QString &name() const { return m_name; }
     DataType dataType() const { return m_type; }

@@ -10,12 +10,15 @@ class Query;
 // open. A pipeline over all rows goes back to the first row when a run starts; one over the
 // current row only (a header showing the record the user chose) never moves the query. Fetch
 // failures surface as database errors.
-class QueryRowSource : public ReportRowSource
-{
+class QueryRowSource : public ReportRowSource {
 public:
     enum class Rows { All, CurrentOnly };
 
-    explicit QueryRowSource(Query &query, Rows rows = Rows::All) : m_query(query), m_rows(rows) {}
+    explicit QueryRowSource(Query &query, Rows rows = Rows::All)
+        : m_query(query)
+        , m_rows(rows)
+    {
+    }
 
     void first() override;
     void next() override;

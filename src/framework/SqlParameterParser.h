@@ -10,8 +10,7 @@ namespace mc {
 // ":NAME" is a parameter (letters, digits, '_', '$', '#'); "::" is a literal colon; a colon inside
 // a '...' literal or a "..." identifier is text. Comments are not skipped, which is why a
 // switched-off comment block doubles its colons.
-class SqlParameterParser
-{
+class SqlParameterParser {
 public:
     struct Result {
         QString executableText; // each parameter replaced by '?', "::" by ':'

@@ -13,7 +13,8 @@ QString Statements::text(const QString &statement, SqlDialect dialect)
     const QString path = QStringLiteral(":/sql/%1.%2.sql").arg(statement, dialectName(dialect));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Instrução SQL \"%1\" (%2) não encontrada.").arg(statement, dialectName(dialect)));
+        throw Error(
+            QStringLiteral("Instrução SQL \"%1\" (%2) não encontrada.").arg(statement, dialectName(dialect)));
     QString text = QString::fromUtf8(file.readAll());
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);

@@ -8,8 +8,7 @@ namespace mc {
 
 // The library's statements, one resource file per statement and dialect under ":/sql/", named
 // "<statement>.<dialect>.sql" so the two texts of a statement sit side by side.
-class Statements
-{
+class Statements {
 public:
     // The statement's lines; throws mc::Error when the statement does not exist.
     static QStringList lines(const QString &statement, SqlDialect dialect);

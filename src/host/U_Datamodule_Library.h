@@ -12,8 +12,7 @@ struct ConnectionSettings;
 
 // The library's one data module: the database component every query reaches as "Data_Base", the
 // translation dispatcher translated windows follow, and the localizer of our controls' own texts.
-class TDataModule_Library : public QObject
-{
+class TDataModule_Library : public QObject {
     Q_OBJECT
 public:
     explicit TDataModule_Library(QObject *owner = nullptr);

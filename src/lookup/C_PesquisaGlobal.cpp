@@ -19,7 +19,8 @@ namespace mc {
 
 TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner) : SearchDialog(owner, QStringLiteral("DBGrid1"))
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
+    : SearchDialog(owner, QStringLiteral("DBGrid1"))
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     resize(640, 420);
@@ -57,22 +58,22 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner) : SearchDialog(owner, QStri
 
     PopupMenu1 = addMenu(QStringLiteral("PopupMenu1"));
     Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                             QKeySequence(Qt::Key_F3), [this] { B_PesquisaClick(); });
+        QKeySequence(Qt::Key_F3), [this] { B_PesquisaClick(); });
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                [this] { B_OKClick(); });
-    addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape),
-                [this] { B_CancelaClick(); });
+        [this] { B_OKClick(); });
+    addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+        QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
     m_router->attach(m_grid, PopupMenu1);
     PopupMenu2 = addMenu(QStringLiteral("PopupMenu2"));
-    addMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"), QKeySequence(Qt::Key_Return),
-                [this] { Pesquisar2Click(); });
+    addMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
+        QKeySequence(Qt::Key_Return), [this] { Pesquisar2Click(); });
     m_router->attach(Panel1, PopupMenu2);
 
     connect(B_Pesquisa, &QToolButton::clicked, this, [this] { run([this] { B_PesquisaClick(); }); });
     connect(m_grid, &SearchGridView::gridDoubleClicked, this, [this] { run([this] { B_OKClick(); }); });
     connect(m_grid, &SearchGridView::titleClicked, this,
-            [this](int column) { run([this, column] { OrdenaPorColuna(m_grid, column); }); });
+        [this](int column) { run([this, column] { OrdenaPorColuna(m_grid, column); }); });
 }
 
 QVariant TF_PesquisaGlobal::Open()
@@ -112,7 +113,8 @@ void TF_PesquisaGlobal::FormShow()
     Panel1->setVisible(WordSearch);
     if (WordSearch) {
         Word_Search->setFocus();
-        m_query->paramByName(QStringLiteral("WordSearch")).setAsString(ParameterSearch::pattern(patternMode(), QString()));
+        m_query->paramByName(QStringLiteral("WordSearch"))
+            .setAsString(ParameterSearch::pattern(patternMode(), QString()));
     } else {
         m_grid->setFocus();
     }

@@ -22,8 +22,7 @@ namespace mc {
 //
 // One instance serves every use: the statement, ResultField, WordSearch and the accepted row's
 // values stay as the last use left them.
-class TF_PesquisaGlobal : public SearchDialog
-{
+class TF_PesquisaGlobal : public SearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget *owner);

@@ -15,8 +15,7 @@ namespace mc {
 // Single-selection search that wraps the caller's statement as a derived table and filters it by
 // a column, an operator ("Contendo" first) and a typed text; a click on a column title sorts by it
 // ascending. The typed text, the case mode and the lists stay as the last use left them.
-class TF_PesquisaGlobal2 : public SearchDialog
-{
+class TF_PesquisaGlobal2 : public SearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal2(QWidget *owner);

@@ -16,8 +16,7 @@ namespace mc {
 // and filters it by a column, an operator ("Iniciado" first) and a typed text. A search that finds
 // exactly one row accepts it at once. Row-address columns (ROWID) are neither shown nor offered
 // for searching. The typed text, the case mode and the lists stay as the last use left them.
-class TF_PesquisaGlobal5 : public SearchDialog
-{
+class TF_PesquisaGlobal5 : public SearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5(QWidget *owner);
@@ -25,7 +24,7 @@ public:
     // As TF_PesquisaGlobal2::Open; OrderField names the column to list the rows by from the start
     // (empty for the statement's own order). DefaultField counts a ROWID column too.
     QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
-                  const QString &OrderField);
+        const QString &OrderField);
     QString Predicado(const QString &operador, const QString &valor) const;
 
 protected:

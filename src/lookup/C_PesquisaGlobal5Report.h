@@ -27,8 +27,7 @@ class SelectionGridModel;
 //
 // parametrosPesquisa is back at its defaults after every use; the typed text, the case mode and the
 // lists stay as the last use left them.
-class TF_PesquisaGlobal5Report : public SearchDialog
-{
+class TF_PesquisaGlobal5Report : public SearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5Report(QWidget *owner);

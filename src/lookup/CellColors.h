@@ -8,8 +8,7 @@ namespace mc {
 // Colours of a cell of the multi-selection grid. The current row is white on dark blue; other
 // rows are black, or red for a row that is not active while the active-state filter is shown.
 // An invalid background means the grid's own.
-struct CellColors
-{
+struct CellColors {
     QColor text;
     QColor background;
 

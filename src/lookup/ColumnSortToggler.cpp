@@ -15,14 +15,14 @@ void ColumnSortToggler::sortBy(Query &query, const QString &field, Dialogs &dial
     WaitCursor wait;
     const QStringList previous = query.sql();
     const std::vector<QueryParam> params = query.params();
-    query.setSql({ToggleSortComposer::compose(ToggleSortComposer::statementText(previous), field)});
+    query.setSql({ ToggleSortComposer::compose(ToggleSortComposer::statementText(previous), field) });
     query.assignParams(params);
     try {
         query.close();
         query.open();
     } catch (const Error &) {
-        dialogs.message(Dialogs::Icon::Error, Application::instance().title(), QStringLiteral("Erro no filtro!"),
-                        Dialogs::Ok);
+        dialogs.message(Dialogs::Icon::Error, Application::instance().title(),
+            QStringLiteral("Erro no filtro!"), Dialogs::Ok);
         query.setSql(previous);
         query.assignParams(params);
         query.close();

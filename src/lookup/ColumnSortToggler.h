@@ -13,8 +13,7 @@ class Query;
 //
 // When the sorted statement fails to run, the user is told "Erro no filtro!", the previous text is
 // put back and run again, and the click ends silently (mc::SilentAbort).
-class ColumnSortToggler
-{
+class ColumnSortToggler {
 public:
     static void sortBy(Query &query, const QString &field, Dialogs &dialogs);
 };

@@ -9,16 +9,14 @@ namespace mc {
 // with their captions and widths, and the footer's row count "Total:" with thousands grouping.
 // Columns of the query that the grid does not show keep their place in the model; the view
 // hides them and puts the shown ones in order (see columnOrder()).
-class InconsistenciaGridModel : public QIdentityProxyModel
-{
+class InconsistenciaGridModel : public QIdentityProxyModel {
     Q_OBJECT
 public:
-    struct Column
-    {
+    struct Column {
         QString name; // the column's component name
         QString field;
         QString caption;
-        int width;    // pixels; 0 leaves the grid's default
+        int width; // pixels; 0 leaves the grid's default
     };
     static const QList<Column> &columns();
 

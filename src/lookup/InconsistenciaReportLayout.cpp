@@ -37,7 +37,7 @@ TextStyle arial(double points, HorizontalAlignment alignment = HorizontalAlignme
 }
 
 ReportLabel &label(ReportBand &band, const QString &name, const QString &caption, double left, double top,
-                   double width, double height, const TextStyle &style)
+    double width, double height, const TextStyle &style)
 {
     auto &item = band.add<ReportLabel>(name);
     item.setCaption(caption);
@@ -59,36 +59,39 @@ void buildHeader(ReportBand &header)
     header.setHeight(um(38100));
     TextStyle title = arial(14, HorizontalAlignment::Right);
     title.bold = true;
-    label(header, QStringLiteral("ppLabel1"), QStringLiteral("Relação Inconsistências Contabilização"), 99748, 11377,
-          196850 - 99748, lineHeight14, title);
+    label(header, QStringLiteral("ppLabel1"), QStringLiteral("Relação Inconsistências Contabilização"), 99748,
+        11377, 196850 - 99748, lineHeight14, title);
     rule(header, QStringLiteral("ppLine1"), 18256, 0.75);
 
     TextStyle italic9 = arial(9);
     italic9.italic = true;
-    label(header, QStringLiteral("ppLabel2"), QStringLiteral("Empresa:"), 794, 20638, 13000, lineHeight9, italic9);
-    label(header, QStringLiteral("pplbEmpresa"), QStringLiteral("-"), 15610, 20638, 113242, lineHeight9, italic9);
-    label(header, QStringLiteral("ppLabel3"), QStringLiteral("Período:"), 2117, 25400, 12700, lineHeight9, italic9);
-    label(header, QStringLiteral("pplbPeriodo"), QStringLiteral("-"), 15610, 25400, 67733, lineHeight9, italic9);
+    label(header, QStringLiteral("ppLabel2"), QStringLiteral("Empresa:"), 794, 20638, 13000, lineHeight9,
+        italic9);
+    label(header, QStringLiteral("pplbEmpresa"), QStringLiteral("-"), 15610, 20638, 113242, lineHeight9,
+        italic9);
+    label(header, QStringLiteral("ppLabel3"), QStringLiteral("Período:"), 2117, 25400, 12700, lineHeight9,
+        italic9);
+    label(header, QStringLiteral("pplbPeriodo"), QStringLiteral("-"), 15610, 25400, 67733, lineHeight9,
+        italic9);
 
     rule(header, QStringLiteral("ppLine2"), 32808);
     rule(header, QStringLiteral("ppLine3"), 37306);
-    struct Title
-    {
+    struct Title {
         const char *caption;
         double left;
         double width;
     };
-    const Title titles[] = {{"Empresa", 794, 12000},   {"Data", 13229, 26000},      {"Chave", 40217, 9000},
-                            {"Espécie", 49477, 36000}, {"Documento", 86519, 21000}, {"Descrição", 107950, 85461}};
+    const Title titles[] = { { "Empresa", 794, 12000 }, { "Data", 13229, 26000 }, { "Chave", 40217, 9000 },
+        { "Espécie", 49477, 36000 }, { "Documento", 86519, 21000 }, { "Descrição", 107950, 85461 } };
     int number = 4;
     for (const Title &column : titles) {
-        label(header, QStringLiteral("ppLabel%1").arg(number++), QString::fromUtf8(column.caption), column.left,
-              33338, column.width, lineHeight8, arial(8));
+        label(header, QStringLiteral("ppLabel%1").arg(number++), QString::fromUtf8(column.caption),
+            column.left, 33338, column.width, lineHeight8, arial(8));
     }
 }
 
-void dataText(ReportBand &detail, const QString &field, double left, double width, HorizontalAlignment alignment,
-              const QString &format = QString())
+void dataText(ReportBand &detail, const QString &field, double left, double width,
+    HorizontalAlignment alignment, const QString &format = QString())
 {
     auto &text = detail.add<ReportDataText>(QStringLiteral("ppDB") + field);
     text.setDataField(InconsistenciaReportLayout::pipeline, field);
@@ -103,7 +106,7 @@ void buildDetail(ReportBand &detail)
     detail.setStretches(true);
     dataText(detail, QStringLiteral("CODIGO_EMPRESA"), 529, 11113, HorizontalAlignment::Right);
     dataText(detail, QStringLiteral("DATA"), 13229, 16933, HorizontalAlignment::Left,
-             FormatSettings::instance().shortDateFormat());
+        FormatSettings::instance().shortDateFormat());
     dataText(detail, QStringLiteral("CHAVE"), 30956, 17463, HorizontalAlignment::Right);
     dataText(detail, QStringLiteral("ESPECIE"), 49213, 35983, HorizontalAlignment::Left);
     dataText(detail, QStringLiteral("DOCUMENTO"), 86519, 20638, HorizontalAlignment::Left);
@@ -121,15 +124,17 @@ void buildFooter(ReportBand &footer)
     footer.setHeight(um(5027));
     rule(footer, QStringLiteral("ppLine4"), 0);
     const TextStyle size9 = arial(9);
-    label(footer, QStringLiteral("ppLabel10"), QStringLiteral("Korva - Sistemas Corporativos - RB"), 0, 529, 80000,
-          lineHeight9, size9);
-    label(footer, QStringLiteral("ppLabel11"), QStringLiteral("Emissão:"), 138377, 529, 15000, lineHeight9, size9);
+    label(footer, QStringLiteral("ppLabel10"), QStringLiteral("Korva - Sistemas Corporativos - RB"), 0, 529,
+        80000, lineHeight9, size9);
+    label(footer, QStringLiteral("ppLabel11"), QStringLiteral("Emissão:"), 138377, 529, 15000, lineHeight9,
+        size9);
     auto &date = footer.add<ReportSystemVariable>(QStringLiteral("ppSystemVariable1"));
     date.setVariable(SystemVariableKind::PrintDate);
     date.setDisplayFormat(FormatSettings::instance().shortDateFormat());
     date.setGeometry(um(153723), um(529), um(20000), um(lineHeight9));
     date.setStyle(size9);
-    label(footer, QStringLiteral("ppLabel12"), QStringLiteral("Pag.:"), 178859, 529, 9000, lineHeight9, size9);
+    label(
+        footer, QStringLiteral("ppLabel12"), QStringLiteral("Pag.:"), 178859, 529, 9000, lineHeight9, size9);
     auto &page = footer.add<ReportSystemVariable>(QStringLiteral("ppSystemVariable2"));
     page.setVariable(SystemVariableKind::PageNumber);
     page.setGeometry(um(194998), um(529), um(pageRuleWidth - 194998), um(lineHeight9));

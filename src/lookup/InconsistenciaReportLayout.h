@@ -12,8 +12,7 @@ class ReportLayout;
 // "Q_Relatorio" whose error description is a memo that prints the whole text over as many lines
 // as it needs; a footer with the issue date and the page number. Positions are the layout's own,
 // given in micrometres from the left edge of the printable area.
-class InconsistenciaReportLayout
-{
+class InconsistenciaReportLayout {
 public:
     static const QString pipeline; // "Q_Relatorio"
 

@@ -20,17 +20,19 @@ QKeySequence pressedKey(const QKeyEvent &event)
 
 } // namespace
 
-MenuShortcutRouter::MenuShortcutRouter(QWidget *window) : QObject(window), m_window(window)
+MenuShortcutRouter::MenuShortcutRouter(QWidget *window)
+    : QObject(window)
+    , m_window(window)
 {
     qApp->installEventFilter(this);
 }
 
 void MenuShortcutRouter::attach(QWidget *control, QMenu *menu)
 {
-    m_bindings.append({control, menu});
+    m_bindings.append({ control, menu });
     control->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(control, &QWidget::customContextMenuRequested, menu,
-            [control, menu](const QPoint &position) { menu->popup(control->mapToGlobal(position)); });
+        [control, menu](const QPoint &position) { menu->popup(control->mapToGlobal(position)); });
 }
 
 bool MenuShortcutRouter::eventFilter(QObject *watched, QEvent *event)

@@ -18,8 +18,7 @@ namespace mc {
 //
 // Qt's own shortcut contexts cannot express "nearest wins": two attached menus with the same key
 // would be ambiguous and neither would fire.
-class MenuShortcutRouter : public QObject
-{
+class MenuShortcutRouter : public QObject {
     Q_OBJECT
 public:
     explicit MenuShortcutRouter(QWidget *window);

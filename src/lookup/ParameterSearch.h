@@ -8,8 +8,7 @@ class Query;
 
 // The search of the dialog that runs its caller's statement unchanged: the typed text becomes a
 // LIKE pattern bound to the statement's :WordSearch parameter. No text of the statement changes.
-class ParameterSearch
-{
+class ParameterSearch {
 public:
     // "Conteúdo", "Iniciado por", "Finalizado por".
     enum class PatternMode { Conteudo, IniciadoPor, FinalizadoPor };

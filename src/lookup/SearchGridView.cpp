@@ -5,7 +5,8 @@
 
 namespace mc {
 
-SearchGridView::SearchGridView(QWidget *parent) : QTableView(parent)
+SearchGridView::SearchGridView(QWidget *parent)
+    : QTableView(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);

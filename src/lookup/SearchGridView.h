@@ -7,8 +7,7 @@ namespace mc {
 // The list of a search dialog: read-only, one row selected at a time, bold titles that react to
 // clicks, a row indicator and resizable columns. A double click anywhere in it (also below the
 // last row) is reported, as is a click on a column title.
-class SearchGridView : public QTableView
-{
+class SearchGridView : public QTableView {
     Q_OBJECT
 public:
     explicit SearchGridView(QWidget *parent = nullptr);

@@ -11,8 +11,7 @@ namespace mc {
 // A line holds a marker when the marker's text stands in it outside quotes, so a typed text that
 // repeats a marker inside the filter's literal is never taken for one. Line 0 is the statement's
 // own first line: a marker there counts as none, as it would in a line list without markers.
-class SearchLineEditor
-{
+class SearchLineEditor {
 public:
     // Index of the last line holding marker outside quotes; 0 when there is none.
     static int lastLineWith(const QStringList &lines, const QString &marker);

@@ -2,7 +2,10 @@
 
 namespace mc {
 
-SelectionGridModel::SelectionGridModel(QObject *parent) : QIdentityProxyModel(parent) {}
+SelectionGridModel::SelectionGridModel(QObject *parent)
+    : QIdentityProxyModel(parent)
+{
+}
 
 void SelectionGridModel::setMultipleSelection(bool on)
 {

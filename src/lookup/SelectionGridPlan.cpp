@@ -4,8 +4,8 @@
 
 namespace mc {
 
-SelectionGridPlan::SelectionGridPlan(const QStringList &fieldNames, const QString &nomeCampoAtivo,
-                                     bool multipleSelection)
+SelectionGridPlan::SelectionGridPlan(
+    const QStringList &fieldNames, const QString &nomeCampoAtivo, bool multipleSelection)
 {
     const int count = int(fieldNames.size());
     const int offset = multipleSelection ? 0 : 1;

@@ -12,8 +12,7 @@ namespace mc {
 // In multi-selection mode field i lands on grid column i (field 0, SEL, on the check-box column);
 // in single-selection mode on grid column i + 1. A field landing past column 10 does not fit.
 // The search-column list offers every field but the active flag and SEL.
-class SelectionGridPlan
-{
+class SelectionGridPlan {
 public:
     static constexpr int gridColumns = 11;
     static constexpr int lastDataColumn = 9;

@@ -9,8 +9,7 @@ namespace {
 // Rows arrive as the grid scrolls; a row the caller names may not have been fetched yet.
 void fetchUpTo(Query &query, int row)
 {
-    while (row >= query.fetchedRowCount() && query.fetchMore(row + 1 - query.fetchedRowCount()) > 0) {
-    }
+    while (row >= query.fetchedRowCount() && query.fetchMore(row + 1 - query.fetchedRowCount()) > 0) { }
 }
 
 } // namespace
@@ -46,7 +45,7 @@ QStringList SelectionResults::ticked(Query &query, int selField, int resultField
 QStringList SelectionResults::current(Query &query, int currentRow, int resultField)
 {
     fetchUpTo(query, currentRow);
-    return {query.fieldAt(currentRow, resultField).asString()};
+    return { query.fieldAt(currentRow, resultField).asString() };
 }
 
 } // namespace mc

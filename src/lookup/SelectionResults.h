@@ -8,8 +8,7 @@ class Query;
 
 // The selection rules of the multi-selection dialog over its query's rows. Ticks are edits of the
 // SEL field held in the query's cache (cached updates on); they never reach the database.
-class SelectionResults
-{
+class SelectionResults {
 public:
     enum class TickAction { Tick, Untick, Invert };
 

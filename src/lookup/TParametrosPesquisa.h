@@ -9,8 +9,7 @@ namespace mc {
 
 // The call parameters of the multi-selection search dialog. Positions are 1-based; a
 // default-constructed record holds the values the dialog's reset writes.
-struct TParametrosPesquisa
-{
+struct TParametrosPesquisa {
     // The caller's SELECT statement; in multi-selection mode its first column is SEL (0 or 1).
     QString Sql;
     // Position of the result column among the data columns (SEL not counted).

@@ -11,8 +11,7 @@ namespace mc {
 // The statement is split at its first "where" and first "order by" (found without regard to case,
 // cut from the text as written); the direction comments the composed text carries are what the
 // next click reads. Text the split cannot take apart fails to run, and the caller recovers.
-class ToggleSortComposer
-{
+class ToggleSortComposer {
 public:
     // The statement text as the split reads it: every line followed by a line break.
     static QString statementText(const QStringList &lines);

@@ -15,13 +15,13 @@
 #include "Statements.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrinter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia = nullptr;
@@ -36,8 +36,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     ToolButton1 = ToolBar1->addSeparator();
     ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    B_Imprime = addToolBarButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                                 QStringLiteral("Imprimir o relatório"));
+    B_Imprime = addToolBarButton(
+        QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
     B_Imprime->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     connect(B_Imprime, &QToolButton::clicked, this, mc::guarded(this, [this] { B_ImprimeClick(); }));
 
@@ -77,8 +77,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     m_pipeline = std::make_unique<mc::QueryRowSource>(*Q_Inconsistencia);
     Relatorio->setPipeline(mc::InconsistenciaReportLayout::pipeline, m_pipeline.get());
     Relatorio->layout().setBeforePrint([this](mc::ReportLayout &) { RelatorioBeforePrint(); });
-    Relatorio->setPrintDialogHook(
-        [this](QPrinter &printer) { return mc::Application::instance().dialogs().printSetup(printer, this); });
+    Relatorio->setPrintDialogHook([this](QPrinter &printer) {
+        return mc::Application::instance().dialogs().printSetup(printer, this);
+    });
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia()
@@ -89,8 +90,8 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
 {
     TF_Single_Form5::FormCreate();
-    Q_Inconsistencia->setSql(mc::Statements::lines(
-        QStringLiteral("InconsistenciaLista"), mc::DatabaseRegistry::find(Q_Inconsistencia->databaseName()).dialect()));
+    Q_Inconsistencia->setSql(mc::Statements::lines(QStringLiteral("InconsistenciaLista"),
+        mc::DatabaseRegistry::find(Q_Inconsistencia->databaseName()).dialect()));
     ReabrirLista();
 
     sEmpresaContabil = mc::DatabaseRoutines::companyName(mc::DatabaseRoutines::currentCompany());

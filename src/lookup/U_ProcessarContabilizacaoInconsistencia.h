@@ -17,8 +17,7 @@ class Report;
 
 // The list of the inconsistencies the server recorded for a failed online posting, with its
 // printed report. It shows the table as it was when the list was (re)opened and never changes it.
-class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5
-{
+class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
     Q_OBJECT
 public:
     explicit TF_ProcessarContabilizacaoInconsistencia(QWidget *owner = nullptr);

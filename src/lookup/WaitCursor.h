@@ -3,8 +3,7 @@
 namespace mc {
 
 // Shows the wait cursor for its lifetime; the previous cursor comes back however the scope ends.
-class WaitCursor
-{
+class WaitCursor {
 public:
     WaitCursor();
     ~WaitCursor();

@@ -40,8 +40,7 @@ class TranslationDispatcher;
 // The window must be created through mc::Application::createForm (or have formCreate() called
 // once after construction): that step captures the bound click handlers and follows the
 // translation dispatcher.
-class TF_Print_Form5 : public QDialog
-{
+class TF_Print_Form5 : public QDialog {
     Q_OBJECT
 public:
     using ClickHandler = std::function<void(QObject *sender)>;
@@ -153,8 +152,8 @@ private:
     // True when caminho is no existing file, or the user agrees to replace it.
     bool mayWrite(const QString &caminho);
     // A message box over the window, or over the active window while this one is hidden.
-    mc::Dialogs::Button ask(mc::Dialogs::Icon icon, const QString &title, const QString &text,
-                            mc::Dialogs::Buttons buttons);
+    mc::Dialogs::Button ask(
+        mc::Dialogs::Icon icon, const QString &title, const QString &text, mc::Dialogs::Buttons buttons);
 
     QWidget *m_content = nullptr;
     mc::RunGuard m_guard;

@@ -9,8 +9,7 @@ namespace mc {
 
 namespace {
 
-template<typename T>
-T *enclosing(QWidget *widget, const QWidget *window)
+template <typename T> T *enclosing(QWidget *widget, const QWidget *window)
 {
     for (QWidget *w = widget; w && w != window; w = w->parentWidget()) {
         if (auto *typed = qobject_cast<T *>(w))

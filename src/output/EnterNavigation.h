@@ -9,8 +9,7 @@ namespace mc {
 // selects the next column, wrapping from the last to the first, and the grid still sees the key;
 // in a multi-line text box it is a line break; anywhere else the form swallows it and moves the
 // focus to the next control in tab order.
-class EnterNavigation
-{
+class EnterNavigation {
 public:
     enum class Action { NextControl, NextGridColumn, LineBreak };
 

@@ -4,7 +4,10 @@
 
 namespace mc {
 
-FormTranslator::FormTranslator(QObject *window) : m_window(window) {}
+FormTranslator::FormTranslator(QObject *window)
+    : m_window(window)
+{
+}
 
 void FormTranslator::setItem(const QString &objectName, const QByteArray &property, const QStringList &texts)
 {
@@ -14,7 +17,7 @@ void FormTranslator::setItem(const QString &objectName, const QByteArray &proper
             return;
         }
     }
-    m_items.push_back(Item{objectName, property, texts});
+    m_items.push_back(Item { objectName, property, texts });
 }
 
 QString FormTranslator::itemText(const QString &objectName, const QByteArray &property) const
@@ -58,8 +61,8 @@ QStringList FormTranslator::apply()
     QStringList missing;
     for (const Item &item : std::as_const(m_items)) {
         QObject *target = item.objectName.isEmpty() || !m_window
-                              ? m_window.data()
-                              : m_window->findChild<QObject *>(item.objectName);
+            ? m_window.data()
+            : m_window->findChild<QObject *>(item.objectName);
         const int index = target ? target->metaObject()->indexOfProperty(item.property.constData()) : -1;
         // Only declared properties: writing an unknown name would quietly add a dynamic property.
         if (index < 0 || !target->metaObject()->property(index).write(target, pick(item.texts)))

@@ -16,8 +16,7 @@ namespace mc {
 // Setting the language writes every item's text for it into the named control's property.
 // Items are looked up by object name among the window's descendants when applied, so a control
 // that a derived window adds later can be translated too.
-class FormTranslator
-{
+class FormTranslator {
 public:
     enum Language { Portuguese = 1, Spanish = 2, English = 3 };
 
@@ -40,8 +39,7 @@ public:
     QStringList apply();
 
 private:
-    struct Item
-    {
+    struct Item {
         QString objectName;
         QByteArray property;
         QStringList texts;

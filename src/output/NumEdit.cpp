@@ -67,7 +67,8 @@ bool isDialogKey(const QKeyEvent &event)
 
 } // namespace
 
-TNumEdit::TNumEdit(QWidget *parent) : QLineEdit(parent)
+TNumEdit::TNumEdit(QWidget *parent)
+    : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Every way text enters the box goes through the key rules or the limited paste.
@@ -276,9 +277,7 @@ void TNumEdit::pasteFrom(QClipboard::Mode mode)
     const QString current = text();
     const int start = caret();
     const int selected = selectionLength();
-    const auto result = [&](const QString &part) {
-        return QString(current).replace(start, selected, part);
-    };
+    const auto result = [&](const QString &part) { return QString(current).replace(start, selected, part); };
     if (m_maxLength > 0)
         pasted.truncate(std::max<qsizetype>(0, m_maxLength - (current.size() - selected)));
     while (!pasted.isEmpty() && !fits(result(pasted)))
@@ -299,8 +298,8 @@ QRect TNumEdit::lineRect() const
 {
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QRect contents =
-        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    const QRect contents
+        = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
     return contents.adjusted(kHorizontalMargin, 0, -kHorizontalMargin, 0);
 }
 
@@ -421,12 +420,12 @@ void TNumEdit::paintEvent(QPaintEvent *event)
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
 
     const QString shown = paintedText();
-    const QRect area =
-        style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    const QRect area
+        = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
     const int width = fontMetrics().horizontalAdvance(shown);
     const int areaRight = area.left() + area.width(); // first column past the area
-    const Qt::Alignment horizontal =
-        QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
+    const Qt::Alignment horizontal
+        = QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
     int left = area.left() + kHorizontalMargin;
     if (horizontal & Qt::AlignRight)
         left = areaRight - width - kHorizontalMargin - 1;
@@ -440,7 +439,7 @@ void TNumEdit::paintEvent(QPaintEvent *event)
     painter.setPen(palette().color(group, QPalette::Text));
     painter.setFont(font());
     painter.drawText(QRect(left, area.top(), width + 1, area.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
 } // namespace mc

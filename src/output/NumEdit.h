@@ -24,8 +24,7 @@ namespace mc {
 // is left with its value in range; onOutOfRange, when set, replaces the beep on an out-of-range
 // exit. Keys that type no character (arrows, Home, End, Delete, Page Up/Down) are the plain line
 // edit's; a form that wants them first installs an event filter.
-class TNumEdit : public QLineEdit
-{
+class TNumEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(Qt::Alignment Alignment READ alignment WRITE setAlignment)
     Q_PROPERTY(int Decimals READ decimals WRITE setDecimals)

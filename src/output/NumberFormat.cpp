@@ -41,7 +41,8 @@ QString groupThousands(const QString &digits, QChar separator)
 } // namespace
 
 NumberFormat::NumberFormat(QChar decimalSeparator, QChar thousandsSeparator)
-    : m_decimal(decimalSeparator), m_thousands(thousandsSeparator)
+    : m_decimal(decimalSeparator)
+    , m_thousands(thousandsSeparator)
 {
 }
 

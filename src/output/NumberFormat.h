@@ -16,8 +16,7 @@ namespace mc {
 // Writing rounds half away from zero on the shortest decimal form of the value (1.005 with two
 // decimals gives "1,01"), writes exactly `decimals` digits after the separator (none and no
 // separator when `decimals` is 0) and never writes a minus sign in front of a zero result.
-class NumberFormat
-{
+class NumberFormat {
 public:
     NumberFormat(QChar decimalSeparator, QChar thousandsSeparator);
     static NumberFormat fromLocale(const QLocale &locale);

@@ -7,10 +7,13 @@ namespace mc {
 namespace {
 
 // Clears the running flag when the run leaves its scope, also by an exception.
-class RunningFlag
-{
+class RunningFlag {
 public:
-    explicit RunningFlag(bool &flag) : m_flag(flag) { m_flag = true; }
+    explicit RunningFlag(bool &flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
     ~RunningFlag() { m_flag = false; }
     RunningFlag(const RunningFlag &) = delete;
     RunningFlag &operator=(const RunningFlag &) = delete;

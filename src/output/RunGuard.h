@@ -8,8 +8,7 @@ namespace mc {
 // stack (a nested event loop delivered a second click) is refused with mc::SilentAbort, so it
 // ends without a message. The guard is released however the run ends: normally, by a silent
 // abort or by any other error, which then goes on to the caller.
-class RunGuard
-{
+class RunGuard {
 public:
     bool isRunning() const { return m_running; }
     void run(const std::function<void()> &handler);

@@ -28,28 +28,26 @@ namespace {
 const QColor kNavy(0, 0, 128);
 
 // Zoom list items, in list order, and what each one sets: a zoom setting, or a percentage.
-struct ZoomChoice
-{
+struct ZoomChoice {
     const char *caption;
     mc::ReportViewer::ZoomSetting setting;
     int percent;
 };
 
 const ZoomChoice kZoomChoices[] = {
-    {"Largura da Página", mc::ReportViewer::ZoomSetting::PageWidth, 0},
-    {"Página Inteira", mc::ReportViewer::ZoomSetting::WholePage, 0},
-    {"Tamanho Normal", mc::ReportViewer::ZoomSetting::Percentage, 100},
-    {"10%", mc::ReportViewer::ZoomSetting::Percentage, 10},
-    {"25%", mc::ReportViewer::ZoomSetting::Percentage, 25},
-    {"50%", mc::ReportViewer::ZoomSetting::Percentage, 50},
-    {"75%", mc::ReportViewer::ZoomSetting::Percentage, 75},
-    {"100%", mc::ReportViewer::ZoomSetting::Percentage, 100},
-    {"150%", mc::ReportViewer::ZoomSetting::Percentage, 150},
+    { "Largura da Página", mc::ReportViewer::ZoomSetting::PageWidth, 0 },
+    { "Página Inteira", mc::ReportViewer::ZoomSetting::WholePage, 0 },
+    { "Tamanho Normal", mc::ReportViewer::ZoomSetting::Percentage, 100 },
+    { "10%", mc::ReportViewer::ZoomSetting::Percentage, 10 },
+    { "25%", mc::ReportViewer::ZoomSetting::Percentage, 25 },
+    { "50%", mc::ReportViewer::ZoomSetting::Percentage, 50 },
+    { "75%", mc::ReportViewer::ZoomSetting::Percentage, 75 },
+    { "100%", mc::ReportViewer::ZoomSetting::Percentage, 100 },
+    { "150%", mc::ReportViewer::ZoomSetting::Percentage, 150 },
 };
 
 // The wait cursor for the life of a long step, restored however the step ends.
-class WaitCursor
-{
+class WaitCursor {
 public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
@@ -73,8 +71,8 @@ QFrame *loweredPanel(const QString &name, QWidget *parent)
     return panel;
 }
 
-QToolButton *toolBarButton(const QString &name, const QString &caption, const QString &hint, const QIcon &icon,
-                           QWidget *parent)
+QToolButton *toolBarButton(
+    const QString &name, const QString &caption, const QString &hint, const QIcon &icon, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
@@ -97,12 +95,13 @@ QToolButton *toolBarButton(const QString &name, const QString &caption, const QS
 
 } // namespace
 
-TF_Preview::TF_Preview(QWidget *owner) : QDialog(owner)
+TF_Preview::TF_Preview(QWidget *owner)
+    : QDialog(owner)
 {
     setObjectName(QStringLiteral("F_Preview"));
     setWindowTitle(QStringLiteral("Visualização"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::WindowCloseButtonHint);
+        | Qt::WindowCloseButtonHint);
     resize(979, 692);
     setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -145,10 +144,11 @@ TF_Preview::TF_Preview(QWidget *owner) : QDialog(owner)
     connect(B_Sair, &QToolButton::clicked, this, mc::guarded(this, [this] { B_SairClick(); }));
     connect(NumEdit1, &mc::TNumEdit::entered, this, mc::guarded(NumEdit1, [this] { NumEdit1Enter(); }));
     connect(NumEdit1, &mc::TNumEdit::exited, this, mc::guarded(NumEdit1, [this] { NumEdit1Exit(); }));
-    connect(AdrockComboBox1, &QComboBox::activated, this, mc::guarded(AdrockComboBox1, [this] { AdrockComboBox1Change(); }));
+    connect(AdrockComboBox1, &QComboBox::activated, this,
+        mc::guarded(AdrockComboBox1, [this] { AdrockComboBox1Change(); }));
     connect(ppViewer1, &mc::ReportViewer::pageChanged, this, [this](int page) { ppViewer1PageChange(page); });
     connect(ppViewer1, &mc::ReportViewer::statusChanged, this,
-            [this](const QString &status) { ppViewer1StatusChange(status); });
+        [this](const QString &status) { ppViewer1StatusChange(status); });
     NumEdit1->installEventFilter(this);
 }
 
@@ -164,12 +164,12 @@ void TF_Preview::buildToolBar()
     bar->setContentsMargins(2, 2, 2, 2);
     bar->setSpacing(2);
 
-    B_Sair = toolBarButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
-                           style()->standardIcon(QStyle::SP_DialogCloseButton), ToolBar1);
+    B_Sair = toolBarButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+        QStringLiteral("Fechar a janela"), style()->standardIcon(QStyle::SP_DialogCloseButton), ToolBar1);
     B_Imprime = toolBarButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                              QStringLiteral("Imprimir o relatório"),
-                              QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)),
-                              ToolBar1);
+        QStringLiteral("Imprimir o relatório"),
+        QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)),
+        ToolBar1);
     ToolButton7 = new QFrame(ToolBar1);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
     ToolButton7->setFrameShape(QFrame::VLine);
@@ -195,8 +195,10 @@ void TF_Preview::buildToolBar()
     paging->addWidget(Label2);
     auto *pageRow = new QHBoxLayout;
     pageRow->setSpacing(1);
-    SpeedButton3 = addPageButton(QStringLiteral("SpeedButton3"), QStringLiteral("Primeira página"), QStyle::SP_MediaSkipBackward);
-    SpeedButton4 = addPageButton(QStringLiteral("SpeedButton4"), QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward);
+    SpeedButton3 = addPageButton(
+        QStringLiteral("SpeedButton3"), QStringLiteral("Primeira página"), QStyle::SP_MediaSkipBackward);
+    SpeedButton4 = addPageButton(
+        QStringLiteral("SpeedButton4"), QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward);
     NumEdit1 = new mc::TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
@@ -209,8 +211,10 @@ void TF_Preview::buildToolBar()
     NumEdit1->setFont(pageFont);
     NumEdit1->setFixedWidth(70);
     NumEdit1->setValue(1);
-    SpeedButton5 = addPageButton(QStringLiteral("SpeedButton5"), QStringLiteral("Próxima página"), QStyle::SP_MediaSeekForward);
-    SpeedButton6 = addPageButton(QStringLiteral("SpeedButton6"), QStringLiteral("Última página"), QStyle::SP_MediaSkipForward);
+    SpeedButton5 = addPageButton(
+        QStringLiteral("SpeedButton5"), QStringLiteral("Próxima página"), QStyle::SP_MediaSeekForward);
+    SpeedButton6 = addPageButton(
+        QStringLiteral("SpeedButton6"), QStringLiteral("Última página"), QStyle::SP_MediaSkipForward);
     pageRow->addWidget(SpeedButton3);
     pageRow->addWidget(SpeedButton4);
     pageRow->addWidget(NumEdit1);
@@ -272,21 +276,24 @@ void TF_Preview::buildPopupMenu()
         action->setObjectName(name);
         return action;
     };
-    Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Imprime1
+        = item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
     N1 = separator(QStringLiteral("N1"));
-    Irparapgina1 = item(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G));
+    Irparapgina1 = item(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
+        QKeySequence(Qt::CTRL | Qt::Key_G));
     Zoom1 = item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     N3 = separator(QStringLiteral("N3"));
     Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
 
     connect(Imprime1, &QAction::triggered, this, mc::guarded(Imprime1, [this] { Imprime1Click(); }));
-    connect(Irparapgina1, &QAction::triggered, this, mc::guarded(Irparapgina1, [this] { Irparapgina1Click(); }));
+    connect(
+        Irparapgina1, &QAction::triggered, this, mc::guarded(Irparapgina1, [this] { Irparapgina1Click(); }));
     connect(Zoom1, &QAction::triggered, this, mc::guarded(Zoom1, [this] { Zoom1Click(); }));
     connect(Sair1, &QAction::triggered, this, mc::guarded(Sair1, [this] { Sair1Click(); }));
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &position) { PopupMenu1->popup(mapToGlobal(position)); });
+        [this](const QPoint &position) { PopupMenu1->popup(mapToGlobal(position)); });
 }
 
 void TF_Preview::bindReport(mc::Report &report)
@@ -493,7 +500,8 @@ bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         bool handled = false;
-        mc::Application::instance().guard(NumEdit1, [&] { handled = NumEdit1KeyDown(key->key(), key->modifiers()); });
+        mc::Application::instance().guard(
+            NumEdit1, [&] { handled = NumEdit1KeyDown(key->key(), key->modifiers()); });
         return handled;
     }
     return QDialog::eventFilter(watched, event);

@@ -26,8 +26,7 @@ class TNumEdit;
 // One window per showing: TF_Print_Form5::Preview creates it, Execute shows it modally, and the
 // caller releases it after Execute returns. Errors of the viewer go to the application's error
 // handling; the window adds no messages of its own.
-class TF_Preview : public QDialog
-{
+class TF_Preview : public QDialog {
     Q_OBJECT
 public:
     explicit TF_Preview(QWidget *owner = nullptr);

@@ -16,21 +16,23 @@ void style(ReportTextElement &element, double pointSize, HorizontalAlignment ali
 } // namespace
 
 ReportLabel &LayoutBuilder::label(const QString &name, const QString &caption, double left, double top,
-                                  double width, double pointSize, HorizontalAlignment alignment)
+    double width, double pointSize, HorizontalAlignment alignment)
 {
     auto &element = m_band.add<ReportLabel>(name);
     element.setCaption(caption);
-    element.setGeometry(Millimetres(left), Millimetres(top), Millimetres(width), Millimetres(textHeight(pointSize)));
+    element.setGeometry(
+        Millimetres(left), Millimetres(top), Millimetres(width), Millimetres(textHeight(pointSize)));
     style(element, pointSize, alignment);
     return element;
 }
 
-ReportDataText &LayoutBuilder::data(const QString &name, const QString &pipeline, const QString &field, double left,
-                                    double top, double width, double pointSize, HorizontalAlignment alignment)
+ReportDataText &LayoutBuilder::data(const QString &name, const QString &pipeline, const QString &field,
+    double left, double top, double width, double pointSize, HorizontalAlignment alignment)
 {
     auto &element = m_band.add<ReportDataText>(name);
     element.setDataField(pipeline, field);
-    element.setGeometry(Millimetres(left), Millimetres(top), Millimetres(width), Millimetres(textHeight(pointSize)));
+    element.setGeometry(
+        Millimetres(left), Millimetres(top), Millimetres(width), Millimetres(textHeight(pointSize)));
     style(element, pointSize, alignment);
     return element;
 }

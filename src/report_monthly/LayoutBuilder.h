@@ -9,15 +9,18 @@ namespace mc {
 
 // Places the elements of the monthly report's bands: positions and sizes in millimetres from the
 // band's top left, texts in Arial.
-class LayoutBuilder
-{
+class LayoutBuilder {
 public:
-    explicit LayoutBuilder(ReportBand &band) : m_band(band) {}
+    explicit LayoutBuilder(ReportBand &band)
+        : m_band(band)
+    {
+    }
 
     ReportLabel &label(const QString &name, const QString &caption, double left, double top, double width,
-                       double pointSize, HorizontalAlignment alignment = HorizontalAlignment::Left);
-    ReportDataText &data(const QString &name, const QString &pipeline, const QString &field, double left, double top,
-                         double width, double pointSize, HorizontalAlignment alignment = HorizontalAlignment::Left);
+        double pointSize, HorizontalAlignment alignment = HorizontalAlignment::Left);
+    ReportDataText &data(const QString &name, const QString &pipeline, const QString &field, double left,
+        double top, double width, double pointSize,
+        HorizontalAlignment alignment = HorizontalAlignment::Left);
     ReportLine &line(const QString &name, double top, double width);
 
     // Height of one line of text of that size.

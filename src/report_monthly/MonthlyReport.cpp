@@ -8,18 +8,22 @@
 namespace mc {
 
 MonthlyReport::MonthlyReport()
-    : m_movementRows(m_queries.Q_Relatorio), m_balanceRows(m_queries.Q_RelatorioSaldo),
-      m_companyRow(m_queries.Q_Empresa, QueryRowSource::Rows::CurrentOnly), m_run(m_queries, m_layouts)
+    : m_movementRows(m_queries.Q_Relatorio)
+    , m_balanceRows(m_queries.Q_RelatorioSaldo)
+    , m_companyRow(m_queries.Q_Empresa, QueryRowSource::Rows::CurrentOnly)
+    , m_run(m_queries, m_layouts)
 {
     const QString company = QString::fromLatin1(MonthlyReportLayouts::kCompanyPipeline);
-    m_layouts.ppRelatorio().setPipeline(QString::fromLatin1(MonthlyReportLayouts::kMovementPipeline), &m_movementRows);
+    m_layouts.ppRelatorio().setPipeline(
+        QString::fromLatin1(MonthlyReportLayouts::kMovementPipeline), &m_movementRows);
     m_layouts.ppRelatorio().setPipeline(company, &m_companyRow);
-    m_layouts.ppRelatorioSaldo().setPipeline(QString::fromLatin1(MonthlyReportLayouts::kBalancePipeline), &m_balanceRows);
+    m_layouts.ppRelatorioSaldo().setPipeline(
+        QString::fromLatin1(MonthlyReportLayouts::kBalancePipeline), &m_balanceRows);
     m_layouts.ppRelatorioSaldo().setPipeline(company, &m_companyRow);
     m_queries.setRollUpSource([this] { return m_lastOptions.todosNiveis; });
     m_layouts.setCheckMarksSource([this] {
-        return HeaderCheckMarks{m_lastOptions.desconsiderarEncerramento, m_lastOptions.todosNiveis,
-                                m_lastOptions.naoRelacionarMesAtual, m_lastOptions.contasInativas};
+        return HeaderCheckMarks { m_lastOptions.desconsiderarEncerramento, m_lastOptions.todosNiveis,
+            m_lastOptions.naoRelacionarMesAtual, m_lastOptions.contasInativas };
     });
 }
 
@@ -46,7 +50,8 @@ bool MonthlyReport::selectCompany(double companyCode)
     Query &companies = m_queries.Q_Empresa;
     companies.fetchAll();
     for (int row = 0; row < companies.fetchedRowCount(); ++row) {
-        if (companies.fieldAt(row, companies.fieldIndex(QStringLiteral("CODIGO_EMPRESA"))).asFloat() == companyCode) {
+        if (companies.fieldAt(row, companies.fieldIndex(QStringLiteral("CODIGO_EMPRESA"))).asFloat()
+            == companyCode) {
             companies.moveTo(row);
             return true;
         }
@@ -57,13 +62,17 @@ bool MonthlyReport::selectCompany(double companyCode)
 double MonthlyReport::selectedCompany() const
 {
     const Query &companies = m_queries.Q_Empresa;
-    return companies.isActive() && !companies.eof() ? companies.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat() : 0;
+    return companies.isActive() && !companies.eof()
+        ? companies.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat()
+        : 0;
 }
 
 QString MonthlyReport::selectedCompanyText() const
 {
     const Query &companies = m_queries.Q_Empresa;
-    return companies.isActive() && !companies.eof() ? companies.fieldByName(QStringLiteral("EMPRESA")).asString() : QString();
+    return companies.isActive() && !companies.eof()
+        ? companies.fieldByName(QStringLiteral("EMPRESA")).asString()
+        : QString();
 }
 
 MonthlyReport::Branches MonthlyReport::branchesOf(double companyCode)
@@ -89,7 +98,8 @@ MonthlyReport::Branches MonthlyReport::branchesOf(double companyCode)
 QString MonthlyReport::branchSearchStatement(double companyCode)
 {
     // The company code is written into the text: a number, so it holds only digits and a sign.
-    QString text = Statements::text(QStringLiteral("BranchSearch"), DatabaseRegistry::find(QStringLiteral("Data_Base")).dialect());
+    QString text = Statements::text(
+        QStringLiteral("BranchSearch"), DatabaseRegistry::find(QStringLiteral("Data_Base")).dialect());
     return text.replace(QStringLiteral("{{CODIGO_EMPRESA}}"), QString::number(qint64(companyCode)));
 }
 

@@ -13,8 +13,7 @@ namespace mc {
 // The monthly report without its window: the queries, the two layouts fed by them, the run, and
 // the logic that fills the window before a run (company preselection, branch list of a company,
 // branch search text). The report window and the command-line runner both drive it.
-class MonthlyReport
-{
+class MonthlyReport {
 public:
     // The branch list a company gets when it is chosen.
     struct Branches {

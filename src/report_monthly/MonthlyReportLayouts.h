@@ -21,8 +21,7 @@ struct HeaderCheckMarks {
 // The two layouts of the monthly report: "Movimento" (ppRelatorio) and "Saldo"
 // (ppRelatorioSaldo), landscape A4, one line per account with twelve month columns from the
 // oldest on the left to the base month on the right.
-class MonthlyReportLayouts
-{
+class MonthlyReportLayouts {
 public:
     static constexpr const char *kMovementPipeline = "ppBDEPipeline1";
     static constexpr const char *kBalancePipeline = "ppBDEPipeline3";

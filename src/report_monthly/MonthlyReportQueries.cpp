@@ -8,7 +8,8 @@
 namespace mc {
 
 MonthlyReportQueries::MonthlyReportQueries(QObject *parent)
-    : QObject(parent), m_rollUp([] { return true; })
+    : QObject(parent)
+    , m_rollUp([] { return true; })
 {
     Q_Empresa.setObjectName(QStringLiteral("Q_Empresa"));
     Q_Filial.setObjectName(QStringLiteral("Q_Filial"));
@@ -22,15 +23,16 @@ MonthlyReportQueries::MonthlyReportQueries(QObject *parent)
 
 void MonthlyReportQueries::load()
 {
-    for (Query *query : {&Q_Empresa, &Q_Filial, &Q_Id, &Q_Liberacao, &Q_Relatorio, &Q_RelatorioSaldo})
+    for (Query *query : { &Q_Empresa, &Q_Filial, &Q_Id, &Q_Liberacao, &Q_Relatorio, &Q_RelatorioSaldo })
         query->setStatement(query->objectName());
 }
 
 void MonthlyReportQueries::beforeOpen(Query &query)
 {
     // Both blocks off, then the chosen one on: whatever the last opening left, exactly one is live.
-    switchCommentBlocks(query, {QStringLiteral("NIVEISTRUE"), QStringLiteral("NIVEISFALSE")}, false);
-    switchCommentBlocks(query, {m_rollUp() ? QStringLiteral("NIVEISTRUE") : QStringLiteral("NIVEISFALSE")}, true);
+    switchCommentBlocks(query, { QStringLiteral("NIVEISTRUE"), QStringLiteral("NIVEISFALSE") }, false);
+    switchCommentBlocks(
+        query, { m_rollUp() ? QStringLiteral("NIVEISTRUE") : QStringLiteral("NIVEISFALSE") }, true);
 }
 
 } // namespace mc

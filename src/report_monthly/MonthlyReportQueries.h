@@ -9,8 +9,7 @@ namespace mc {
 
 // The queries of the monthly report window, each holding its statement in the connection's
 // dialect. The two report queries switch on their roll-up block just before they open.
-class MonthlyReportQueries : public QObject
-{
+class MonthlyReportQueries : public QObject {
     Q_OBJECT
 public:
     explicit MonthlyReportQueries(QObject *parent = nullptr);

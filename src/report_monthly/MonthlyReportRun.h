@@ -16,11 +16,11 @@ class Report;
 // reporting window and the month captions, opens the query of the chosen layout, composes the
 // header texts and arranges the headers for pending closing releases. It needs no window; the
 // form and the command-line runner decide where the layout goes.
-class MonthlyReportRun
-{
+class MonthlyReportRun {
 public:
     MonthlyReportRun(MonthlyReportQueries &queries, MonthlyReportLayouts &layouts)
-        : m_queries(queries), m_layouts(layouts)
+        : m_queries(queries)
+        , m_layouts(layouts)
     {
     }
 

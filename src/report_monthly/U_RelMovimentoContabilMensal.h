@@ -17,8 +17,7 @@ class TNumEdit;
 
 // "Movimento Contábil - Mensal": the window in which the user sets up the monthly accounting
 // movement report: company, branches, base month and year, layout and printing options.
-class TF_RelMovimentoContabilMensal : public TF_Print_Form5
-{
+class TF_RelMovimentoContabilMensal : public TF_Print_Form5 {
     Q_OBJECT
 public:
     explicit TF_RelMovimentoContabilMensal(QWidget *owner = nullptr);

@@ -14,8 +14,7 @@
 namespace {
 
 // The hourglass for the lifetime of the object, whatever happens meanwhile.
-class HourglassCursor
-{
+class HourglassCursor {
 public:
     HourglassCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~HourglassCursor() { QGuiApplication::restoreOverrideCursor(); }
@@ -25,7 +24,8 @@ public:
 
 } // namespace
 
-TF_Consult_Form5::TF_Consult_Form5(QWidget *owner) : TF_Single_Form5(owner)
+TF_Consult_Form5::TF_Consult_Form5(QWidget *owner)
+    : TF_Single_Form5(owner)
 {
     setObjectName(QStringLiteral("F_Consult_Form5"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
@@ -33,14 +33,14 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget *owner) : TF_Single_Form5(owner)
 
     ToolButton1 = ToolBar1->addSeparator();
     ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    B_Localiza = addToolBarButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                  QStringLiteral("Localiza um registro"));
+    B_Localiza = addToolBarButton(
+        QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), QStringLiteral("Localiza um registro"));
     b_detalhe = addToolBarButton(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
-                                 QStringLiteral("Exibir detalhes do item selecionado"));
+        QStringLiteral("Exibir detalhes do item selecionado"));
     b_imprime = addToolBarButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
-                                 QStringLiteral("Imprimir os dados da consulta"));
+        QStringLiteral("Imprimir os dados da consulta"));
     b_grafico = addToolBarButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
-                                 QStringLiteral("Exibir o gráfico da consulta"));
+        QStringLiteral("Exibir o gráfico da consulta"));
     // A hidden widget on a tool bar is hidden through its action.
     for (QAction *action : ToolBar1->actions()) {
         if (ToolBar1->widgetForAction(action) == b_grafico)

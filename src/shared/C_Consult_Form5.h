@@ -6,8 +6,7 @@ class QTableView;
 
 // A consultation window: search, detail, print and chart buttons, and the re-sort of a grid's
 // query by a click on a column title (bind CliqueTitulo to the grid's header clicks).
-class TF_Consult_Form5 : public TF_Single_Form5
-{
+class TF_Consult_Form5 : public TF_Single_Form5 {
     Q_OBJECT
 public:
     explicit TF_Consult_Form5(QWidget *owner = nullptr);

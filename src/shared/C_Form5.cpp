@@ -20,8 +20,7 @@ bool isEnter(int key)
 }
 
 // The control itself or the control it is part of (a grid's cell editor belongs to the grid).
-template<typename T>
-T *enclosing(QWidget *widget, const QWidget *window)
+template <typename T> T *enclosing(QWidget *widget, const QWidget *window)
 {
     for (QWidget *w = widget; w && w != window; w = w->parentWidget()) {
         if (auto *typed = qobject_cast<T *>(w))
@@ -57,17 +56,19 @@ void selectNextColumn(QTableView &grid)
 
 } // namespace
 
-TF_Single_Form5::TF_Single_Form5(QWidget *owner) : TF_Global_Form5(owner)
+TF_Single_Form5::TF_Single_Form5(QWidget *owner)
+    : TF_Global_Form5(owner)
 {
     setObjectName(QStringLiteral("F_Single_Form5"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+        | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
 
-    B_Sair = addToolBarButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+    B_Sair = addToolBarButton(
+        QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
     B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(B_Sair, &QToolButton::clicked, this, mc::guarded(this, [this] { B_SairClick(); }));
 
@@ -81,7 +82,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget *owner) : TF_Global_Form5(owner)
     connect(Sair1, &QAction::triggered, this, mc::guarded(this, [this] { Sair1Click(); }));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu3->popup(mapToGlobal(pos)); });
+        [this](const QPoint &pos) { PopupMenu3->popup(mapToGlobal(pos)); });
 
     qApp->installEventFilter(this);
 }
@@ -119,7 +120,8 @@ bool TF_Single_Form5::eventFilter(QObject *watched, QEvent *event)
 {
     // Only the first delivery counts: a key that its control ignores is delivered again to the
     // control's parents, which are not the focus widget.
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && watched == QApplication::focusWidget()) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && watched == QApplication::focusWidget()) {
         auto *widget = static_cast<QWidget *>(watched);
         if (widget->window() == this) {
             bool swallowed = false;

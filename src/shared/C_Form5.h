@@ -9,8 +9,7 @@ class QMenu;
 // A single window with an exit button, Escape to leave (Escape clicks B_Sair, so it does whatever
 // the exit button does in a descendant) and Enter to move between fields. The form sees every key
 // before its controls.
-class TF_Single_Form5 : public TF_Global_Form5
-{
+class TF_Single_Form5 : public TF_Global_Form5 {
     Q_OBJECT
 public:
     explicit TF_Single_Form5(QWidget *owner = nullptr);
@@ -29,8 +28,8 @@ public:
     void Sair1Click();
 
 protected:
-    virtual void FormCreate() {}
-    virtual void FormShow() {}
+    virtual void FormCreate() { }
+    virtual void FormShow() { }
 
     // Enter handling for the focused control active; returns true when the key is swallowed.
     bool FormKeyPress(QWidget *active, const QKeyEvent &key);

@@ -13,8 +13,8 @@ QString ErrorClipboardText::build(const QString &shownText, const QString &techn
         for (const QString &line : lines)
             shownLines += line + lineBreak;
     }
-    const QStringList entries = {QStringLiteral("****** Mensagem Exibida ******"), shownLines, QString(),
-                                 QStringLiteral("****** Mensagem Técnica ******"), technicalMessage};
+    const QStringList entries = { QStringLiteral("****** Mensagem Exibida ******"), shownLines, QString(),
+        QStringLiteral("****** Mensagem Técnica ******"), technicalMessage };
     QString text;
     for (const QString &entry : entries)
         text += entry + lineBreak;

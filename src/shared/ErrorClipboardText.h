@@ -8,8 +8,7 @@ namespace mc {
 // technical one under another, every entry followed by CR LF:
 //   "****** Mensagem Exibida ******", the shown lines (each ended by CR LF), an empty entry,
 //   "****** Mensagem Técnica ******", the technical message.
-class ErrorClipboardText
-{
+class ErrorClipboardText {
 public:
     // shownText is the message area's whole text, its lines separated by LF (an empty text has
     // no lines).

@@ -9,10 +9,9 @@ namespace mc {
 // ascending, by that column. A statement wrapped for searching ends with the WHERE marker, the
 // ORDER BY marker and the sort line; a click replaces everything from the last ORDER BY marker on
 // and keeps the WHERE marker and the filter before it.
-class TitleClickSort
-{
+class TitleClickSort {
 public:
-    static const QString whereMarker;   // "/* Clausula WHERE */"
+    static const QString whereMarker; // "/* Clausula WHERE */"
     static const QString orderByMarker; // "/* Clausula ORDER BY */"
 
     // Index of the last line containing the ORDER BY marker; 0 when none does, so a marker on

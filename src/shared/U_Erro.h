@@ -14,8 +14,7 @@ class QToolButton;
 // a failure of the online accounting posting (its message contains "CTB_ONLINE") lists the
 // inconsistencies the server records for it; any other error is shown with the user-facing text
 // the database derives from its message, the technical message kept for the clipboard.
-class TF_Erro : public QDialog
-{
+class TF_Erro : public QDialog {
     Q_OBJECT
 public:
     explicit TF_Erro(QWidget *owner);

@@ -5,8 +5,7 @@
 
 namespace {
 
-struct ExpressionCase
-{
+struct ExpressionCase {
     const char *name;
     const char *expression;
     QVariant expected; // a null QVariant expects SQL NULL
@@ -17,9 +16,8 @@ void PrintTo(const ExpressionCase &c, std::ostream *os)
     *os << c.expression;
 }
 
-class BuiltinFunctionTest : public EmbeddedDbFixture, public ::testing::WithParamInterface<ExpressionCase>
-{
-};
+class BuiltinFunctionTest : public EmbeddedDbFixture,
+                            public ::testing::WithParamInterface<ExpressionCase> { };
 
 TEST_P(BuiltinFunctionTest, GivesOraclesResult)
 {
@@ -129,10 +127,9 @@ const ExpressionCase builtinCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Oracle, BuiltinFunctionTest, ::testing::ValuesIn(builtinCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
-struct ErrorCase
-{
+struct ErrorCase {
     const char *name;
     const char *expression;
     const char *messagePart;
@@ -143,9 +140,8 @@ void PrintTo(const ErrorCase &c, std::ostream *os)
     *os << c.expression;
 }
 
-class BuiltinFunctionErrorTest : public EmbeddedDbFixture, public ::testing::WithParamInterface<ErrorCase>
-{
-};
+class BuiltinFunctionErrorTest : public EmbeddedDbFixture,
+                                 public ::testing::WithParamInterface<ErrorCase> { };
 
 TEST_P(BuiltinFunctionErrorTest, RaisesAClearError)
 {
@@ -165,25 +161,26 @@ const ErrorCase errorCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Oracle, BuiltinFunctionErrorTest, ::testing::ValuesIn(errorCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
-class ServerClockTest : public EmbeddedDbFixture
-{
-};
+class ServerClockTest : public EmbeddedDbFixture { };
 
 TEST_F(ServerClockTest, SysdateFollowsTheServerClock)
 {
     mc::EmbeddedDatabase::setServerClock([] { return QDateTime(QDate(2024, 2, 29), QTime(23, 5, 9)); });
     QSqlDatabase db = open();
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT SYSDATE()")).toString(), QStringLiteral("2024-02-29 23:05:09"));
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT TO_CHAR_MMYYYY(SYSDATE())")).toString(), QStringLiteral("02/2024"));
+    EXPECT_EQ(
+        scalar(db, QStringLiteral("SELECT SYSDATE()")).toString(), QStringLiteral("2024-02-29 23:05:09"));
+    EXPECT_EQ(
+        scalar(db, QStringLiteral("SELECT TO_CHAR_MMYYYY(SYSDATE())")).toString(), QStringLiteral("02/2024"));
 }
 
 TEST_F(ServerClockTest, UserIsConfigurable)
 {
     mc::EmbeddedDatabase::setUserName(QStringLiteral("MARIA"));
     QSqlDatabase db = open();
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT TRIM(USER()) FROM DUAL")).toString(), QStringLiteral("MARIA"));
+    EXPECT_EQ(
+        scalar(db, QStringLiteral("SELECT TRIM(USER()) FROM DUAL")).toString(), QStringLiteral("MARIA"));
 }
 
 TEST_F(ServerClockTest, LikeIsCaseSensitiveAsInOracle)

@@ -1,7 +1,7 @@
+#include "Query.h"
 #include "Database.h"
 #include "DatabaseError.h"
 #include "Error.h"
-#include "Query.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -23,14 +23,14 @@ void failAtThree(sqlite3_context *context, int, sqlite3_value **argv)
         sqlite3_result_int(context, sqlite3_value_int(argv[0]));
 }
 
-class QueryTest : public ::testing::Test
-{
+class QueryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("query-test"));
+            QSqlDatabase db
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("query-test"));
             db.setDatabaseName(m_dir.filePath(QStringLiteral("t.db")));
             ASSERT_TRUE(db.open());
             QSqlQuery q(db);
@@ -42,8 +42,8 @@ protected:
                 "(2,'Bancos',null,null,null,null),(3,'Clientes',-3,'2024-01-31',null,null),"
                 "(4,'Estoques',0,'2023-12-31',null,null)")));
             sqlite3 *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().constData());
-            sqlite3_create_function_v2(handle, "fail_at_three", 1, SQLITE_UTF8, nullptr, failAtThree, nullptr,
-                                       nullptr, nullptr);
+            sqlite3_create_function_v2(
+                handle, "fail_at_three", 1, SQLITE_UTF8, nullptr, failAtThree, nullptr, nullptr, nullptr);
         }
         m_database = std::make_unique<Database>(QStringLiteral("Data_Base"));
         m_database->attach(QStringLiteral("query-test"));
@@ -69,15 +69,15 @@ protected:
 TEST_F(QueryTest, OneValueBindsEveryOccurrenceWhateverTheCase)
 {
     Query query(nullptr, QStringLiteral("data_base"));
-    query.setSql({QStringLiteral("select nome from conta"), QStringLiteral("where id = :ID or id = :id + 2"),
-                  QStringLiteral("order by id")});
+    query.setSql({ QStringLiteral("select nome from conta"), QStringLiteral("where id = :ID or id = :id + 2"),
+        QStringLiteral("order by id") });
     ASSERT_EQ(query.params().size(), 1u);
     query.paramByName(QStringLiteral("Id")).setAsFloat(1);
     query.open();
     QStringList names;
     for (; !query.eof(); query.next())
         names << query.fieldByName(QStringLiteral("NOME")).asString();
-    EXPECT_EQ(names, QStringList({QStringLiteral("Caixa"), QStringLiteral("Clientes")}));
+    EXPECT_EQ(names, QStringList({ QStringLiteral("Caixa"), QStringLiteral("Clientes") }));
 }
 
 TEST_F(QueryTest, ChangingTheTextClosesAndKeepsSurvivingValues)
@@ -98,7 +98,8 @@ TEST_F(QueryTest, ChangingTheTextClosesAndKeepsSurvivingValues)
 TEST_F(QueryTest, FieldsKeepTheirKindsAndNulls)
 {
     Query query;
-    query.setSqlText(QStringLiteral("select id, nome, valor, data, momento, foto, id * 2 dobro from conta order by id"));
+    query.setSqlText(
+        QStringLiteral("select id, nome, valor, data, momento, foto, id * 2 dobro from conta order by id"));
     query.open();
     EXPECT_EQ(query.fieldType(0), DataType::Integer);
     EXPECT_EQ(query.fieldType(1), DataType::String);
@@ -110,7 +111,7 @@ TEST_F(QueryTest, FieldsKeepTheirKindsAndNulls)
     EXPECT_DOUBLE_EQ(query.fieldByName(QStringLiteral("valor")).asFloat(), 10.5);
     EXPECT_EQ(query.fieldByName(QStringLiteral("data")).asDate(), QDate(2024, 3, 1));
     EXPECT_EQ(query.fieldByName(QStringLiteral("momento")).asDateTime(),
-              QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30)));
+        QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30)));
     EXPECT_EQ(query.fieldByName(QStringLiteral("foto")).asBlob(), QByteArray("\x01\x02", 2));
     query.next();
     EXPECT_TRUE(query.fieldByName(QStringLiteral("valor")).isNull());
@@ -122,7 +123,8 @@ TEST_F(QueryTest, FieldsKeepTheirKindsAndNulls)
 TEST_F(QueryTest, DatesAndEmptyTextsBindAsTheEmbeddedDatabaseReadsThem)
 {
     Query query;
-    query.setSqlText(QStringLiteral("select count(*) from conta where data between :ini and :fim or nome = :nome"));
+    query.setSqlText(
+        QStringLiteral("select count(*) from conta where data between :ini and :fim or nome = :nome"));
     query.paramByName(QStringLiteral("ini")).setAsDate(QDate(2024, 1, 1));
     query.paramByName(QStringLiteral("fim")).setAsDate(QDate(2024, 3, 1));
     query.paramByName(QStringLiteral("nome")).setAsString(QString());

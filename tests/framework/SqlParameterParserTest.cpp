@@ -14,7 +14,7 @@ struct ParseCase {
     QStringList names;
 };
 
-class ParserCases : public ::testing::TestWithParam<ParseCase> {};
+class ParserCases : public ::testing::TestWithParam<ParseCase> { };
 
 TEST_P(ParserCases, FindsParametersAndRewritesText)
 {
@@ -25,21 +25,21 @@ TEST_P(ParserCases, FindsParametersAndRewritesText)
     EXPECT_EQ(result.names, c.names);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ParserCases,
-    ::testing::Values(
-        ParseCase{"plain", "select 1 from dual", "select 1 from dual", {}, {}},
-        ParseCase{"one", "where a = :CODIGO", "where a = ?", {"CODIGO"}, {"CODIGO"}},
-        ParseCase{"sameNameTwiceAnyCase", "a=:Empresa or b=:EMPRESA", "a=? or b=?", {"Empresa", "EMPRESA"}, {"Empresa"}},
-        ParseCase{"doubledColonIsLiteral", "/*X(R) a = ::P X(R)*/", "/*X(R) a = :P X(R)*/", {}, {}},
-        ParseCase{"colonInsideLiteral", "where x = 'a:b' and y = :y", "where x = 'a:b' and y = ?", {"y"}, {"y"}},
-        ParseCase{"doubledQuoteInLiteral", "where x = 'it''s :no' and :yes = 1", "where x = 'it''s :no' and ? = 1",
-                  {"yes"}, {"yes"}},
-        ParseCase{"quotedIdentifier", "select \"a:b\" from t", "select \"a:b\" from t", {}, {}},
-        ParseCase{"numberedName", "mensagem_erro(:1)", "mensagem_erro(?)", {"1"}, {"1"}},
-        ParseCase{"assignmentIsNotParameter", "x := 1", "x := 1", {}, {}},
-        ParseCase{"unterminatedLiteral", "where x = ':a", "where x = ':a", {}, {}},
-        ParseCase{"accentedName", "where :Razão = 1", "where ? = 1", {"Razão"}, {"Razão"}}),
+INSTANTIATE_TEST_SUITE_P(Table, ParserCases,
+    ::testing::Values(ParseCase { "plain", "select 1 from dual", "select 1 from dual", {}, {} },
+        ParseCase { "one", "where a = :CODIGO", "where a = ?", { "CODIGO" }, { "CODIGO" } },
+        ParseCase { "sameNameTwiceAnyCase", "a=:Empresa or b=:EMPRESA", "a=? or b=?",
+            { "Empresa", "EMPRESA" }, { "Empresa" } },
+        ParseCase { "doubledColonIsLiteral", "/*X(R) a = ::P X(R)*/", "/*X(R) a = :P X(R)*/", {}, {} },
+        ParseCase { "colonInsideLiteral", "where x = 'a:b' and y = :y", "where x = 'a:b' and y = ?", { "y" },
+            { "y" } },
+        ParseCase { "doubledQuoteInLiteral", "where x = 'it''s :no' and :yes = 1",
+            "where x = 'it''s :no' and ? = 1", { "yes" }, { "yes" } },
+        ParseCase { "quotedIdentifier", "select \"a:b\" from t", "select \"a:b\" from t", {}, {} },
+        ParseCase { "numberedName", "mensagem_erro(:1)", "mensagem_erro(?)", { "1" }, { "1" } },
+        ParseCase { "assignmentIsNotParameter", "x := 1", "x := 1", {}, {} },
+        ParseCase { "unterminatedLiteral", "where x = ':a", "where x = ':a", {}, {} },
+        ParseCase { "accentedName", "where :Razão = 1", "where ? = 1", { "Razão" }, { "Razão" } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

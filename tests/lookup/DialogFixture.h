@@ -16,8 +16,7 @@
 // A real database, scripted message boxes and a recorder for errors that reach the application,
 // plus a driver for the modal dialogs: the script runs once the dialog is shown, and a dialog the
 // script left open is cancelled so a failing test can never hang.
-class DialogFixture : public ::testing::Test
-{
+class DialogFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -51,8 +50,7 @@ protected:
         });
     }
 
-    template<typename T>
-    static T *child(QWidget &parent, const char *name)
+    template <typename T> static T *child(QWidget &parent, const char *name)
     {
         T *found = parent.findChild<T *>(QString::fromLatin1(name));
         if (!found)

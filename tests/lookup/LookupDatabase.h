@@ -12,9 +12,9 @@
 // UPPER/LOWER fold accented letters, LIKE is case-sensitive, and a double-quoted name that is no
 // column is an error instead of a string.
 //
-// Table UNIDADE: ID_FILIAL, CODIGO, RAZAO, CIDADE, ATIVO (1 active, 0 inactive), eight rows that the constructor lists.
-class LookupDatabase
-{
+// Table UNIDADE: ID_FILIAL, CODIGO, RAZAO, CIDADE, ATIVO (1 active, 0 inactive), eight rows that the
+// constructor lists.
+class LookupDatabase {
 public:
     LookupDatabase();
     ~LookupDatabase();

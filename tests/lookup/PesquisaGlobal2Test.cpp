@@ -16,8 +16,7 @@ namespace {
 
 const QString branches = QStringLiteral("select CODIGO, RAZAO as \"Razão Social\", CIDADE from UNIDADE");
 
-class PesquisaGlobal2Test : public DialogFixture
-{
+class PesquisaGlobal2Test : public DialogFixture {
 protected:
     QVariant open(pgStyle style = pgWordSearch, int defaultOperator = 1)
     {
@@ -25,7 +24,7 @@ protected:
     }
     static Query &queryOf(QDialog &dialog) { return static_cast<TF_PesquisaGlobal2 &>(dialog).query(); }
 
-    TF_PesquisaGlobal2 m_form{nullptr};
+    TF_PesquisaGlobal2 m_form { nullptr };
 };
 
 TEST_F(PesquisaGlobal2Test, OperatorListStartsWithContendoAndPositionThreeIsFinalizado)
@@ -54,14 +53,10 @@ TEST_F(PesquisaGlobal2Test, SearchesReplaceTheFilterAndSortsKeepIt)
         child<QComboBox>(dialog, "ComboBox1")->setCurrentText("Razão Social");
         QTest::mouseClick(search, Qt::LeftButton);
         QHeaderView *header = grid->horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 5, 5));
-        const QStringList expected{"SELECT * FROM (",
-                                   branches,
-                                   ")",
-                                   "/* Clausula WHERE */",
-                                   "WHERE Upper(\"Razão Social\") LIKE '%O%' ",
-                                   "/* Clausula ORDER BY */",
-                                   "ORDER BY \"CIDADE\""};
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 5, 5));
+        const QStringList expected { "SELECT * FROM (", branches, ")", "/* Clausula WHERE */",
+            "WHERE Upper(\"Razão Social\") LIKE '%O%' ", "/* Clausula ORDER BY */", "ORDER BY \"CIDADE\"" };
         EXPECT_EQ(queryOf(dialog).sql(), expected);
         EXPECT_EQ(columnTexts(grid, 2).first(), QStringLiteral("Belém"));
         child<QRadioButton>(dialog, "RadioIdentico")->setChecked(true);
@@ -70,7 +65,7 @@ TEST_F(PesquisaGlobal2Test, SearchesReplaceTheFilterAndSortsKeepIt)
         QTest::mouseClick(search, Qt::LeftButton);
         EXPECT_EQ(queryOf(dialog).sql().at(4), QStringLiteral("WHERE \"Razão Social\" LIKE '%Loja%' "));
         EXPECT_EQ(queryOf(dialog).sql().at(6), QStringLiteral("ORDER BY \"CIDADE\""));
-        EXPECT_EQ(columnTexts(grid, 0), QStringList({"40", "60"}));
+        EXPECT_EQ(columnTexts(grid, 0), QStringList({ "40", "60" }));
     });
     open();
 }
@@ -83,7 +78,7 @@ TEST_F(PesquisaGlobal2Test, EnterInThePanelSearchesAndFocusesTheGridOneMatchStay
         QTest::keyClicks(box, "ltda");
         QTest::keyClick(box, Qt::Key_Return);
         ASSERT_TRUE(dialog.isVisible());
-        EXPECT_EQ(columnTexts(grid, 0), QStringList({"10"}));
+        EXPECT_EQ(columnTexts(grid, 0), QStringList({ "10" }));
         EXPECT_EQ(QApplication::focusWidget(), grid);
         QTest::keyClick(grid, Qt::Key_Return);
     });
@@ -96,7 +91,8 @@ TEST_F(PesquisaGlobal2Test, F3AndEscapeWorkInThePanel)
         auto *operators = child<QComboBox>(dialog, "ComboBox2");
         QTest::keyClicks(child<QLineEdit>(dialog, "Word_Search"), "loja");
         QTest::keyClick(operators, Qt::Key_F3);
-        EXPECT_EQ(queryOf(dialog).sql().at(4), QStringLiteral("WHERE Upper(\"Razão Social\") LIKE '%LOJA%' "));
+        EXPECT_EQ(
+            queryOf(dialog).sql().at(4), QStringLiteral("WHERE Upper(\"Razão Social\") LIKE '%LOJA%' "));
         QTest::keyClick(operators, Qt::Key_Return);
         ASSERT_TRUE(dialog.isVisible()) << "Enter in the panel searches";
         QTest::keyClick(operators, Qt::Key_Escape);
@@ -107,7 +103,8 @@ TEST_F(PesquisaGlobal2Test, F3AndEscapeWorkInThePanel)
 
 TEST_F(PesquisaGlobal2Test, SingleStyleKeepsTheListsAndHasNoSearch)
 {
-    whenShown([](QDialog &dialog) { QTest::keyClick(child<SearchGridView>(dialog, "DBGrid1"), Qt::Key_Escape); });
+    whenShown(
+        [](QDialog &dialog) { QTest::keyClick(child<SearchGridView>(dialog, "DBGrid1"), Qt::Key_Escape); });
     open(pgWordSearch, 4);
     whenShown([](QDialog &dialog) {
         auto *grid = child<SearchGridView>(dialog, "DBGrid1");

@@ -17,11 +17,11 @@ using namespace mc;
 
 namespace {
 
-const QString threeRows = QStringLiteral("select 0 as SEL, CODIGO, RAZAO from UNIDADE where CODIGO between 10 and 30");
+const QString threeRows
+    = QStringLiteral("select 0 as SEL, CODIGO, RAZAO from UNIDADE where CODIGO between 10 and 30");
 const QString withFlag = QStringLiteral("select 0 as SEL, CODIGO, RAZAO, ATIVO from UNIDADE");
 
-class PesquisaGlobal5ReportTest : public DialogFixture
-{
+class PesquisaGlobal5ReportTest : public DialogFixture {
 protected:
     std::optional<QStringList> open(const QString &sql, bool multi, int resultField = 1)
     {
@@ -31,10 +31,14 @@ protected:
         return m_form.Open();
     }
     static Query &queryOf(QDialog &dialog) { return static_cast<TF_PesquisaGlobal5Report &>(dialog).query(); }
-    static SearchGridView *gridOf(QDialog &dialog) { return child<SearchGridView>(dialog, "cxGrid1DBTableView1"); }
+    static SearchGridView *gridOf(QDialog &dialog)
+    {
+        return child<SearchGridView>(dialog, "cxGrid1DBTableView1");
+    }
     static void clickCell(SearchGridView *grid, int row, int column)
     {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, column)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+            grid->visualRect(grid->model()->index(row, column)).center());
     }
     static void typeAndEnter(QDialog &dialog, const QString &text)
     {
@@ -54,7 +58,7 @@ protected:
         EXPECT_FALSE(p.utilizaMultiplasSelecao);
     }
 
-    TF_PesquisaGlobal5Report m_form{nullptr};
+    TF_PesquisaGlobal5Report m_form { nullptr };
 };
 
 TEST_F(PesquisaGlobal5ReportTest, TwoTickedOfThreeComeBackInQueryOrder)
@@ -66,13 +70,13 @@ TEST_F(PesquisaGlobal5ReportTest, TwoTickedOfThreeComeBackInQueryOrder)
         EXPECT_FALSE(grid->isColumnHidden(0));
         EXPECT_TRUE(grid->model()->headerData(0, Qt::Horizontal).toString().isEmpty());
         EXPECT_EQ(grid->columnWidth(0), 41);
-        ASSERT_EQ(columnTexts(grid, 1), QStringList({"10", "20", "30"}));
+        ASSERT_EQ(columnTexts(grid, 1), QStringList({ "10", "20", "30" }));
         clickCell(grid, 2, 0);
         clickCell(grid, 0, 0);
         EXPECT_EQ(grid->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
         QTest::mouseClick(child<QToolButton>(dialog, "B_OK"), Qt::LeftButton);
     });
-    EXPECT_EQ(open(threeRows, true), QStringList({"10", "30"}));
+    EXPECT_EQ(open(threeRows, true), QStringList({ "10", "30" }));
     expectReset();
 }
 
@@ -92,7 +96,7 @@ TEST_F(PesquisaGlobal5ReportTest, OnlyRowComesBackUnticked)
 {
     whenShown([](QDialog &dialog) { QTest::mouseClick(child<QToolButton>(dialog, "B_OK"), Qt::LeftButton); });
     EXPECT_EQ(open("select 0 as SEL, CODIGO, RAZAO from UNIDADE where CODIGO = 40", true, 2),
-              QStringList({"Loja_Centro"}));
+        QStringList({ "Loja_Centro" }));
 }
 
 TEST_F(PesquisaGlobal5ReportTest, SingleSelectionReturnsTheCurrentRow)
@@ -105,7 +109,7 @@ TEST_F(PesquisaGlobal5ReportTest, SingleSelectionReturnsTheCurrentRow)
         QTest::keyClick(grid, Qt::Key_Return);
     });
     EXPECT_EQ(open("select CODIGO, RAZAO from UNIDADE where CODIGO between 10 and 30", false, 2),
-              QStringList({"Distribuidora D'Ângelo"}));
+        QStringList({ "Distribuidora D'Ângelo" }));
 }
 
 TEST_F(PesquisaGlobal5ReportTest, SingleSelectionOnAnEmptyListReturnsOneEmptyText)
@@ -114,15 +118,16 @@ TEST_F(PesquisaGlobal5ReportTest, SingleSelectionOnAnEmptyListReturnsOneEmptyTex
         typeAndEnter(dialog, "zzz");
         QTest::mouseClick(child<QToolButton>(dialog, "B_OK"), Qt::LeftButton);
     });
-    EXPECT_EQ(open("select CODIGO, RAZAO from UNIDADE", false), QStringList({QString()}));
+    EXPECT_EQ(open("select CODIGO, RAZAO from UNIDADE", false), QStringList({ QString() }));
 }
 
 TEST_F(PesquisaGlobal5ReportTest, CancelEscapeAndCloseReturnNothingAndReset)
 {
-    const std::vector<std::function<void(QDialog &)>> ways{
+    const std::vector<std::function<void(QDialog &)>> ways {
         [](QDialog &dialog) { QTest::mouseClick(child<QToolButton>(dialog, "B_Cancela"), Qt::LeftButton); },
         [](QDialog &dialog) { QTest::keyClick(child<QLineEdit>(dialog, "Word_Search"), Qt::Key_Escape); },
-        [](QDialog &dialog) { dialog.close(); }};
+        [](QDialog &dialog) { dialog.close(); }
+    };
     for (const auto &way : ways) {
         m_form.parametrosPesquisa.DefaultOperator = 1;
         whenShown(way);
@@ -140,22 +145,22 @@ TEST_F(PesquisaGlobal5ReportTest, ActiveFlagFiltersAndPaintsAndBothBoxesListEver
         EXPECT_TRUE(child<QWidget>(dialog, "pnlAtivo")->isVisible());
         EXPECT_TRUE(grid->isColumnHidden(3));
         EXPECT_EQ(child<QComboBox>(dialog, "ComboBox1")->count(), 2);
-        EXPECT_EQ(columnTexts(grid, 1), QStringList({"0", "10", "30", "60"}));
-        const QStringList expected{"SELECT T.*  FROM (", withFlag, ") T ", "/* Clausula WHERE */",
-                                   "WHERE Upper(\"RAZAO\") LIKE '%%' ", "/* Clausula ORDER BY */", " AND ATIVO = 1 "};
+        EXPECT_EQ(columnTexts(grid, 1), QStringList({ "0", "10", "30", "60" }));
+        const QStringList expected { "SELECT T.*  FROM (", withFlag, ") T ", "/* Clausula WHERE */",
+            "WHERE Upper(\"RAZAO\") LIKE '%%' ", "/* Clausula ORDER BY */", " AND ATIVO = 1 " };
         EXPECT_EQ(queryOf(dialog).sql(), expected);
         QTest::mouseClick(inativos, Qt::LeftButton);
         EXPECT_EQ(queryOf(dialog).sql().last(), QString());
         EXPECT_EQ(columnTexts(grid, 1).size(), 7);
         QTest::mouseClick(ativos, Qt::LeftButton);
         EXPECT_EQ(queryOf(dialog).sql().last(), QStringLiteral(" AND ATIVO = 0 "));
-        EXPECT_EQ(columnTexts(grid, 1), QStringList({"20", "40", "70"}));
+        EXPECT_EQ(columnTexts(grid, 1), QStringList({ "20", "40", "70" }));
         QTest::mouseClick(inativos, Qt::LeftButton);
         ASSERT_EQ(m_dialogs->messages().size(), 1);
         EXPECT_EQ(m_dialogs->messages().first().text,
-                  QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+            QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         EXPECT_EQ(m_dialogs->messages().first().icon, Dialogs::Icon::Information);
-        EXPECT_EQ(columnTexts(grid, 1), QStringList({"20", "40", "70"}));
+        EXPECT_EQ(columnTexts(grid, 1), QStringList({ "20", "40", "70" }));
     });
     open(withFlag, true);
     // The next use starts with active rows again.
@@ -172,7 +177,7 @@ TEST_F(PesquisaGlobal5ReportTest, AnyMentionOfAtivoTurnsTheFilterOn)
 {
     whenShown([](QDialog &dialog) {
         EXPECT_TRUE(child<QWidget>(dialog, "pnlAtivo")->isVisible());
-        EXPECT_EQ(columnTexts(gridOf(dialog), 0), QStringList({"10", "30", "60"}));
+        EXPECT_EQ(columnTexts(gridOf(dialog), 0), QStringList({ "10", "30", "60" }));
     });
     open("select CODIGO, RAZAO, ATIVO from UNIDADE where 'INATIVO' <> CIDADE and CODIGO > 0", false);
 }
@@ -191,25 +196,26 @@ TEST_F(PesquisaGlobal5ReportTest, TickAllUntickAllInvertAndASearchDropsTheTicks)
         };
         clickCell(grid, 1, 1);
         QTest::mouseClick(child<QToolButton>(dialog, "b_SelecionarTodos"), Qt::LeftButton);
-        EXPECT_EQ(ticked(), QStringList({"10", "20", "30"}));
+        EXPECT_EQ(ticked(), QStringList({ "10", "20", "30" }));
         EXPECT_EQ(grid->currentRow(), 1);
         QTest::mouseClick(child<QToolButton>(dialog, "b_DesmarcarTodos"), Qt::LeftButton);
         EXPECT_TRUE(ticked().isEmpty());
         clickCell(grid, 0, 0);
         QTest::mouseClick(child<QToolButton>(dialog, "b_InverterSelecao"), Qt::LeftButton);
-        EXPECT_EQ(ticked(), QStringList({"20", "30"}));
+        EXPECT_EQ(ticked(), QStringList({ "20", "30" }));
         QTest::keyClick(grid, Qt::Key_F3);
         EXPECT_TRUE(ticked().isEmpty());
         clickCell(grid, 2, 0);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 2)).center());
+        QTest::mouseDClick(
+            grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 2)).center());
     });
-    EXPECT_EQ(open(threeRows, true), QStringList({"10", "30"}));
+    EXPECT_EQ(open(threeRows, true), QStringList({ "10", "30" }));
 }
 
 TEST_F(PesquisaGlobal5ReportTest, SearchMatchingOneRowAcceptsIt)
 {
     whenShown([](QDialog &dialog) { typeAndEnter(dialog, "ltda"); });
-    EXPECT_EQ(open(threeRows, true), QStringList({"10"}));
+    EXPECT_EQ(open(threeRows, true), QStringList({ "10" }));
 }
 
 struct FailingOpenCase {
@@ -219,9 +225,7 @@ struct FailingOpenCase {
 };
 
 class PesquisaGlobal5ReportFailingOpenTest : public PesquisaGlobal5ReportTest,
-                                             public ::testing::WithParamInterface<FailingOpenCase>
-{
-};
+                                             public ::testing::WithParamInterface<FailingOpenCase> { };
 
 TEST_P(PesquisaGlobal5ReportFailingOpenTest, ReturnsNothingSilentlyAndResets)
 {
@@ -233,19 +237,17 @@ TEST_P(PesquisaGlobal5ReportFailingOpenTest, ReturnsNothingSilentlyAndResets)
     EXPECT_FALSE(m_form.isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Statements, PesquisaGlobal5ReportFailingOpenTest,
-    ::testing::Values(
-        FailingOpenCase{"Invalid", "select from UNIDADE where", true},
-        FailingOpenCase{"MoreColumnsThanTheGrid",
-                        "select 0 as SEL, 1 as A, 2 as B, 3 as C, 4 as D, 5 as E, 6 as F, 7 as G, 8 as H, 9 as I, "
-                        "10 as J, 11 as K from UNIDADE",
-                        true},
-        FailingOpenCase{"MoreColumnsThanTheGridSingle",
-                        "select 1 as A, 2 as B, 3 as C, 4 as D, 5 as E, 6 as F, 7 as G, 8 as H, 9 as I, 10 as J, "
-                        "11 as K from UNIDADE",
-                        false},
-        FailingOpenCase{"MultiWithoutSel", "select CODIGO, RAZAO from UNIDADE", true}),
+INSTANTIATE_TEST_SUITE_P(Statements, PesquisaGlobal5ReportFailingOpenTest,
+    ::testing::Values(FailingOpenCase { "Invalid", "select from UNIDADE where", true },
+        FailingOpenCase { "MoreColumnsThanTheGrid",
+            "select 0 as SEL, 1 as A, 2 as B, 3 as C, 4 as D, 5 as E, 6 as F, 7 as G, 8 as H, 9 as I, "
+            "10 as J, 11 as K from UNIDADE",
+            true },
+        FailingOpenCase { "MoreColumnsThanTheGridSingle",
+            "select 1 as A, 2 as B, 3 as C, 4 as D, 5 as E, 6 as F, 7 as G, 8 as H, 9 as I, 10 as J, "
+            "11 as K from UNIDADE",
+            false },
+        FailingOpenCase { "MultiWithoutSel", "select CODIGO, RAZAO from UNIDADE", true }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PesquisaGlobal5ReportTest, ColumnsFitTheirContentsBeyondThreeAndALaterUseShowsAllItsColumns)
@@ -281,7 +283,7 @@ TEST_F(PesquisaGlobal5ReportTest, TicksNeverReachTheDatabase)
         QTest::mouseClick(child<QToolButton>(dialog, "b_SelecionarTodos"), Qt::LeftButton);
         QTest::mouseClick(child<QToolButton>(dialog, "B_OK"), Qt::LeftButton);
     });
-    EXPECT_EQ(open(threeRows, true), QStringList({"10", "20", "30"}));
+    EXPECT_EQ(open(threeRows, true), QStringList({ "10", "20", "30" }));
     whenShown([](QDialog &dialog) { QTest::mouseClick(child<QToolButton>(dialog, "B_OK"), Qt::LeftButton); });
     EXPECT_EQ(open(threeRows, true), QStringList());
 }
@@ -307,7 +309,8 @@ TEST_F(PesquisaGlobal5ReportTest, InactiveRowsArePaintedRedOnlyWithTheActiveStat
         SearchGridView *grid = gridOf(dialog);
         const QImage image = grid->viewport()->grab().toImage();
         for (int row = 0; row < grid->model()->rowCount(); ++row) {
-            const QRect rect(0, grid->rowViewportPosition(row), grid->viewport()->width(), grid->rowHeight(row));
+            const QRect rect(
+                0, grid->rowViewportPosition(row), grid->viewport()->width(), grid->rowHeight(row));
             if (pixelsNear(image, rect, Qt::red) > 3)
                 red << row;
             if (pixelsNear(image, rect, QColor(10, 36, 106)) > 50)
@@ -318,19 +321,19 @@ TEST_F(PesquisaGlobal5ReportTest, InactiveRowsArePaintedRedOnlyWithTheActiveStat
     whenShown([&](QDialog &dialog) {
         QTest::mouseClick(child<QCheckBox>(dialog, "chkInativos"), Qt::LeftButton);
         clickCell(gridOf(dialog), 1, 1);
-        EXPECT_EQ(columnTexts(gridOf(dialog), 1), QStringList({"0", "10", "20", "30", "40", "60", "70"}));
+        EXPECT_EQ(columnTexts(gridOf(dialog), 1), QStringList({ "0", "10", "20", "30", "40", "60", "70" }));
         paintedRows(dialog, red, dark);
     });
     open(withFlag, true);
-    EXPECT_EQ(red, QList<int>({2, 4, 6}));
-    EXPECT_EQ(dark, QList<int>({1}));
+    EXPECT_EQ(red, QList<int>({ 2, 4, 6 }));
+    EXPECT_EQ(dark, QList<int>({ 1 }));
 
     red.clear();
     dark.clear();
     whenShown([&](QDialog &dialog) { paintedRows(dialog, red, dark); });
     open("select 0 as SEL, CODIGO, RAZAO from UNIDADE where CODIGO in (20, 40)", true);
     EXPECT_TRUE(red.isEmpty());
-    EXPECT_EQ(dark, QList<int>({0}));
+    EXPECT_EQ(dark, QList<int>({ 0 }));
 }
 
 TEST_F(PesquisaGlobal5ReportTest, SelectionModelPassesTheItemModelChecks)
@@ -343,7 +346,7 @@ TEST_F(PesquisaGlobal5ReportTest, SelectionModelPassesTheItemModelChecks)
     // rows while it still handles a reset, which it then reports as a fault of the model.
     query.fetchAll();
     QueryTableModel source(&query);
-    source.setEditableColumns({0});
+    source.setEditableColumns({ 0 });
     SelectionGridModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setSourceModel(&source);

@@ -18,11 +18,11 @@ namespace {
 
 const QString branches = QStringLiteral("select CODIGO, RAZAO as \"Razão Social\", CIDADE from UNIDADE");
 
-class PesquisaGlobal5Test : public DialogFixture
-{
+class PesquisaGlobal5Test : public DialogFixture {
 protected:
-    QVariant open(const QString &sql = branches, int resultField = 1, int defaultField = 2, int defaultOperator = 3,
-                  pgStyle style = pgWordSearch, const QString &orderField = QStringLiteral("CODIGO"))
+    QVariant open(const QString &sql = branches, int resultField = 1, int defaultField = 2,
+        int defaultOperator = 3, pgStyle style = pgWordSearch,
+        const QString &orderField = QStringLiteral("CODIGO"))
     {
         return m_form.Open(sql, resultField, defaultField, defaultOperator, style, orderField);
     }
@@ -36,7 +36,7 @@ protected:
         QTest::keyClick(box, Qt::Key_Return);
     }
 
-    TF_PesquisaGlobal5 m_form{nullptr};
+    TF_PesquisaGlobal5 m_form { nullptr };
 };
 
 TEST_F(PesquisaGlobal5Test, SearchMatchingOneRowAcceptsAtOnce)
@@ -54,16 +54,12 @@ TEST_F(PesquisaGlobal5Test, SearchMatchingTwoRowsStaysOnTheFirstWithTheFocusInTh
         typeAndEnter(dialog, "loja");
         ASSERT_TRUE(dialog.isVisible());
         auto *grid = child<SearchGridView>(dialog, "DBGrid1");
-        EXPECT_EQ(columnTexts(grid, 0), QStringList({"40", "60"}));
+        EXPECT_EQ(columnTexts(grid, 0), QStringList({ "40", "60" }));
         EXPECT_EQ(grid->currentRow(), 0);
         EXPECT_EQ(QApplication::focusWidget(), box);
-        const QStringList expected{"SELECT * FROM (",
-                                   branches,
-                                   ")",
-                                   "/* Clausula WHERE */",
-                                   "WHERE Upper(\"Razão Social\") LIKE '%LOJA%' ",
-                                   "/* Clausula ORDER BY */",
-                                   "ORDER BY \"CODIGO\""};
+        const QStringList expected { "SELECT * FROM (", branches, ")", "/* Clausula WHERE */",
+            "WHERE Upper(\"Razão Social\") LIKE '%LOJA%' ", "/* Clausula ORDER BY */",
+            "ORDER BY \"CODIGO\"" };
         EXPECT_EQ(static_cast<TF_PesquisaGlobal5 &>(dialog).query().sql(), expected);
         QTest::keyClick(box, Qt::Key_Escape);
     });
@@ -108,7 +104,7 @@ TEST_F(PesquisaGlobal5Test, OrderFieldOrdersTheListAndATitleClickReplacesIt)
         EXPECT_EQ(columnTexts(grid, 0).first(), QStringLiteral("50")); // the null name first
         const int cidade = 2;
         QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                          QPoint(grid->horizontalHeader()->sectionViewportPosition(cidade) + 5, 5));
+            QPoint(grid->horizontalHeader()->sectionViewportPosition(cidade) + 5, 5));
         const QStringList lines = static_cast<TF_PesquisaGlobal5 &>(dialog).query().sql();
         ASSERT_EQ(lines.size(), 6);
         EXPECT_EQ(lines.at(4), QStringLiteral("/* Clausula ORDER BY */"));
@@ -169,8 +165,9 @@ TEST_F(PesquisaGlobal5Test, KeysOutsideTheSearchBoxGoToTheFormMenu)
         QTest::keyClick(operators, Qt::Key_F3);
         ASSERT_TRUE(dialog.isVisible());
         EXPECT_EQ(static_cast<TF_PesquisaGlobal5 &>(dialog).query().sql().at(4),
-                  QStringLiteral("WHERE \"CIDADE\" = 'Natal' "));
-        EXPECT_EQ(columnTexts(child<SearchGridView>(dialog, "DBGrid1"), 0), QStringList({"40", "50", "60"}));
+            QStringLiteral("WHERE \"CIDADE\" = 'Natal' "));
+        EXPECT_EQ(
+            columnTexts(child<SearchGridView>(dialog, "DBGrid1"), 0), QStringList({ "40", "50", "60" }));
         QTest::keyClick(child<QRadioButton>(dialog, "RadioMaiuscula"), Qt::Key_Return);
     });
     EXPECT_EQ(open(), QVariant(40));
@@ -188,7 +185,7 @@ TEST_F(PesquisaGlobal5Test, LocalizarIsEnabledOnlyWithTextButEnterSearchesAnyway
         EXPECT_FALSE(button->isEnabled());
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_EQ(static_cast<TF_PesquisaGlobal5 &>(dialog).query().sql().at(4),
-                  QStringLiteral("WHERE Upper(\"Razão Social\") LIKE '%%' "));
+            QStringLiteral("WHERE Upper(\"Razão Social\") LIKE '%%' "));
         EXPECT_EQ(columnTexts(child<SearchGridView>(dialog, "DBGrid1"), 0).size(), 7);
     });
     open();
@@ -212,9 +209,8 @@ struct BadInputCase {
     QStringList codes;
 };
 
-class PesquisaGlobal5BadInputTest : public PesquisaGlobal5Test, public ::testing::WithParamInterface<BadInputCase>
-{
-};
+class PesquisaGlobal5BadInputTest : public PesquisaGlobal5Test,
+                                    public ::testing::WithParamInterface<BadInputCase> { };
 
 TEST_P(PesquisaGlobal5BadInputTest, TypedTextStaysInsideTheLiteral)
 {
@@ -239,16 +235,16 @@ TEST_P(PesquisaGlobal5BadInputTest, TypedTextStaysInsideTheLiteral)
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, PesquisaGlobal5BadInputTest,
+INSTANTIATE_TEST_SUITE_P(Texts, PesquisaGlobal5BadInputTest,
     ::testing::Values(
-        BadInputCase{"QuoteAndOr", "' or ''='", "WHERE \"Razão Social\" LIKE '%'' or ''''=''%' ", {}},
-        BadInputCase{"ColonSemicolonMarker", "o: norte; /* Clausula WHERE */",
-                     "WHERE \"Razão Social\" LIKE '%o: norte; /* Clausula WHERE */%' ", {"60"}},
-        BadInputCase{"Underscore", "a_C", "WHERE \"Razão Social\" LIKE '%a_C%' ", {"40", "60"}},
-        BadInputCase{"CommentAndKeywords", "-- drop table FILIAL", "WHERE \"Razão Social\" LIKE '%-- drop table FILIAL%' ",
-                     {"70"}},
-        BadInputCase{"OrderMarkerText", "*/ /* Clausula ORDER BY */ --", "WHERE \"Razão Social\" LIKE '%*/ /* Clausula ORDER BY */ --%' ", {}}),
+        BadInputCase { "QuoteAndOr", "' or ''='", "WHERE \"Razão Social\" LIKE '%'' or ''''=''%' ", {} },
+        BadInputCase { "ColonSemicolonMarker", "o: norte; /* Clausula WHERE */",
+            "WHERE \"Razão Social\" LIKE '%o: norte; /* Clausula WHERE */%' ", { "60" } },
+        BadInputCase { "Underscore", "a_C", "WHERE \"Razão Social\" LIKE '%a_C%' ", { "40", "60" } },
+        BadInputCase { "CommentAndKeywords", "-- drop table FILIAL",
+            "WHERE \"Razão Social\" LIKE '%-- drop table FILIAL%' ", { "70" } },
+        BadInputCase { "OrderMarkerText", "*/ /* Clausula ORDER BY */ --",
+            "WHERE \"Razão Social\" LIKE '%*/ /* Clausula ORDER BY */ --%' ", {} }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PesquisaGlobal5Test, FailedSearchReachesTheErrorHandlingAndTheDialogStaysOpen)
@@ -268,8 +264,9 @@ TEST_F(PesquisaGlobal5Test, FailedSearchReachesTheErrorHandlingAndTheDialogStays
 
 TEST_F(PesquisaGlobal5Test, LongListFetchesRowsAsTheUserScrolls)
 {
-    const QString numbers = QStringLiteral("with recursive N(I) as (select 1 union all select I + 1 from N where I < 5000) "
-                                           "select I as CODIGO, 'Nome ' || I as NOME from N");
+    const QString numbers
+        = QStringLiteral("with recursive N(I) as (select 1 union all select I + 1 from N where I < 5000) "
+                         "select I as CODIGO, 'Nome ' || I as NOME from N");
     whenShown([](QDialog &dialog) {
         auto *grid = child<SearchGridView>(dialog, "DBGrid1");
         const int first = grid->model()->rowCount();

@@ -13,10 +13,10 @@ using namespace mc;
 
 namespace {
 
-const QString statement = QStringLiteral("select CODIGO, RAZAO from UNIDADE where Upper(RAZAO) like :WordSearch");
+const QString statement
+    = QStringLiteral("select CODIGO, RAZAO from UNIDADE where Upper(RAZAO) like :WordSearch");
 
-class PesquisaGlobalTest : public DialogFixture
-{
+class PesquisaGlobalTest : public DialogFixture {
 protected:
     void SetUp() override
     {
@@ -29,11 +29,11 @@ protected:
     static void clickTitle(SearchGridView *grid, int column)
     {
         QHeaderView *header = grid->horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(column) + 5, 5));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(column) + 5, 5));
     }
 
-    TF_PesquisaGlobal m_form{nullptr};
+    TF_PesquisaGlobal m_form { nullptr };
 };
 
 TEST_F(PesquisaGlobalTest, ShowClearsTheBoxAndListsEveryRowThePatternMatches)
@@ -44,7 +44,7 @@ TEST_F(PesquisaGlobalTest, ShowClearsTheBoxAndListsEveryRowThePatternMatches)
         EXPECT_EQ(QApplication::focusWidget(), box);
         auto &query = static_cast<TF_PesquisaGlobal &>(dialog).query();
         EXPECT_EQ(query.paramByName("wordsearch").value().toString(), QStringLiteral("%%"));
-        EXPECT_EQ(query.sql(), QStringList({statement}));
+        EXPECT_EQ(query.sql(), QStringList({ statement }));
         EXPECT_EQ(columnTexts(child<SearchGridView>(dialog, "DBGrid1"), 0).size(), 7);
     });
     EXPECT_FALSE(m_form.Open().isValid());
@@ -58,11 +58,12 @@ TEST_F(PesquisaGlobalTest, EnterInTheBoxSearchesAndFocusesTheGridWhereEnterAccep
         child<QRadioButton>(dialog, "RadioButton2")->setChecked(true);
         QTest::keyClicks(box, " loja");
         QTest::keyClick(box, Qt::Key_Return);
-        EXPECT_EQ(static_cast<TF_PesquisaGlobal &>(dialog).query().paramByName("WordSearch").value().toString(),
-                  QStringLiteral("LOJA%"));
+        EXPECT_EQ(
+            static_cast<TF_PesquisaGlobal &>(dialog).query().paramByName("WordSearch").value().toString(),
+            QStringLiteral("LOJA%"));
         QStringList codes = columnTexts(grid, 0);
         codes.sort();
-        EXPECT_EQ(codes, QStringList({"40", "60"}));
+        EXPECT_EQ(codes, QStringList({ "40", "60" }));
         EXPECT_EQ(QApplication::focusWidget(), grid);
         QTest::keyClick(grid, Qt::Key_Return);
     });
@@ -80,10 +81,12 @@ TEST_F(PesquisaGlobalTest, CancelledUseKeepsTheLastAcceptedRow)
         auto *grid = child<SearchGridView>(dialog, "DBGrid1");
         clickTitle(grid, 0);
         QTest::keyClick(grid, Qt::Key_Down);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->currentIndex()).center());
+        QTest::mouseDClick(
+            grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->currentIndex()).center());
     });
     EXPECT_EQ(m_form.Open(), QVariant(QStringLiteral("Comércio Ávila Ltda")));
-    whenShown([](QDialog &dialog) { QTest::keyClick(child<SearchGridView>(dialog, "DBGrid1"), Qt::Key_Escape); });
+    whenShown(
+        [](QDialog &dialog) { QTest::keyClick(child<SearchGridView>(dialog, "DBGrid1"), Qt::Key_Escape); });
     EXPECT_FALSE(m_form.Open().isValid());
     EXPECT_EQ(m_form.GetResults(1), QVariant(10));
     EXPECT_EQ(m_form.GetResults(2), QVariant(QStringLiteral("Comércio Ávila Ltda")));
@@ -97,11 +100,12 @@ TEST_F(PesquisaGlobalTest, TitleClicksToggleTheOrderAndKeepTheBoundPattern)
         QTest::keyClicks(child<QLineEdit>(dialog, "Word_Search"), "o");
         QTest::mouseClick(child<QToolButton>(dialog, "B_Pesquisa"), Qt::LeftButton);
         clickTitle(grid, 0);
-        EXPECT_EQ(query.sql(), QStringList({"select CODIGO, RAZAO from UNIDADE  where Upper(RAZAO) like :WordSearch"
-                                            " order by \"CODIGO\" ASC /* ORDER ASC */"}));
-        EXPECT_EQ(columnTexts(grid, 0), QStringList({"10", "20", "30", "40", "60", "70"}));
+        EXPECT_EQ(query.sql(),
+            QStringList({ "select CODIGO, RAZAO from UNIDADE  where Upper(RAZAO) like :WordSearch"
+                          " order by \"CODIGO\" ASC /* ORDER ASC */" }));
+        EXPECT_EQ(columnTexts(grid, 0), QStringList({ "10", "20", "30", "40", "60", "70" }));
         clickTitle(grid, 0);
-        EXPECT_EQ(columnTexts(grid, 0), QStringList({"70", "60", "40", "30", "20", "10"}));
+        EXPECT_EQ(columnTexts(grid, 0), QStringList({ "70", "60", "40", "30", "20", "10" }));
         EXPECT_TRUE(query.sql().first().endsWith(" order by \"CODIGO\" DESC /* ORDER DESC */"));
         clickTitle(grid, 1);
         EXPECT_EQ(columnTexts(grid, 1).first(), QStringLiteral("Comércio Ávila Ltda"));
@@ -124,7 +128,7 @@ TEST_F(PesquisaGlobalTest, FailedSortSaysSoAndRestoresTheStatement)
         QTest::keyClicks(child<QLineEdit>(dialog, "Word_Search"), "loja");
         QTest::keyClick(child<QLineEdit>(dialog, "Word_Search"), Qt::Key_Return);
         clickTitle(grid, 0);
-        EXPECT_EQ(query.sql(), QStringList({aliased}));
+        EXPECT_EQ(query.sql(), QStringList({ aliased }));
         EXPECT_TRUE(query.isActive());
         EXPECT_EQ(columnTexts(grid, 1).size(), 2);
     });
@@ -149,7 +153,7 @@ TEST_F(PesquisaGlobalTest, KeysInTheSearchPanelAndTheGrid)
         EXPECT_EQ(query.paramByName("WordSearch").value().toString(), QStringLiteral("%%"));
         QTest::keyClick(grid, Qt::Key_F3);
         EXPECT_EQ(query.paramByName("WordSearch").value().toString(), QStringLiteral("%LTDA%"));
-        EXPECT_EQ(columnTexts(grid, 0), QStringList({"10"}));
+        EXPECT_EQ(columnTexts(grid, 0), QStringList({ "10" }));
         ASSERT_TRUE(dialog.isVisible()) << "one match does not accept this dialog";
         QTest::keyClick(grid, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());
@@ -169,7 +173,7 @@ TEST_F(PesquisaGlobalTest, WithoutWordSearchTheStatementRunsUnchangedAndF3IsIner
         QTest::keyClick(grid, Qt::Key_F3);
         auto &query = static_cast<TF_PesquisaGlobal &>(dialog).query();
         EXPECT_TRUE(query.isActive());
-        EXPECT_EQ(query.sql(), QStringList({"select CODIGO, RAZAO from UNIDADE order by CODIGO desc"}));
+        EXPECT_EQ(query.sql(), QStringList({ "select CODIGO, RAZAO from UNIDADE order by CODIGO desc" }));
         QTest::keyClick(grid, Qt::Key_Return);
     });
     EXPECT_EQ(m_form.Open(), QVariant(70));

@@ -22,9 +22,7 @@ struct PlanCase {
     bool fit;
 };
 
-class SelectionGridPlanTest : public ::testing::TestWithParam<PlanCase>
-{
-};
+class SelectionGridPlanTest : public ::testing::TestWithParam<PlanCase> { };
 
 TEST_P(SelectionGridPlanTest, LaysTheFieldsOnTheGrid)
 {
@@ -54,68 +52,37 @@ QList<bool> shown(int visible, int hidden)
     return flags;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, SelectionGridPlanTest,
-    ::testing::Values(
-        PlanCase{"SingleTwoColumns", {"CODIGO", "RAZAO"}, "", false, {true, true}, {"CODIGO", "RAZAO"}, -1, false},
-        PlanCase{"MultiWithActiveLast",
-                 {"SEL", "CODIGO", "RAZAO", "ATIVO"},
-                 "ATIVO",
-                 true,
-                 {true, true, true, false},
-                 {"CODIGO", "RAZAO"},
-                 3,
-                 false},
-        PlanCase{"ActiveNotLastHidesTheLastColumnInstead",
-                 {"SEL", "ativo", "CODIGO", "RAZAO"},
-                 "ATIVO",
-                 true,
-                 {true, true, true, false},
-                 {"CODIGO", "RAZAO"},
-                 1,
-                 false},
-        PlanCase{"NameWrittenInLowerCaseByTheCallerMatchesNothing",
-                 {"CODIGO", "ATIVO"},
-                 "ativo",
-                 false,
-                 {true, true},
-                 {"CODIGO", "ATIVO"},
-                 -1,
-                 false},
-        PlanCase{"FourColumnsBesidesActiveFit",
-                 {"SEL", "A", "B", "C", "ATIVO"},
-                 "ATIVO",
-                 true,
-                 {true, true, true, true, false},
-                 {"A", "B", "C"},
-                 4,
-                 true},
-        PlanCase{"SingleTenColumnsTheTenthHidden", numbered(10), "", false, shown(9, 1), numbered(10), -1, true},
-        PlanCase{"MultiElevenColumnsTheLastHidden",
-                 QStringList{"SEL"} + numbered(10),
-                 "",
-                 true,
-                 shown(10, 1),
-                 numbered(10),
-                 -1,
-                 true}),
+INSTANTIATE_TEST_SUITE_P(Layouts, SelectionGridPlanTest,
+    ::testing::Values(PlanCase { "SingleTwoColumns", { "CODIGO", "RAZAO" }, "", false, { true, true },
+                          { "CODIGO", "RAZAO" }, -1, false },
+        PlanCase { "MultiWithActiveLast", { "SEL", "CODIGO", "RAZAO", "ATIVO" }, "ATIVO", true,
+            { true, true, true, false }, { "CODIGO", "RAZAO" }, 3, false },
+        PlanCase { "ActiveNotLastHidesTheLastColumnInstead", { "SEL", "ativo", "CODIGO", "RAZAO" }, "ATIVO",
+            true, { true, true, true, false }, { "CODIGO", "RAZAO" }, 1, false },
+        PlanCase { "NameWrittenInLowerCaseByTheCallerMatchesNothing", { "CODIGO", "ATIVO" }, "ativo", false,
+            { true, true }, { "CODIGO", "ATIVO" }, -1, false },
+        PlanCase { "FourColumnsBesidesActiveFit", { "SEL", "A", "B", "C", "ATIVO" }, "ATIVO", true,
+            { true, true, true, true, false }, { "A", "B", "C" }, 4, true },
+        PlanCase {
+            "SingleTenColumnsTheTenthHidden", numbered(10), "", false, shown(9, 1), numbered(10), -1, true },
+        PlanCase { "MultiElevenColumnsTheLastHidden", QStringList { "SEL" } + numbered(10), "", true,
+            shown(10, 1), numbered(10), -1, true }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SelectionGridPlanFailureTest, MoreColumnsThanTheGridHolds)
 {
     EXPECT_THROW(SelectionGridPlan(numbered(11), "", false), Error);
-    EXPECT_THROW(SelectionGridPlan(QStringList{"SEL"} + numbered(11), "", true), Error);
+    EXPECT_THROW(SelectionGridPlan(QStringList { "SEL" } + numbered(11), "", true), Error);
 }
 
 TEST(SelectionGridPlanFailureTest, MultiSelectionWithoutSelInFront)
 {
-    EXPECT_THROW(SelectionGridPlan(QStringList({"CODIGO", "RAZAO"}), "", true), Error);
-    EXPECT_THROW(SelectionGridPlan(QStringList({"CODIGO", "SEL"}), "", true), Error);
+    EXPECT_THROW(SelectionGridPlan(QStringList({ "CODIGO", "RAZAO" }), "", true), Error);
+    EXPECT_THROW(SelectionGridPlan(QStringList({ "CODIGO", "SEL" }), "", true), Error);
     EXPECT_THROW(SelectionGridPlan(QStringList(), "", true), Error);
 }
 
-class SelectionResultsTest : public ::testing::Test
-{
+class SelectionResultsTest : public ::testing::Test {
 protected:
     void open(const QString &where)
     {
@@ -135,8 +102,9 @@ TEST_F(SelectionResultsTest, TickedRowsInQueryOrderNeverWritten)
     open("where CODIGO between 10 and 50");
     tick(3);
     tick(1);
-    EXPECT_EQ(SelectionResults::ticked(m_query, 0, 1), QStringList({"20", "40"}));
-    EXPECT_EQ(SelectionResults::ticked(m_query, 0, 2), QStringList({"Distribuidora D'Ângelo", "Loja_Centro"}));
+    EXPECT_EQ(SelectionResults::ticked(m_query, 0, 1), QStringList({ "20", "40" }));
+    EXPECT_EQ(
+        SelectionResults::ticked(m_query, 0, 2), QStringList({ "Distribuidora D'Ângelo", "Loja_Centro" }));
     EXPECT_EQ(m_db.checksum(), before);
 }
 
@@ -149,7 +117,7 @@ TEST_F(SelectionResultsTest, NothingTickedGivesAnEmptyList)
 TEST_F(SelectionResultsTest, OnlyRowCountsUnticked)
 {
     open("where CODIGO = 50");
-    EXPECT_EQ(SelectionResults::ticked(m_query, 0, 2), QStringList({QString()}));
+    EXPECT_EQ(SelectionResults::ticked(m_query, 0, 2), QStringList({ QString() }));
 }
 
 TEST_F(SelectionResultsTest, TickAllUntickAllInvert)
@@ -157,7 +125,8 @@ TEST_F(SelectionResultsTest, TickAllUntickAllInvert)
     open("");
     tick(0);
     SelectionResults::applyToAll(m_query, 0, SelectionResults::TickAction::Invert);
-    EXPECT_EQ(SelectionResults::ticked(m_query, 0, 1), QStringList({"10", "20", "30", "40", "50", "60", "70"}));
+    EXPECT_EQ(
+        SelectionResults::ticked(m_query, 0, 1), QStringList({ "10", "20", "30", "40", "50", "60", "70" }));
     SelectionResults::applyToAll(m_query, 0, SelectionResults::TickAction::Untick);
     EXPECT_TRUE(SelectionResults::ticked(m_query, 0, 1).isEmpty());
     SelectionResults::applyToAll(m_query, 0, SelectionResults::TickAction::Tick);
@@ -176,8 +145,8 @@ TEST_F(SelectionResultsTest, ReopeningDropsTheTicks)
 TEST_F(SelectionResultsTest, CurrentRowOrAnEmptyText)
 {
     open("");
-    EXPECT_EQ(SelectionResults::current(m_query, 2, 1), QStringList({"20"}));
-    EXPECT_EQ(SelectionResults::current(m_query, -1, 1), QStringList({QString()}));
+    EXPECT_EQ(SelectionResults::current(m_query, 2, 1), QStringList({ "20" }));
+    EXPECT_EQ(SelectionResults::current(m_query, -1, 1), QStringList({ QString() }));
 }
 
 struct ColorCase {
@@ -189,9 +158,7 @@ struct ColorCase {
     QColor background;
 };
 
-class CellColorsTest : public ::testing::TestWithParam<ColorCase>
-{
-};
+class CellColorsTest : public ::testing::TestWithParam<ColorCase> { };
 
 TEST_P(CellColorsTest, PicksTheColours)
 {
@@ -200,13 +167,12 @@ TEST_P(CellColorsTest, PicksTheColours)
     EXPECT_EQ(colors.background, GetParam().background);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, CellColorsTest,
-    ::testing::Values(ColorCase{"CurrentRow", true, true, "0", Qt::white, QColor(0x0A, 0x24, 0x6A)},
-                      ColorCase{"ActiveRow", false, true, "1", Qt::black, QColor()},
-                      ColorCase{"InactiveRow", false, true, "0", Qt::red, QColor()},
-                      ColorCase{"RowWithoutFlag", false, true, "", Qt::red, QColor()},
-                      ColorCase{"InactiveWithoutPanel", false, false, "0", Qt::black, QColor()}),
+INSTANTIATE_TEST_SUITE_P(Rows, CellColorsTest,
+    ::testing::Values(ColorCase { "CurrentRow", true, true, "0", Qt::white, QColor(0x0A, 0x24, 0x6A) },
+        ColorCase { "ActiveRow", false, true, "1", Qt::black, QColor() },
+        ColorCase { "InactiveRow", false, true, "0", Qt::red, QColor() },
+        ColorCase { "RowWithoutFlag", false, true, "", Qt::red, QColor() },
+        ColorCase { "InactiveWithoutPanel", false, false, "0", Qt::black, QColor() }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -45,8 +45,7 @@ void typeScript(QWidget *widget, const QString &script)
 }
 
 // A shown, active window with the box above a plain line edit that takes the focus away.
-class NumEditFixture : public ::testing::Test
-{
+class NumEditFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -92,8 +91,7 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // Key rules
 
-struct KeyCase
-{
+struct KeyCase {
     const char *name;
     int decimals;
     int maxLength;
@@ -109,46 +107,44 @@ struct KeyCase
 };
 
 const KeyCase kKeyCases[] = {
-    {"DigitsAndPointGiveNumberWithComma", 2, 0, "", 0, 0, "123.45", "123,45", 6, 0},
-    {"DigitAtEndOfFullDecimalsBeeps", 2, 0, "123,45", 6, 0, "6", "123,45", 6, 1},
-    {"DigitInsideFullDecimalsReplacesLast", 2, 0, "123,45", 4, 0, "9", "123,94", 5, 0},
-    {"BackspaceInsideFullDecimalsDropsLastFirst", 2, 0, "123,45", 5, 0, "\b", "123,", 4, 0},
-    {"BackspaceAtEndOfFullDecimals", 2, 0, "123,45", 6, 0, "\b", "123,4", 5, 0},
-    {"CommaWithSeparatorPresentMovesCaret", 2, 0, "12,5", 1, 0, ",", "12,5", 3, 0},
-    {"PointWithSeparatorPresentMovesCaret", 2, 0, "12,5", 4, 0, ".", "12,5", 3, 0},
-    {"SeparatorCutsDigitsBeyondDecimals", 2, 0, "12345", 1, 0, ",", "1,23", 2, 0},
-    {"SeparatorAtEnd", 2, 0, "12", 2, 0, ",", "12,", 3, 0},
-    {"SeparatorReplacesWholeSelection", 2, 0, "12,5", 0, 4, ",", ",", 1, 0},
-    {"MinusPrefixesPositive", 2, 0, "12,5", 2, 0, "-", "-12,5", 3, 0},
-    {"MinusRemovesFromNegative", 2, 0, "-12,5", 3, 0, "-", "12,5", 2, 0},
-    {"MinusOnZeroChangesNothing", 2, 0, "0,00", 1, 0, "-", "0,00", 1, 0},
-    {"MinusWithPartialSelectionTogglesSign", 2, 0, "12,5", 1, 2, "-", "-12,5", 2, 0},
-    {"MinusReplacesWholeSelection", 2, 0, "12,5", 0, 4, "-", "-", 1, 0},
-    {"MinusIntoEmptyBox", 2, 0, "", 0, 0, "-5", "-5", 2, 0},
-    {"NothingTypedBeforeMinus", 2, 0, "-12", 0, 0, "5", "-12", 0, 1},
-    {"MinusAtFrontOfNegative", 2, 0, "-12", 0, 0, "-", "12", 0, 0},
-    {"DecimalsZeroRefusesSeparators", 0, 0, "12", 2, 0, ",.", "12", 2, 2},
-    {"LettersBlankEnterEscBeep", 2, 0, "12", 2, 0, "a \r\x1b", "12", 2, 4},
-    {"CtrlLettersOtherThanClipboardBeep", 2, 0, "12", 0, 2, "\x01\x1a", "12", 2, 2},
-    {"MaxLengthStopsTyping", 2, 3, "", 0, 0, "12345", "123", 3, 0},
-    {"MaxLengthCountsReplacedSelection", 2, 3, "123", 1, 1, "9", "193", 2, 0},
-    {"MinusThatDoesNotFitBeeps", 0, 2, "12", 2, 0, "-", "12", 2, 1},
-    {"TypingReplacesPartialSelection", 2, 0, "1234", 1, 2, "9", "194", 2, 0},
-    {"BackspaceRemovesSelection", 2, 0, "1234", 1, 2, "\b", "14", 1, 0},
-    {"DeleteKeyRemovesNextCharacter", 2, 0, "12,5", 0, 0, "\x7f", "2,5", 0, 0},
-    {"CopyInsideFullDecimalsKeepsDigits", 2, 0, "1,25", 3, 0, "\x03", "1,25", 3, 0},
-    {"CopyTakesSelection", 2, 0, "1234", 1, 2, "\x03", "1234", 3, 0, "x", "23"},
-    {"CutMovesSelectionToClipboard", 2, 0, "1234", 1, 2, "\x18", "14", 1, 0, "x", "23"},
-    {"PasteKeepsAnyCharacters", 2, 0, "", 0, 0, "\x16", "ab12,3x", 7, 0, "ab12,3x", "ab12,3x"},
-    {"PasteIsCutAtMaxLength", 2, 4, "1", 1, 0, "\x16", "1234", 4, 0, "234567", "234567"},
-    {"ShiftInsertPastesWithinMaxLength", 2, 3, "", 0, 0, QString(QChar(kShiftInsert)), "987", 3, 0, "9876",
-     "9876"},
-    {"PasteIntoFullDecimalsDropsLastDigit", 2, 0, "1,25", 2, 0, "\x16", "1,72", 3, 0, "7", "7"},
+    { "DigitsAndPointGiveNumberWithComma", 2, 0, "", 0, 0, "123.45", "123,45", 6, 0 },
+    { "DigitAtEndOfFullDecimalsBeeps", 2, 0, "123,45", 6, 0, "6", "123,45", 6, 1 },
+    { "DigitInsideFullDecimalsReplacesLast", 2, 0, "123,45", 4, 0, "9", "123,94", 5, 0 },
+    { "BackspaceInsideFullDecimalsDropsLastFirst", 2, 0, "123,45", 5, 0, "\b", "123,", 4, 0 },
+    { "BackspaceAtEndOfFullDecimals", 2, 0, "123,45", 6, 0, "\b", "123,4", 5, 0 },
+    { "CommaWithSeparatorPresentMovesCaret", 2, 0, "12,5", 1, 0, ",", "12,5", 3, 0 },
+    { "PointWithSeparatorPresentMovesCaret", 2, 0, "12,5", 4, 0, ".", "12,5", 3, 0 },
+    { "SeparatorCutsDigitsBeyondDecimals", 2, 0, "12345", 1, 0, ",", "1,23", 2, 0 },
+    { "SeparatorAtEnd", 2, 0, "12", 2, 0, ",", "12,", 3, 0 },
+    { "SeparatorReplacesWholeSelection", 2, 0, "12,5", 0, 4, ",", ",", 1, 0 },
+    { "MinusPrefixesPositive", 2, 0, "12,5", 2, 0, "-", "-12,5", 3, 0 },
+    { "MinusRemovesFromNegative", 2, 0, "-12,5", 3, 0, "-", "12,5", 2, 0 },
+    { "MinusOnZeroChangesNothing", 2, 0, "0,00", 1, 0, "-", "0,00", 1, 0 },
+    { "MinusWithPartialSelectionTogglesSign", 2, 0, "12,5", 1, 2, "-", "-12,5", 2, 0 },
+    { "MinusReplacesWholeSelection", 2, 0, "12,5", 0, 4, "-", "-", 1, 0 },
+    { "MinusIntoEmptyBox", 2, 0, "", 0, 0, "-5", "-5", 2, 0 },
+    { "NothingTypedBeforeMinus", 2, 0, "-12", 0, 0, "5", "-12", 0, 1 },
+    { "MinusAtFrontOfNegative", 2, 0, "-12", 0, 0, "-", "12", 0, 0 },
+    { "DecimalsZeroRefusesSeparators", 0, 0, "12", 2, 0, ",.", "12", 2, 2 },
+    { "LettersBlankEnterEscBeep", 2, 0, "12", 2, 0, "a \r\x1b", "12", 2, 4 },
+    { "CtrlLettersOtherThanClipboardBeep", 2, 0, "12", 0, 2, "\x01\x1a", "12", 2, 2 },
+    { "MaxLengthStopsTyping", 2, 3, "", 0, 0, "12345", "123", 3, 0 },
+    { "MaxLengthCountsReplacedSelection", 2, 3, "123", 1, 1, "9", "193", 2, 0 },
+    { "MinusThatDoesNotFitBeeps", 0, 2, "12", 2, 0, "-", "12", 2, 1 },
+    { "TypingReplacesPartialSelection", 2, 0, "1234", 1, 2, "9", "194", 2, 0 },
+    { "BackspaceRemovesSelection", 2, 0, "1234", 1, 2, "\b", "14", 1, 0 },
+    { "DeleteKeyRemovesNextCharacter", 2, 0, "12,5", 0, 0, "\x7f", "2,5", 0, 0 },
+    { "CopyInsideFullDecimalsKeepsDigits", 2, 0, "1,25", 3, 0, "\x03", "1,25", 3, 0 },
+    { "CopyTakesSelection", 2, 0, "1234", 1, 2, "\x03", "1234", 3, 0, "x", "23" },
+    { "CutMovesSelectionToClipboard", 2, 0, "1234", 1, 2, "\x18", "14", 1, 0, "x", "23" },
+    { "PasteKeepsAnyCharacters", 2, 0, "", 0, 0, "\x16", "ab12,3x", 7, 0, "ab12,3x", "ab12,3x" },
+    { "PasteIsCutAtMaxLength", 2, 4, "1", 1, 0, "\x16", "1234", 4, 0, "234567", "234567" },
+    { "ShiftInsertPastesWithinMaxLength", 2, 3, "", 0, 0, QString(QChar(kShiftInsert)), "987", 3, 0, "9876",
+        "9876" },
+    { "PasteIntoFullDecimalsDropsLastDigit", 2, 0, "1,25", 2, 0, "\x16", "1,72", 3, 0, "7", "7" },
 };
 
-class NumEditKeys : public NumEditFixture, public ::testing::WithParamInterface<KeyCase>
-{
-};
+class NumEditKeys : public NumEditFixture, public ::testing::WithParamInterface<KeyCase> { };
 
 TEST_P(NumEditKeys, KeyRules)
 {
@@ -173,7 +169,7 @@ TEST_P(NumEditKeys, KeyRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(TNumEdit, NumEditKeys, ::testing::ValuesIn(kKeyCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(NumEditFixture, KeyPressHandlerSeesRawKeyAndMayChangeOrCancelIt)
 {
@@ -228,9 +224,8 @@ TEST_F(NumEditFixture, ContextMenuPasteRespectsMaxLength)
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     const auto actions = menu->actions();
-    const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction *action) {
-        return action->text().startsWith(QLineEdit::tr("&Paste"));
-    });
+    const auto paste = std::find_if(actions.begin(), actions.end(),
+        [](QAction *action) { return action->text().startsWith(QLineEdit::tr("&Paste")); });
     ASSERT_NE(paste, actions.end());
     (*paste)->trigger();
     menu->close();
@@ -266,8 +261,7 @@ TEST_F(NumEditFixture, WindowActivationDoesNotRewriteOrCheck)
     EXPECT_EQ(m_box->cursorPosition(), 1);
 }
 
-struct RangeCase
-{
+struct RangeCase {
     const char *name;
     double minValue;
     double maxValue;
@@ -276,21 +270,19 @@ struct RangeCase
 };
 
 const RangeCase kRangeCases[] = {
-    {"MonthAboveMax", 1, 12, "13", false},
-    {"MonthAtMax", 1, 12, "12", true},
-    {"MonthAtMin", 1, 12, "1", true},
-    {"MonthZero", 1, 12, "0", false},
-    {"EmptyIsZero", 1, 12, "", false},
-    {"YearBelowMin", 1980, 9999, "1979", false},
-    {"YearInRange", 1980, 9999, "2024", true},
-    {"NoRangeAcceptsNegative", 0, 0, "-5", true},
-    {"NoRangeAcceptsLarge", 0, 0, "99999999", true},
-    {"FractionBelowMin", 0.5, 1, "0,49", false},
+    { "MonthAboveMax", 1, 12, "13", false },
+    { "MonthAtMax", 1, 12, "12", true },
+    { "MonthAtMin", 1, 12, "1", true },
+    { "MonthZero", 1, 12, "0", false },
+    { "EmptyIsZero", 1, 12, "", false },
+    { "YearBelowMin", 1980, 9999, "1979", false },
+    { "YearInRange", 1980, 9999, "2024", true },
+    { "NoRangeAcceptsNegative", 0, 0, "-5", true },
+    { "NoRangeAcceptsLarge", 0, 0, "99999999", true },
+    { "FractionBelowMin", 0.5, 1, "0,49", false },
 };
 
-class NumEditRange : public NumEditFixture, public ::testing::WithParamInterface<RangeCase>
-{
-};
+class NumEditRange : public NumEditFixture, public ::testing::WithParamInterface<RangeCase> { };
 
 TEST_P(NumEditRange, LeavingChecksRange)
 {
@@ -315,7 +307,7 @@ TEST_P(NumEditRange, LeavingChecksRange)
 }
 
 INSTANTIATE_TEST_SUITE_P(TNumEdit, NumEditRange, ::testing::ValuesIn(kRangeCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(NumEditFixture, OutOfRangeHandlerReplacesBeepAndFocusStays)
 {
@@ -348,7 +340,7 @@ TEST_F(NumEditFixture, TwoBoxesOutOfRangeDoNotFightForFocus)
     second->show();
     int secondBeeps = 0;
     second->setBeep([&] { ++secondBeeps; });
-    for (TNumEdit *box : {m_box, second}) {
+    for (TNumEdit *box : { m_box, second }) {
         box->setMinValue(1);
         box->setMaxValue(12);
     }
@@ -377,8 +369,7 @@ TEST_F(NumEditFixture, ClickIntoBoxSelectsAllClickInsideFocusedBoxPlacesCaret)
 // ---------------------------------------------------------------------------------------------
 // Value
 
-struct ValueCase
-{
+struct ValueCase {
     const char *name;
     double value;
     int decimals;
@@ -388,16 +379,14 @@ struct ValueCase
 };
 
 const ValueCase kValueCases[] = {
-    {"Year", 2001, 0, "2001", "2.001", "2001"},
-    {"Amount", 1234.5, 2, "1234,50", "1.234,50", "1234,50"},
-    {"NegativeFraction", -0.5, 1, "-0,5", "-0,5", "-0,5"},
-    {"RoundedToDecimals", 1.005, 2, "1,01", "1,01", "1,01"},
-    {"Million", 1000000, 0, "1000000", "1.000.000", "1000000"},
+    { "Year", 2001, 0, "2001", "2.001", "2001" },
+    { "Amount", 1234.5, 2, "1234,50", "1.234,50", "1234,50" },
+    { "NegativeFraction", -0.5, 1, "-0,5", "-0,5", "-0,5" },
+    { "RoundedToDecimals", 1.005, 2, "1,01", "1,01", "1,01" },
+    { "Million", 1000000, 0, "1000000", "1.000.000", "1000000" },
 };
 
-class NumEditValue : public NumEditFixture, public ::testing::WithParamInterface<ValueCase>
-{
-};
+class NumEditValue : public NumEditFixture, public ::testing::WithParamInterface<ValueCase> { };
 
 TEST_P(NumEditValue, WrittenInFixedFormatAndPaintedFormatted)
 {
@@ -421,7 +410,7 @@ TEST_P(NumEditValue, PropertiesByNameAsStoredLayoutsSetThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(TNumEdit, NumEditValue, ::testing::ValuesIn(kValueCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(NumEditFixture, CreatedEmptyRightAlignedWithTwoDecimalsAndNoRange)
 {
@@ -472,8 +461,7 @@ TEST_F(NumEditFixture, OtherSeparatorsRewriteTheText)
 // Painting without the focus
 
 // Columns of the box's picture that hold text-coloured ink, inside its contents.
-struct Ink
-{
+struct Ink {
     int left = -1;
     int right = -1;
 };
@@ -497,15 +485,14 @@ Ink inkColumns(const QImage &image, QColor text, int inset)
     return ink;
 }
 
-class NumEditPainting : public NumEditFixture
-{
+class NumEditPainting : public NumEditFixture {
 protected:
     void SetUp() override
     {
         NumEditFixture::SetUp();
         QPalette palette = m_box->palette();
         palette.setColor(QPalette::Base, Qt::white);
-        for (auto group : {QPalette::Active, QPalette::Inactive})
+        for (auto group : { QPalette::Active, QPalette::Inactive })
             palette.setColor(group, QPalette::Text, Qt::blue);
         palette.setColor(QPalette::Disabled, QPalette::Text, Qt::red);
         palette.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
@@ -519,21 +506,18 @@ protected:
     }
 };
 
-struct AlignmentCase
-{
+struct AlignmentCase {
     const char *name;
     Qt::Alignment alignment;
 };
 
 const AlignmentCase kAlignments[] = {
-    {"Left", Qt::AlignLeft},
-    {"Right", Qt::AlignRight},
-    {"Centre", Qt::AlignHCenter},
+    { "Left", Qt::AlignLeft },
+    { "Right", Qt::AlignRight },
+    { "Centre", Qt::AlignHCenter },
 };
 
-class NumEditAlignment : public NumEditPainting, public ::testing::WithParamInterface<AlignmentCase>
-{
-};
+class NumEditAlignment : public NumEditPainting, public ::testing::WithParamInterface<AlignmentCase> { };
 
 TEST_P(NumEditAlignment, TextSitsWhereAlignmentSays)
 {
@@ -559,7 +543,7 @@ TEST_P(NumEditAlignment, TextSitsWhereAlignmentSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(TNumEdit, NumEditAlignment, ::testing::ValuesIn(kAlignments),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(NumEditPainting, UnfocusedShowsFormattedValueFocusedShowsRawText)
 {
@@ -576,7 +560,8 @@ TEST_F(NumEditPainting, UnfocusedShowsFormattedValueFocusedShowsRawText)
     m_box->deselect();
     const Ink focused = paintedInk(Qt::blue);
     // Both start with the same digit and end with a digit, so their ink differs by the advance.
-    EXPECT_NEAR((unfocused.right - unfocused.left) - (focused.right - focused.left), formattedWidth - rawWidth, 2);
+    EXPECT_NEAR(
+        (unfocused.right - unfocused.left) - (focused.right - focused.left), formattedWidth - rawWidth, 2);
 }
 
 TEST_F(NumEditPainting, DisabledBoxPaintsInDisabledTextColour)

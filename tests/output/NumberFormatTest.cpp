@@ -9,33 +9,30 @@ using mc::NumberFormat;
 
 namespace {
 
-struct ReadCase
-{
+struct ReadCase {
     const char *name;
     const char *text;
     double value;
 };
 
 const ReadCase kBrazilianReads[] = {
-    {"EmptyIsZero", "", 0},
-    {"MinusAloneIsZero", "-", 0},
-    {"NegativeFraction", "-0,5", -0.5},
-    {"ThousandsSeparatorsAreSkipped", "1.234,56", 1234.56},
-    {"LettersAndBlanksAreSkipped", "ab 12,3x", 12.3},
-    {"OnlyFirstDecimalSeparatorCounts", "1,2,3", 1.23},
-    {"TrailingSeparatorMeansNoDecimals", "5,", 5},
-    {"LeadingSeparator", ",25", 0.25},
-    {"SignOnlyFromFirstCharacter", " -5", 5},
-    {"MinusAfterDigitsIsSkipped", "5-", 5},
-    {"DoubledMinus", "--7", -7},
-    {"MinusAndSeparatorOnlyIsZero", "-,", 0},
-    {"PointIsNotDecimalUnderComma", "12.5", 125},
-    {"LeadingZeros", "007", 7},
+    { "EmptyIsZero", "", 0 },
+    { "MinusAloneIsZero", "-", 0 },
+    { "NegativeFraction", "-0,5", -0.5 },
+    { "ThousandsSeparatorsAreSkipped", "1.234,56", 1234.56 },
+    { "LettersAndBlanksAreSkipped", "ab 12,3x", 12.3 },
+    { "OnlyFirstDecimalSeparatorCounts", "1,2,3", 1.23 },
+    { "TrailingSeparatorMeansNoDecimals", "5,", 5 },
+    { "LeadingSeparator", ",25", 0.25 },
+    { "SignOnlyFromFirstCharacter", " -5", 5 },
+    { "MinusAfterDigitsIsSkipped", "5-", 5 },
+    { "DoubledMinus", "--7", -7 },
+    { "MinusAndSeparatorOnlyIsZero", "-,", 0 },
+    { "PointIsNotDecimalUnderComma", "12.5", 125 },
+    { "LeadingZeros", "007", 7 },
 };
 
-class BrazilianRead : public ::testing::TestWithParam<ReadCase>
-{
-};
+class BrazilianRead : public ::testing::TestWithParam<ReadCase> { };
 
 TEST_P(BrazilianRead, ReadsDigitsFirstSeparatorAndLeadingSign)
 {
@@ -46,10 +43,9 @@ TEST_P(BrazilianRead, ReadsDigitsFirstSeparatorAndLeadingSign)
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberFormat, BrazilianRead, ::testing::ValuesIn(kBrazilianReads),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
-struct FormatCase
-{
+struct FormatCase {
     const char *name;
     double value;
     int decimals;
@@ -58,26 +54,24 @@ struct FormatCase
 };
 
 const FormatCase kBrazilianFormats[] = {
-    {"PadsDecimals", 1234.5, 2, "1234,50", "1.234,50"},
-    {"ZeroDecimalsHasNoSeparator", 2001, 0, "2001", "2.001"},
-    {"Zero", 0, 2, "0,00", "0,00"},
-    {"NegativeMillions", -1234567.891, 2, "-1234567,89", "-1.234.567,89"},
-    {"HalfRoundsAwayFromZero", 0.125, 2, "0,13", "0,13"},
-    {"ShortestDecimalFormIsRounded", 1.005, 2, "1,01", "1,01"},
-    {"HalfToWhole", 2.5, 0, "3", "3"},
-    {"NegativeHalfToWhole", -2.5, 0, "-3", "-3"},
-    {"CarryIntoNewDigit", 999.996, 2, "1000,00", "1.000,00"},
-    {"NegativeRoundingToZeroHasNoSign", -0.001, 2, "0,00", "0,00"},
-    {"NegativeZero", -0.0, 1, "0,0", "0,0"},
-    {"TinyValue", 1e-7, 3, "0,000", "0,000"},
-    {"ThreeDigitsNeedNoGroup", 123, 0, "123", "123"},
-    {"ManyDecimals", 12, 5, "12,00000", "12,00000"},
-    {"LargeValueKeepsAllDigits", 1e20, 0, "100000000000000000000", "100.000.000.000.000.000.000"},
+    { "PadsDecimals", 1234.5, 2, "1234,50", "1.234,50" },
+    { "ZeroDecimalsHasNoSeparator", 2001, 0, "2001", "2.001" },
+    { "Zero", 0, 2, "0,00", "0,00" },
+    { "NegativeMillions", -1234567.891, 2, "-1234567,89", "-1.234.567,89" },
+    { "HalfRoundsAwayFromZero", 0.125, 2, "0,13", "0,13" },
+    { "ShortestDecimalFormIsRounded", 1.005, 2, "1,01", "1,01" },
+    { "HalfToWhole", 2.5, 0, "3", "3" },
+    { "NegativeHalfToWhole", -2.5, 0, "-3", "-3" },
+    { "CarryIntoNewDigit", 999.996, 2, "1000,00", "1.000,00" },
+    { "NegativeRoundingToZeroHasNoSign", -0.001, 2, "0,00", "0,00" },
+    { "NegativeZero", -0.0, 1, "0,0", "0,0" },
+    { "TinyValue", 1e-7, 3, "0,000", "0,000" },
+    { "ThreeDigitsNeedNoGroup", 123, 0, "123", "123" },
+    { "ManyDecimals", 12, 5, "12,00000", "12,00000" },
+    { "LargeValueKeepsAllDigits", 1e20, 0, "100000000000000000000", "100.000.000.000.000.000.000" },
 };
 
-class BrazilianFormat : public ::testing::TestWithParam<FormatCase>
-{
-};
+class BrazilianFormat : public ::testing::TestWithParam<FormatCase> { };
 
 TEST_P(BrazilianFormat, WritesFixedAndNumberFormats)
 {
@@ -97,7 +91,7 @@ TEST_P(BrazilianFormat, BothFormatsReadBackAsTheSameNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberFormat, BrazilianFormat, ::testing::ValuesIn(kBrazilianFormats),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(NumberFormat, InjectedSeparatorsReplaceTheBrazilianOnes)
 {

@@ -12,8 +12,7 @@ using namespace mc;
 
 namespace {
 
-class DatabaseRoutinesTest : public test::EmbeddedFixture
-{
+class DatabaseRoutinesTest : public test::EmbeddedFixture {
 protected:
     void SetUp() override
     {
@@ -21,8 +20,9 @@ protected:
         FormatSettings::instance().setSeparators(QLatin1Char(','), QLatin1Char('.'));
         exec(QStringLiteral("insert into EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) values "
                             "(1, 'Comércio de Peças Ltda'), (2, 'Filial Norte SA'), (3, 'Coligada ME')"));
-        exec(QStringLiteral("insert into FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, CODIGO_FILIAL, "
-                            "PADRAO, ATIVO, COLIGADA) values (1, 1, 2, 1, 1, 1, 0), (2, 1, 3, 2, 1, 1, 1)"));
+        exec(QStringLiteral(
+            "insert into FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, CODIGO_FILIAL, "
+            "PADRAO, ATIVO, COLIGADA) values (1, 1, 2, 1, 1, 1, 0), (2, 1, 3, 2, 1, 1, 1)"));
     }
     void TearDown() override
     {
@@ -89,17 +89,21 @@ TEST_F(DatabaseRoutinesTest, KeyedListTakesNumbersDatesAndTextsOnly)
     DatabaseRoutines::addToKeyedList(1, 7.5);
     DatabaseRoutines::addToKeyedList(2, QDate(2024, 3, 1));
     DatabaseRoutines::addToKeyedList(2, QStringLiteral("abc"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from CLAUSULA_IN where CHAVE = 1 and NUMERO = 7")).toInt(), 1);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from CLAUSULA_IN where CHAVE = 1 and NUMERO = 7.5")).toInt(), 1);
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(*) from CLAUSULA_IN where CHAVE = 1 and NUMERO = 7")).toInt(), 1);
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(*) from CLAUSULA_IN where CHAVE = 1 and NUMERO = 7.5")).toInt(),
+        1);
     EXPECT_EQ(scalar(QStringLiteral("select DATA from CLAUSULA_IN where CHAVE = 2 and DATA is not null"))
                   .toString()
                   .left(10),
-              QStringLiteral("2024-03-01"));
-    EXPECT_EQ(scalar(QStringLiteral("select CARACTER from CLAUSULA_IN where CHAVE = 2 and CARACTER is not null")),
-              QStringLiteral("abc"));
+        QStringLiteral("2024-03-01"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select CARACTER from CLAUSULA_IN where CHAVE = 2 and CARACTER is not null")),
+        QStringLiteral("abc"));
 
-    for (const QVariant &invalid : {QVariant(true), QVariant(qint64(5)), QVariant(quint32(5)), QVariant(),
-                                    QVariant(QMetaType(QMetaType::Int)), QVariant(QStringList{})}) {
+    for (const QVariant &invalid : { QVariant(true), QVariant(qint64(5)), QVariant(quint32(5)), QVariant(),
+             QVariant(QMetaType(QMetaType::Int)), QVariant(QStringList {}) }) {
         try {
             DatabaseRoutines::addToKeyedList(3, invalid);
             ADD_FAILURE() << "accepted " << invalid.typeName();
@@ -120,7 +124,7 @@ TEST_F(DatabaseRoutinesTest, SessionRowsAreReadInOrderAndDeleted)
                         "('*BDE*LANGUAGE', '3', 2), ('*BDE*USER NAME', 'KORVA', 1), ('X*BDE*Y', '1', 0), "
                         "('*BDE*A*BDE*', 'dois', 3), ('*BDE*LANGUAGE', '2', 4), ('OUTRO', 'x', 5)"));
     EXPECT_EQ(DatabaseRoutines::readSessionParameters(),
-              QStringLiteral("USER NAME=KORVA\nLANGUAGE=3\nA=dois\nLANGUAGE=2\n"));
+        QStringLiteral("USER NAME=KORVA\nLANGUAGE=3\nA=dois\nLANGUAGE=2\n"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from KORVA_SESSION")).toInt(), 2);
     EXPECT_EQ(DatabaseRoutines::readSessionParameters(), QString());
 }

@@ -12,8 +12,7 @@ namespace mc::test {
 
 // A fresh embedded database in a temporary folder, with "Data_Base" attached to it. Tests add
 // the few rows their case needs with exec().
-class EmbeddedFixture : public ::testing::Test
-{
+class EmbeddedFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;

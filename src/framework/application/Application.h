@@ -16,8 +16,7 @@ namespace mc {
 // The library's own application object, on top of the process's QApplication: the hidden window
 // that owns the library's windows, the handler of errors no code caught, the dialogs every
 // question goes through, and the guarded call every event handler runs in.
-class Application
-{
+class Application {
 public:
     using ExceptionHandler = std::function<void(QObject *sender, const std::exception &error)>;
 
@@ -45,8 +44,7 @@ public:
 
     // Creates a window owned by the hidden application window into reference, then runs its
     // creation step (formCreate) with the reference already set.
-    template<typename Form, typename... Args>
-    Form *createForm(Form *&reference, Args &&...args)
+    template <typename Form, typename... Args> Form *createForm(Form *&reference, Args &&...args)
     {
         reference = new Form(ownerWindow(), std::forward<Args>(args)...);
         if constexpr (requires { reference->formCreate(); })
@@ -70,12 +68,10 @@ private:
 };
 
 // Wraps an event handler for connect(): the handler runs guarded, with sender as its sender.
-template<typename Handler>
-auto guarded(QObject *sender, Handler handler)
+template <typename Handler> auto guarded(QObject *sender, Handler handler)
 {
-    return [sender, handler = std::move(handler)](auto &&...) {
-        Application::instance().guard(sender, [&] { handler(); });
-    };
+    return [sender, handler = std::move(handler)](
+               auto &&...) { Application::instance().guard(sender, [&] { handler(); }); };
 }
 
 } // namespace mc

@@ -10,7 +10,8 @@ void Localizer::loadFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw Error(QStringLiteral("Não foi possível ler o arquivo de tradução \"%1\": %2").arg(path, file.errorString()));
+        throw Error(QStringLiteral("Não foi possível ler o arquivo de tradução \"%1\": %2")
+                        .arg(path, file.errorString()));
     QStringList languages;
     QList<QHash<QString, QString>> texts;
     int lineNumber = 0;
@@ -26,7 +27,8 @@ void Localizer::loadFile(const QString &path)
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0 || texts.isEmpty())
-            throw Error(QStringLiteral("Arquivo de tradução \"%1\" inválido na linha %2.").arg(path).arg(lineNumber));
+            throw Error(
+                QStringLiteral("Arquivo de tradução \"%1\" inválido na linha %2.").arg(path).arg(lineNumber));
         texts.last().insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
     }
     if (languages.isEmpty())

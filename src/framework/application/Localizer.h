@@ -10,8 +10,7 @@ namespace mc {
 // file. The file is INI-like: each [section] is a language, in the file's order, holding
 // "key=text" lines; ';' or '#' start a comment. Until a file is loaded and activated, text()
 // returns the built-in text.
-class Localizer
-{
+class Localizer {
 public:
     // Reads the file; throws mc::Error naming the file and line when it cannot be read or is
     // malformed. Nothing changes on failure.

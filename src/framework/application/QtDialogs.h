@@ -5,13 +5,12 @@
 namespace mc {
 
 // The real dialogs: Qt's message box, file dialog and print dialog.
-class QtDialogs : public Dialogs
-{
+class QtDialogs : public Dialogs {
 public:
     Button message(Icon icon, const QString &title, const QString &text, Buttons buttons,
-                   QWidget *parent = nullptr) override;
+        QWidget *parent = nullptr) override;
     QString saveFileName(const QString &title, const QString &suggestedName, const QString &filter,
-                         QWidget *parent = nullptr) override;
+        QWidget *parent = nullptr) override;
     bool printSetup(QPrinter &printer, QWidget *parent = nullptr) override;
     void beep() override;
 };

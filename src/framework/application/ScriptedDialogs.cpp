@@ -2,10 +2,10 @@
 
 namespace mc {
 
-Dialogs::Button ScriptedDialogs::message(Icon icon, const QString &title, const QString &text, Buttons buttons,
-                                         QWidget *)
+Dialogs::Button ScriptedDialogs::message(
+    Icon icon, const QString &title, const QString &text, Buttons buttons, QWidget *)
 {
-    const Shown shown{icon, title, text, buttons};
+    const Shown shown { icon, title, text, buttons };
     m_messages.append(shown);
     if (!m_messageActions.empty()) {
         auto action = std::move(m_messageActions.front());
@@ -17,7 +17,7 @@ Dialogs::Button ScriptedDialogs::message(Icon icon, const QString &title, const 
         m_messageAnswers.pop_front();
         return answer;
     }
-    for (Button button : {Yes, Ok, No, Cancel}) {
+    for (Button button : { Yes, Ok, No, Cancel }) {
         if (buttons & button)
             return button;
     }

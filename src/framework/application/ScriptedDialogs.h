@@ -12,8 +12,7 @@ namespace mc {
 // and unattended runs never wait for a person. Without a scripted answer a message box answers
 // with the first of its buttons (Yes, Ok, No, Cancel in that order), a file dialog is cancelled
 // and a print set-up is accepted.
-class ScriptedDialogs : public Dialogs
-{
+class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
         Icon icon;
@@ -23,9 +22,9 @@ public:
     };
 
     Button message(Icon icon, const QString &title, const QString &text, Buttons buttons,
-                   QWidget *parent = nullptr) override;
+        QWidget *parent = nullptr) override;
     QString saveFileName(const QString &title, const QString &suggestedName, const QString &filter,
-                         QWidget *parent = nullptr) override;
+        QWidget *parent = nullptr) override;
     bool printSetup(QPrinter &printer, QWidget *parent = nullptr) override;
     void beep() override { ++m_beeps; }
 
@@ -33,7 +32,10 @@ public:
     void answerNextSaveFileName(const QString &fileName) { m_fileAnswers.push_back(fileName); }
     void answerNextPrintSetup(bool accepted) { m_printAnswers.push_back(accepted); }
     // Runs while a message is "shown", as a person would act while a modal box is open.
-    void onNextMessage(std::function<void(const Shown &)> action) { m_messageActions.push_back(std::move(action)); }
+    void onNextMessage(std::function<void(const Shown &)> action)
+    {
+        m_messageActions.push_back(std::move(action));
+    }
 
     const QList<Shown> &messages() const { return m_messages; }
     int beeps() const { return m_beeps; }

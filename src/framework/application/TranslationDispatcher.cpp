@@ -3,7 +3,8 @@
 namespace mc {
 
 TranslationDispatcher::TranslationDispatcher(QObject *parent)
-    : QObject(parent), m_languages{QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}
+    : QObject(parent)
+    , m_languages { QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English") }
 {
 }
 

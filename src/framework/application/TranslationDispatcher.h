@@ -8,8 +8,7 @@ namespace mc {
 // The translation dispatcher translated windows follow: three languages, numbered from 1 in the
 // order "Portuguese", "Spanish", "English". Setting the active language tells every attached
 // window through activeLanguageChanged().
-class TranslationDispatcher : public QObject
-{
+class TranslationDispatcher : public QObject {
     Q_OBJECT
 public:
     enum Language { Portuguese = 1, Spanish = 2, English = 3 };

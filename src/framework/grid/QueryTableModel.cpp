@@ -4,7 +4,9 @@
 
 namespace mc {
 
-QueryTableModel::QueryTableModel(Query *query, QObject *parent) : QAbstractTableModel(parent), m_query(query)
+QueryTableModel::QueryTableModel(Query *query, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_query(query)
 {
     refresh();
 }
@@ -67,7 +69,7 @@ bool QueryTableModel::setData(const QModelIndex &index, const QVariant &value, i
     if (role != Qt::EditRole || !index.isValid() || !m_editable.contains(index.column()) || !m_query)
         return false;
     m_query->setValueAt(index.row(), index.column(), value);
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(index, index, { Qt::DisplayRole, Qt::EditRole });
     return true;
 }
 

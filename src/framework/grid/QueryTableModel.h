@@ -8,12 +8,10 @@
 
 namespace mc {
 
-
 // A table model over a query's rows for grids. Rows appear as the query fetches them; the view
 // asks for more as the user scrolls (canFetchMore/fetchMore), so a long result is never read all
 // at once. Editable columns write into the query's cached edits, never to the database.
-class QueryTableModel : public QAbstractTableModel
-{
+class QueryTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit QueryTableModel(Query *query, QObject *parent = nullptr);

@@ -15,8 +15,7 @@ using namespace mc;
 
 namespace {
 
-class ApplicationTest : public ::testing::Test
-{
+class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -49,7 +48,8 @@ TEST_F(ApplicationTest, UserErrorShowsItsMessageAndFocusesItsControl)
     window.show();
     first->setFocus();
     QApplication::processEvents();
-    Application::instance().guard(nullptr, [&] { throw UserError(QStringLiteral("É necessário informar a filial!"), second); });
+    Application::instance().guard(
+        nullptr, [&] { throw UserError(QStringLiteral("É necessário informar a filial!"), second); });
     ASSERT_EQ(m_dialogs->messages().size(), 1);
     EXPECT_EQ(m_dialogs->messages().front().icon, Dialogs::Icon::Error);
     EXPECT_EQ(m_dialogs->messages().front().buttons, Dialogs::Ok);
@@ -60,7 +60,8 @@ TEST_F(ApplicationTest, UserErrorShowsItsMessageAndFocusesItsControl)
 TEST_F(ApplicationTest, OtherErrorsGoToTheDefaultBoxThenToTheInstalledHandler)
 {
     QObject sender;
-    Application::instance().guard(&sender, [] { throw DatabaseError(QStringLiteral("ORA-00942"), QStringLiteral("select")); });
+    Application::instance().guard(
+        &sender, [] { throw DatabaseError(QStringLiteral("ORA-00942"), QStringLiteral("select")); });
     ASSERT_EQ(m_dialogs->messages().size(), 1);
     EXPECT_EQ(m_dialogs->messages().front().text, QStringLiteral("ORA-00942"));
 
@@ -70,7 +71,8 @@ TEST_F(ApplicationTest, OtherErrorsGoToTheDefaultBoxThenToTheInstalledHandler)
         seenSender = s;
         seenMessage = QString::fromUtf8(e.what());
     });
-    Application::instance().guard(&sender, [] { throw DatabaseError(QStringLiteral("ORA-00001"), QStringLiteral("insert")); });
+    Application::instance().guard(
+        &sender, [] { throw DatabaseError(QStringLiteral("ORA-00001"), QStringLiteral("insert")); });
     EXPECT_EQ(seenSender, &sender);
     EXPECT_EQ(seenMessage, QStringLiteral("ORA-00001"));
     EXPECT_EQ(m_dialogs->messages().size(), 1);
@@ -94,7 +96,10 @@ TEST_F(ApplicationTest, AFailingHandlerFallsBackToTheDefaultBoxWithoutLooping)
 struct ProbeForm : QWidget {
     static inline ProbeForm **reference = nullptr;
     static inline bool referenceSetOnCreate = false;
-    explicit ProbeForm(QWidget *owner) : QWidget(owner, Qt::Window) {}
+    explicit ProbeForm(QWidget *owner)
+        : QWidget(owner, Qt::Window)
+    {
+    }
     void formCreate() { referenceSetOnCreate = reference && *reference == this; }
 };
 

@@ -1,7 +1,7 @@
+#include "QueryTableModel.h"
 #include "Database.h"
 #include "Error.h"
 #include "Query.h"
-#include "QueryTableModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSqlDatabase>
@@ -13,8 +13,7 @@ using namespace mc;
 
 namespace {
 
-class QueryTableModelTest : public ::testing::Test
-{
+class QueryTableModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -23,7 +22,8 @@ protected:
             db.setDatabaseName(m_dir.filePath(QStringLiteral("g.db")));
             ASSERT_TRUE(db.open());
             QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(QStringLiteral("create table t (id integer, nome varchar(20), marcado integer)")));
+            ASSERT_TRUE(
+                q.exec(QStringLiteral("create table t (id integer, nome varchar(20), marcado integer)")));
             ASSERT_TRUE(q.exec(QStringLiteral(
                 "with recursive n(i) as (select 1 union all select i + 1 from n where i < 1000) "
                 "insert into t select i, 'Nome ' || i, 0 from n")));
@@ -68,7 +68,7 @@ TEST_F(QueryTableModelTest, OnlyEditableColumnsTakeCachedEdits)
     query.setCachedUpdates(true);
     query.open();
     QueryTableModel model(&query);
-    model.setEditableColumns({2});
+    model.setEditableColumns({ 2 });
     EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("x")));
     EXPECT_TRUE(model.setData(model.index(0, 2), 1));
     EXPECT_EQ(query.fieldAt(0, 2).asInteger(), 1);

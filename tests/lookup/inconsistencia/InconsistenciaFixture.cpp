@@ -19,7 +19,8 @@ void InconsistenciaFixture::SetUp()
     const QDateTime now = m_serverNow;
     EmbeddedDatabase::setServerClock([now] { return now; });
     Application::instance().setDialogs(std::make_unique<ScriptedDialogs>());
-    exec(QStringLiteral("insert into EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) values (7, 'Comércio de Peças Ação Ltda')"));
+    exec(QStringLiteral(
+        "insert into EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) values (7, 'Comércio de Peças Ação Ltda')"));
     setCurrentCompany(7);
 }
 
@@ -34,14 +35,14 @@ void InconsistenciaFixture::TearDown()
 }
 
 void InconsistenciaFixture::addRow(int empresa, const QString &data, int chave, const QString &especie,
-                                   const QString &documento, const QString &descricao)
+    const QString &documento, const QString &descricao)
 {
     QSqlQuery insert(connection());
-    ASSERT_TRUE(insert.prepare(QStringLiteral(
-        "insert into INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
-        "values (?, ?, ?, ?, ?, ?)")));
-    for (const QVariant &value : {QVariant(empresa), QVariant(data), QVariant(chave), QVariant(especie),
-                                  QVariant(documento), QVariant(descricao)})
+    ASSERT_TRUE(insert.prepare(QStringLiteral("insert into INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, "
+                                              "DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
+                                              "values (?, ?, ?, ?, ?, ?)")));
+    for (const QVariant &value : { QVariant(empresa), QVariant(data), QVariant(chave), QVariant(especie),
+             QVariant(documento), QVariant(descricao) })
         insert.addBindValue(value);
     ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
 }

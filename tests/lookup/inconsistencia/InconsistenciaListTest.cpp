@@ -1,6 +1,6 @@
+#include "FormatSettings.h"
 #include "InconsistenciaFixture.h"
 #include "InconsistenciaGridModel.h"
-#include "FormatSettings.h"
 #include "Query.h"
 
 #include <QAbstractItemModelTester>
@@ -56,9 +56,9 @@ TEST_F(InconsistenciaList, ShowsTheSixColumnsInOrderWithTheirCaptionsAndWidths)
     auto &list = open();
     EXPECT_EQ(list.windowTitle(), QStringLiteral("Inconsistências Contábeis"));
     EXPECT_EQ(shownCaptions(*list.cxGrid1),
-              QStringList({"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"}));
+        QStringList({ "Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição" }));
     const QHeaderView *header = list.cxGrid1->header();
-    const int widths[] = {76, 74, 69, 126, 146};
+    const int widths[] = { 76, 74, 69, 126, 146 };
     for (int visual = 0, shown = 0; visual < header->count() && shown < 5; ++visual) {
         const int logical = header->logicalIndex(visual);
         if (header->isSectionHidden(logical))
@@ -72,7 +72,8 @@ TEST_F(InconsistenciaList, GridModelKeepsTheModelContractWhileReopened)
 {
     addRow(7, "2025-03-10", 1, "NF", "1", "a");
     auto &list = open();
-    QAbstractItemModelTester tester(list.cxGrid1->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(
+        list.cxGrid1->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     addRow(7, "2025-03-11", 2, "NF", "2", "b");
     list.ReabrirLista();
     EXPECT_EQ(list.cxGrid1->model()->rowCount(), 2);
@@ -85,9 +86,10 @@ TEST_F(InconsistenciaList, ListsByDateThenKindOfDocument)
     addRow(7, "2025-03-11", 3, "Duplicata", "3", "c");
     addRow(7, "2025-03-10", 4, "Cheque", "4", "d");
     auto &list = open();
-    EXPECT_EQ(columnText(*list.cxGrid1, "Espécie"), QStringList({"Cheque", "NF Saída", "Duplicata", "Recibo"}));
+    EXPECT_EQ(
+        columnText(*list.cxGrid1, "Espécie"), QStringList({ "Cheque", "NF Saída", "Duplicata", "Recibo" }));
     EXPECT_EQ(columnText(*list.cxGrid1, "Data"),
-              QStringList({"10/03/2025", "10/03/2025", "11/03/2025", "11/03/2025"}));
+        QStringList({ "10/03/2025", "10/03/2025", "11/03/2025", "11/03/2025" }));
 }
 
 TEST_F(InconsistenciaList, GridShowsTheFirst250CharactersOfTheDescription)
@@ -97,7 +99,7 @@ TEST_F(InconsistenciaList, GridShowsTheFirst250CharactersOfTheDescription)
         longText += QStringLiteral("palavra%1 ").arg(i);
     addRow(7, "2025-03-10", 1, "NF", "9", longText);
     auto &list = open();
-    EXPECT_EQ(columnText(*list.cxGrid1, "Descrição"), QStringList{longText.left(250)});
+    EXPECT_EQ(columnText(*list.cxGrid1, "Descrição"), QStringList { longText.left(250) });
     EXPECT_EQ(list.Q_Inconsistencia->fieldByName("DESCRICAO_ERRO").asString(), longText);
 }
 
@@ -117,33 +119,31 @@ TEST_F(InconsistenciaList, FooterCountsTheRowsWithThousandsGrouping)
     EXPECT_EQ(list.cxGrid1->model()->rowCount(), 1234);
 }
 
-struct FooterCase
-{
+struct FooterCase {
     const char *name;
     qint64 count;
     const char *expected;
 };
 
-class FooterText : public ::testing::TestWithParam<FooterCase>
-{
-};
+class FooterText : public ::testing::TestWithParam<FooterCase> { };
 
 TEST_P(FooterText, GroupsThousands)
 {
     mc::FormatSettings::instance().setSeparators(QLatin1Char(','), QLatin1Char('.'));
-    EXPECT_EQ(mc::InconsistenciaGridModel::footerText(GetParam().count), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(
+        mc::InconsistenciaGridModel::footerText(GetParam().count), QString::fromUtf8(GetParam().expected));
     mc::FormatSettings::instance().resetSeparators();
 }
 
 const FooterCase footerCases[] = {
-    {"Zero", 0, "Total:0"},
-    {"BelowAThousand", 999, "Total:999"},
-    {"AThousand", 1000, "Total:1.000"},
-    {"Millions", 12345678, "Total:12.345.678"},
+    { "Zero", 0, "Total:0" },
+    { "BelowAThousand", 999, "Total:999" },
+    { "AThousand", 1000, "Total:1.000" },
+    { "Millions", 12345678, "Total:12.345.678" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Counts, FooterText, ::testing::ValuesIn(footerCases),
-                         [](const ::testing::TestParamInfo<FooterCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FooterCase> &info) { return std::string(info.param.name); });
 
 TEST_F(InconsistenciaList, HeaderValuesNameTheCurrentCompanyAndTheServersDate)
 {
@@ -181,9 +181,11 @@ TEST_F(InconsistenciaList, EscapeClosesTheList)
 
 TEST_F(InconsistenciaList, Screenshot)
 {
-    addRow(7, "2025-03-10", 1021, "NF Entrada", "000123", "Conta contábil 1.1.01.001 inativa na data do lançamento");
+    addRow(7, "2025-03-10", 1021, "NF Entrada", "000123",
+        "Conta contábil 1.1.01.001 inativa na data do lançamento");
     addRow(7, "2025-03-10", 1022, "NF Saída", "000456", "Histórico padrão 12 não cadastrado");
-    addRow(8, "2025-03-11", 1023, "Duplicata", "DP-77", "Centro de custo obrigatório para a conta 3.1.01.002");
+    addRow(
+        8, "2025-03-11", 1023, "Duplicata", "DP-77", "Centro de custo obrigatório para a conta 3.1.01.002");
     auto &list = open();
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));

@@ -22,8 +22,7 @@ namespace {
 constexpr double leftMargin = 6.35;
 constexpr double topMargin = 6.35;
 
-class InconsistenciaReport : public mc::test::InconsistenciaFixture
-{
+class InconsistenciaReport : public mc::test::InconsistenciaFixture {
 protected:
     // A description of many words, longer than the 250 characters the grid shows.
     static QString longDescription()
@@ -52,7 +51,8 @@ protected:
         return result;
     }
 
-    static const mc::ReportPrimitive *first(const mc::ReportDocument &document, int page, const QString &element)
+    static const mc::ReportPrimitive *first(
+        const mc::ReportDocument &document, int page, const QString &element)
     {
         for (const mc::ReportPrimitive &item : document.page(page).items()) {
             if (document.elementName(item.element) == element)
@@ -65,7 +65,7 @@ protected:
     static QString pdfText(const QString &file)
     {
         QProcess process;
-        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        process.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), file, QStringLiteral("-") });
         if (!process.waitForFinished(60000) || process.exitCode() != 0) {
             ADD_FAILURE() << "pdftotext failed: " << process.readAllStandardError().toStdString();
             return QString();
@@ -80,13 +80,13 @@ TEST_F(InconsistenciaReport, HeaderCarriesTheCompanyAndThePeriod)
     auto &list = open();
     const auto document = generate(list);
     ASSERT_EQ(document->pageCount(), 1);
-    EXPECT_EQ(texts(*document, 0, "pplbEmpresa"), QStringList{list.sEmpresaContabil});
-    EXPECT_EQ(texts(*document, 0, "pplbPeriodo"), QStringList{list.sPeriodoContabil});
-    EXPECT_EQ(texts(*document, 0, "ppLabel1"), QStringList{QStringLiteral("Relação Inconsistências Contabilização")});
+    EXPECT_EQ(texts(*document, 0, "pplbEmpresa"), QStringList { list.sEmpresaContabil });
+    EXPECT_EQ(texts(*document, 0, "pplbPeriodo"), QStringList { list.sPeriodoContabil });
+    EXPECT_EQ(texts(*document, 0, "ppLabel1"),
+        QStringList { QStringLiteral("Relação Inconsistências Contabilização") });
 }
 
-struct Placement
-{
+struct Placement {
     const char *element;
     double left;
     double top; // from the top of the header band
@@ -98,8 +98,12 @@ TEST_F(InconsistenciaReport, HeaderItemsSitWhereTheLayoutPutsThem)
     auto &list = open();
     const auto document = generate(list);
     const Placement placements[] = {
-        {"ppLabel2", 0.794, 20.638},  {"pplbEmpresa", 15.610, 20.638}, {"ppLabel3", 2.117, 25.400},
-        {"pplbPeriodo", 15.610, 25.400}, {"ppLabel4", 0.794, 33.338},  {"ppLabel9", 107.950, 33.338},
+        { "ppLabel2", 0.794, 20.638 },
+        { "pplbEmpresa", 15.610, 20.638 },
+        { "ppLabel3", 2.117, 25.400 },
+        { "pplbPeriodo", 15.610, 25.400 },
+        { "ppLabel4", 0.794, 33.338 },
+        { "ppLabel9", 107.950, 33.338 },
     };
     for (const Placement &p : placements) {
         SCOPED_TRACE(p.element);
@@ -151,12 +155,13 @@ TEST_F(InconsistenciaReport, PdfReadsBackWithEveryRowAndTheFooter)
     const QString file = m_dir.filePath(QStringLiteral("inconsistencias.pdf"));
     mc::PdfDevice::write(*generate(list), file);
     const QString text = pdfText(file);
-    for (const QString &expected :
-         {QStringLiteral("Relação Inconsistências Contabilização"), QStringLiteral("Empresa:"), list.sEmpresaContabil,
-          QStringLiteral("Período:"), list.sPeriodoContabil, QStringLiteral("Espécie"), QStringLiteral("Documento"),
-          QStringLiteral("10/03/2025"), QStringLiteral("NF Entrada"), QStringLiteral("000123"), QStringLiteral("1021"),
-          QStringLiteral("Histórico padrão não cadastrado"), QStringLiteral("Korva - Sistemas Corporativos - RB"),
-          QStringLiteral("Emissão:"), QStringLiteral("14/03/2025"), QStringLiteral("Pag.:")}) {
+    for (const QString &expected : { QStringLiteral("Relação Inconsistências Contabilização"),
+             QStringLiteral("Empresa:"), list.sEmpresaContabil, QStringLiteral("Período:"),
+             list.sPeriodoContabil, QStringLiteral("Espécie"), QStringLiteral("Documento"),
+             QStringLiteral("10/03/2025"), QStringLiteral("NF Entrada"), QStringLiteral("000123"),
+             QStringLiteral("1021"), QStringLiteral("Histórico padrão não cadastrado"),
+             QStringLiteral("Korva - Sistemas Corporativos - RB"), QStringLiteral("Emissão:"),
+             QStringLiteral("14/03/2025"), QStringLiteral("Pag.:") }) {
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
     }
     // Every word of the long description, in order.
@@ -176,7 +181,8 @@ TEST_F(InconsistenciaReport, PdfReadsBackWithEveryRowAndTheFooter)
 TEST_F(InconsistenciaReport, ManyRowsContinueOnNumberedPages)
 {
     exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 150) "
-         "insert into INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
+         "insert into INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, "
+         "DESCRICAO_ERRO) "
          "select 7, '2025-03-12', i, 'NF', 'D' || i, 'linha ' || i from n");
     auto &list = open();
     const auto document = generate(list);
@@ -184,8 +190,8 @@ TEST_F(InconsistenciaReport, ManyRowsContinueOnNumberedPages)
     int rows = 0;
     for (int page = 0; page < document->pageCount(); ++page) {
         SCOPED_TRACE(page);
-        EXPECT_EQ(texts(*document, page, "ppSystemVariable2"), QStringList{QString::number(page + 1)});
-        EXPECT_EQ(texts(*document, page, "pplbEmpresa"), QStringList{list.sEmpresaContabil});
+        EXPECT_EQ(texts(*document, page, "ppSystemVariable2"), QStringList { QString::number(page + 1) });
+        EXPECT_EQ(texts(*document, page, "pplbEmpresa"), QStringList { list.sEmpresaContabil });
         rows += texts(*document, page, "ppDBCHAVE").size();
     }
     EXPECT_EQ(rows, 150);

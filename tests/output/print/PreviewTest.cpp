@@ -25,14 +25,14 @@ using namespace mc;
 namespace {
 
 // Collects the errors that reach the application's error handling.
-class RecordedErrors
-{
+class RecordedErrors {
 public:
     RecordedErrors()
     {
         Application::instance().setDialogs(std::make_unique<ScriptedDialogs>());
-        Application::instance().setExceptionHandler(
-            [this](QObject *, const std::exception &error) { m_messages.push_back(QString::fromUtf8(error.what())); });
+        Application::instance().setExceptionHandler([this](QObject *, const std::exception &error) {
+            m_messages.push_back(QString::fromUtf8(error.what()));
+        });
     }
     ~RecordedErrors() { Application::instance().resetExceptionHandler(); }
     const QStringList &messages() const { return m_messages; }
@@ -41,8 +41,7 @@ private:
     QStringList m_messages;
 };
 
-class PreviewTest : public ::testing::Test
-{
+class PreviewTest : public ::testing::Test {
 protected:
     static constexpr int kPages = 3;
 
@@ -71,7 +70,7 @@ protected:
     }
 
     RecordedErrors errors;
-    SmallReport sample{kPages};
+    SmallReport sample { kPages };
     int generations = 0;
     TF_Preview preview;
 };
@@ -97,18 +96,17 @@ TEST_F(PreviewTest, OpeningRendersTheReportOnceIntoTheViewer)
 
 TEST_F(PreviewTest, PagingButtonsMoveThePageAndUpdateTheBoxAndStatus)
 {
-    const struct
-    {
+    const struct {
         const char *name;
         QToolButton *TF_Preview::*button;
         int expected;
     } steps[] = {
-        {"next", &TF_Preview::SpeedButton5, 2},
-        {"last", &TF_Preview::SpeedButton6, 3},
-        {"next on the last page", &TF_Preview::SpeedButton5, 3},
-        {"previous", &TF_Preview::SpeedButton4, 2},
-        {"first", &TF_Preview::SpeedButton3, 1},
-        {"previous on the first page", &TF_Preview::SpeedButton4, 1},
+        { "next", &TF_Preview::SpeedButton5, 2 },
+        { "last", &TF_Preview::SpeedButton6, 3 },
+        { "next on the last page", &TF_Preview::SpeedButton5, 3 },
+        { "previous", &TF_Preview::SpeedButton4, 2 },
+        { "first", &TF_Preview::SpeedButton3, 1 },
+        { "previous on the first page", &TF_Preview::SpeedButton4, 1 },
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.name);
@@ -120,11 +118,10 @@ TEST_F(PreviewTest, PagingButtonsMoveThePageAndUpdateTheBoxAndStatus)
 
 TEST_F(PreviewTest, TypingAPageAndPressingEnterGoesThere)
 {
-    const struct
-    {
+    const struct {
         const char *typed;
         int expected;
-    } cases[] = {{"2", 2}, {"3", 3}, {"1", 1}, {"99", 3}, {"0", 1}};
+    } cases[] = { { "2", 2 }, { "3", 3 }, { "1", 1 }, { "99", 3 }, { "0", 1 } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         preview.NumEdit1->selectAll();
@@ -165,19 +162,18 @@ TEST_F(PreviewTest, ScrollingKeysMoveWithinThePage)
 {
     ASSERT_GT(vertical().maximum(), 20 * vertical().singleStep()) << "the page width zoom needs scrolling";
     const int step = vertical().singleStep();
-    const struct
-    {
+    const struct {
         const char *name;
         int key;
         int expected; // -1: the bottom
     } steps[] = {
-        {"Down", Qt::Key_Down, step},
-        {"Down again", Qt::Key_Down, 2 * step},
-        {"Up", Qt::Key_Up, step},
-        {"Page Down within the page", Qt::Key_PageDown, 11 * step},
-        {"Page Up within the page", Qt::Key_PageUp, step},
-        {"End", Qt::Key_End, -1},
-        {"Home", Qt::Key_Home, 0},
+        { "Down", Qt::Key_Down, step },
+        { "Down again", Qt::Key_Down, 2 * step },
+        { "Up", Qt::Key_Up, step },
+        { "Page Down within the page", Qt::Key_PageDown, 11 * step },
+        { "Page Up within the page", Qt::Key_PageUp, step },
+        { "End", Qt::Key_End, -1 },
+        { "Home", Qt::Key_Home, 0 },
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.name);
@@ -195,7 +191,8 @@ TEST_F(PreviewTest, PageDownAtTheBottomShowsTheTopOfTheNextPage)
     EXPECT_EQ(vertical().value(), 0);
     key(Qt::Key_PageUp);
     expectPage(1);
-    EXPECT_EQ(vertical().value(), vertical().maximum()) << "Page Up at the top shows the bottom of the previous page";
+    EXPECT_EQ(vertical().value(), vertical().maximum())
+        << "Page Up at the top shows the bottom of the previous page";
 }
 
 TEST_F(PreviewTest, LeftAndRightScrollHorizontally)
@@ -215,22 +212,21 @@ TEST_F(PreviewTest, ZoomListAppliesEachChoiceAndGivesTheFocusBack)
         preview.ppViewer1->setZoomPercentage(100);
         return preview.ppViewer1->pageSizeInPixels().width();
     }();
-    struct Choice
-    {
+    struct Choice {
         const char *item;
         ReportViewer::ZoomSetting setting;
         int percent; // 0: fitted to the window
     };
     const Choice choices[] = {
-        {"Página Inteira", ReportViewer::ZoomSetting::WholePage, 0},
-        {"10%", ReportViewer::ZoomSetting::Percentage, 10},
-        {"25%", ReportViewer::ZoomSetting::Percentage, 25},
-        {"50%", ReportViewer::ZoomSetting::Percentage, 50},
-        {"75%", ReportViewer::ZoomSetting::Percentage, 75},
-        {"100%", ReportViewer::ZoomSetting::Percentage, 100},
-        {"150%", ReportViewer::ZoomSetting::Percentage, 150},
-        {"Tamanho Normal", ReportViewer::ZoomSetting::Percentage, 100},
-        {"Largura da Página", ReportViewer::ZoomSetting::PageWidth, 0},
+        { "Página Inteira", ReportViewer::ZoomSetting::WholePage, 0 },
+        { "10%", ReportViewer::ZoomSetting::Percentage, 10 },
+        { "25%", ReportViewer::ZoomSetting::Percentage, 25 },
+        { "50%", ReportViewer::ZoomSetting::Percentage, 50 },
+        { "75%", ReportViewer::ZoomSetting::Percentage, 75 },
+        { "100%", ReportViewer::ZoomSetting::Percentage, 100 },
+        { "150%", ReportViewer::ZoomSetting::Percentage, 150 },
+        { "Tamanho Normal", ReportViewer::ZoomSetting::Percentage, 100 },
+        { "Largura da Página", ReportViewer::ZoomSetting::PageWidth, 0 },
     };
     ASSERT_EQ(preview.AdrockComboBox1->count(), 9);
     for (const Choice &choice : choices) {
@@ -254,7 +250,8 @@ TEST_F(PreviewTest, ZoomListAppliesEachChoiceAndGivesTheFocusBack)
 TEST_F(PreviewTest, MenuShortcutsWorkWhileThePageBoxHasTheFocus)
 {
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::focusWidget(), preview.AdrockComboBox1) << "Ctrl+Z is the menu's, not the box's undo";
+    EXPECT_EQ(QApplication::focusWidget(), preview.AdrockComboBox1)
+        << "Ctrl+Z is the menu's, not the box's undo";
     QTest::keyClick(preview.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), preview.NumEdit1);
 
@@ -262,8 +259,8 @@ TEST_F(PreviewTest, MenuShortcutsWorkWhileThePageBoxHasTheFocus)
     sample.report->setShowPrintDialog(false);
     key(Qt::Key_P, Qt::ControlModifier);
     ASSERT_EQ(errors.messages().size(), 1) << "Ctrl+P prints through the viewer";
-    EXPECT_TRUE(errors.messages().first().contains(QStringLiteral("NAO_EXISTE")) ||
-                errors.messages().first().startsWith(QStringLiteral("Nenhuma impressora")))
+    EXPECT_TRUE(errors.messages().first().contains(QStringLiteral("NAO_EXISTE"))
+        || errors.messages().first().startsWith(QStringLiteral("Nenhuma impressora")))
         << errors.messages().first().toStdString();
 
     EXPECT_TRUE(preview.isVisible());
@@ -274,18 +271,21 @@ TEST_F(PreviewTest, MenuShortcutsWorkWhileThePageBoxHasTheFocus)
 TEST_F(PreviewTest, TheContextMenuHoldsTheItemsInOrder)
 {
     QWidget *pageArea = viewer().viewport();
-    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(50, 50), pageArea->mapToGlobal(QPoint(50, 50)));
+    QContextMenuEvent request(
+        QContextMenuEvent::Mouse, QPoint(50, 50), pageArea->mapToGlobal(QPoint(50, 50)));
     QApplication::sendEvent(pageArea, &request);
     EXPECT_TRUE(preview.PopupMenu1->isVisible()) << "a right click on the page opens the window's menu";
     preview.PopupMenu1->close();
 
     QStringList items;
     for (const QAction *action : preview.PopupMenu1->actions())
-        items << (action->isSeparator() ? QStringLiteral("-")
-                                        : action->text() + u'|' + action->shortcut().toString(QKeySequence::PortableText));
-    EXPECT_EQ(items, (QStringList{QStringLiteral("Imprime|Ctrl+P"), QStringLiteral("-"),
-                                  QStringLiteral("Ir para página ...|Ctrl+G"), QStringLiteral("Zoom|Ctrl+Z"),
-                                  QStringLiteral("-"), QStringLiteral("Sair|Esc")}));
+        items << (action->isSeparator()
+                ? QStringLiteral("-")
+                : action->text() + u'|' + action->shortcut().toString(QKeySequence::PortableText));
+    EXPECT_EQ(items,
+        (QStringList { QStringLiteral("Imprime|Ctrl+P"), QStringLiteral("-"),
+            QStringLiteral("Ir para página ...|Ctrl+G"), QStringLiteral("Zoom|Ctrl+Z"), QStringLiteral("-"),
+            QStringLiteral("Sair|Esc") }));
     EXPECT_EQ(preview.contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
@@ -299,7 +299,8 @@ TEST_F(PreviewTest, TheViewerShowsAWhitePageWithText)
     const int left = viewer().deadSpace() + 2;
     const int top = viewer().deadSpace() + 2;
     EXPECT_EQ(QColor(page.pixel(left, top)), QColor(Qt::white)) << "the page starts after the dead space";
-    EXPECT_NE(QColor(page.pixel(viewer().deadSpace() / 2, top)), QColor(Qt::white)) << "the dead space is not page";
+    EXPECT_NE(QColor(page.pixel(viewer().deadSpace() / 2, top)), QColor(Qt::white))
+        << "the dead space is not page";
     int dark = 0;
     const QSize shown = viewer().pageSizeInPixels();
     for (int y = top; y < std::min(page.height(), top + shown.height() / 3); ++y) {
@@ -332,7 +333,8 @@ TEST(PreviewExecute, ARenderingErrorGoesToTheApplicationAndTheWindowStaysUsable)
 {
     RecordedErrors errors;
     SmallReport sample(2);
-    sample.report->layout().setBeforePrint([](ReportLayout &) { throw Error(QStringLiteral("consulta falhou")); });
+    sample.report->layout().setBeforePrint(
+        [](ReportLayout &) { throw Error(QStringLiteral("consulta falhou")); });
     TF_Preview preview;
     bool executed = true;
     QTimer::singleShot(0, &preview, [&] {
@@ -341,7 +343,7 @@ TEST(PreviewExecute, ARenderingErrorGoesToTheApplicationAndTheWindowStaysUsable)
     });
     preview.Execute(*sample.report);
     EXPECT_FALSE(executed);
-    EXPECT_EQ(errors.messages(), QStringList{QStringLiteral("consulta falhou")});
+    EXPECT_EQ(errors.messages(), QStringList { QStringLiteral("consulta falhou") });
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is restored after the failure";
 }
 

@@ -32,16 +32,15 @@ TEST(RunGuard, RefusesASecondRunWhileOneIsInProgress)
 
 TEST(RunGuard, IsReleasedHoweverTheRunEnds)
 {
-    struct Ending
-    {
+    struct Ending {
         const char *name;
         std::function<void()> body;
         bool throwsSilentAbort;
     };
     const Ending endings[] = {
-        {"normal end", [] {}, false},
-        {"silent abort", [] { throw SilentAbort(); }, true},
-        {"other error", [] { throw std::runtime_error("falhou"); }, false},
+        { "normal end", [] {}, false },
+        { "silent abort", [] { throw SilentAbort(); }, true },
+        { "other error", [] { throw std::runtime_error("falhou"); }, false },
     };
     for (const Ending &ending : endings) {
         SCOPED_TRACE(ending.name);
@@ -63,33 +62,32 @@ TEST(RunGuard, IsReleasedHoweverTheRunEnds)
 TEST(PageBoxKeys, MapsKeysAndModifiersToViewerActions)
 {
     using A = PageBoxKeys::Action;
-    struct Case
-    {
+    struct Case {
         const char *name;
         int key;
         Qt::KeyboardModifiers modifiers;
         A expected;
     };
     const Case cases[] = {
-        {"Enter", Qt::Key_Return, Qt::NoModifier, A::GoToTypedPage},
-        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, A::GoToTypedPage},
-        {"Page Up", Qt::Key_PageUp, Qt::NoModifier, A::PageUp},
-        {"Page Down", Qt::Key_PageDown, Qt::NoModifier, A::PageDown},
-        {"End", Qt::Key_End, Qt::NoModifier, A::ScrollToBottom},
-        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, A::LastPage},
-        {"keypad Ctrl+End", Qt::Key_End, Qt::ControlModifier | Qt::KeypadModifier, A::LastPage},
-        {"Ctrl+Shift+End", Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, A::ScrollToBottom},
-        {"Shift+End", Qt::Key_End, Qt::ShiftModifier, A::ScrollToBottom},
-        {"Home", Qt::Key_Home, Qt::NoModifier, A::ScrollToTop},
-        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, A::FirstPage},
-        {"Ctrl+Alt+Home", Qt::Key_Home, Qt::ControlModifier | Qt::AltModifier, A::ScrollToTop},
-        {"Left", Qt::Key_Left, Qt::NoModifier, A::ScrollLeft},
-        {"Up", Qt::Key_Up, Qt::NoModifier, A::ScrollUp},
-        {"Right", Qt::Key_Right, Qt::NoModifier, A::ScrollRight},
-        {"Down", Qt::Key_Down, Qt::NoModifier, A::ScrollDown},
-        {"a digit is the box's", Qt::Key_5, Qt::NoModifier, A::None},
-        {"Backspace is the box's", Qt::Key_Backspace, Qt::NoModifier, A::None},
-        {"Delete is the box's", Qt::Key_Delete, Qt::NoModifier, A::None},
+        { "Enter", Qt::Key_Return, Qt::NoModifier, A::GoToTypedPage },
+        { "keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, A::GoToTypedPage },
+        { "Page Up", Qt::Key_PageUp, Qt::NoModifier, A::PageUp },
+        { "Page Down", Qt::Key_PageDown, Qt::NoModifier, A::PageDown },
+        { "End", Qt::Key_End, Qt::NoModifier, A::ScrollToBottom },
+        { "Ctrl+End", Qt::Key_End, Qt::ControlModifier, A::LastPage },
+        { "keypad Ctrl+End", Qt::Key_End, Qt::ControlModifier | Qt::KeypadModifier, A::LastPage },
+        { "Ctrl+Shift+End", Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, A::ScrollToBottom },
+        { "Shift+End", Qt::Key_End, Qt::ShiftModifier, A::ScrollToBottom },
+        { "Home", Qt::Key_Home, Qt::NoModifier, A::ScrollToTop },
+        { "Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, A::FirstPage },
+        { "Ctrl+Alt+Home", Qt::Key_Home, Qt::ControlModifier | Qt::AltModifier, A::ScrollToTop },
+        { "Left", Qt::Key_Left, Qt::NoModifier, A::ScrollLeft },
+        { "Up", Qt::Key_Up, Qt::NoModifier, A::ScrollUp },
+        { "Right", Qt::Key_Right, Qt::NoModifier, A::ScrollRight },
+        { "Down", Qt::Key_Down, Qt::NoModifier, A::ScrollDown },
+        { "a digit is the box's", Qt::Key_5, Qt::NoModifier, A::None },
+        { "Backspace is the box's", Qt::Key_Backspace, Qt::NoModifier, A::None },
+        { "Delete is the box's", Qt::Key_Delete, Qt::NoModifier, A::None },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,36 +95,36 @@ TEST(PageBoxKeys, MapsKeysAndModifiersToViewerActions)
     }
 }
 
-class FormTranslatorTest : public ::testing::Test
-{
+class FormTranslatorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         button.setObjectName(QStringLiteral("B_Sair"));
         button.setParent(&window);
-        translator.setItem(QString(), "windowTitle", {QStringLiteral("Relatorio"), QStringLiteral("Reporte"), QStringLiteral("Report")});
+        translator.setItem(QString(), "windowTitle",
+            { QStringLiteral("Relatorio"), QStringLiteral("Reporte"), QStringLiteral("Report") });
         translator.setItem(QStringLiteral("B_Sair"), "toolTip",
-                           {QStringLiteral("Fechar"), QStringLiteral("Cierre"), QStringLiteral("Close")});
-        translator.setMessageText(QStringLiteral("Yes"), {QStringLiteral("&Yes"), QStringLiteral("&Sí"), QStringLiteral("&Yes")});
+            { QStringLiteral("Fechar"), QStringLiteral("Cierre"), QStringLiteral("Close") });
+        translator.setMessageText(
+            QStringLiteral("Yes"), { QStringLiteral("&Yes"), QStringLiteral("&Sí"), QStringLiteral("&Yes") });
     }
 
     QWidget window;
     QWidget button;
-    FormTranslator translator{&window};
+    FormTranslator translator { &window };
 };
 
 TEST_F(FormTranslatorTest, SettingTheLanguageWritesEveryItem)
 {
-    const struct
-    {
+    const struct {
         int language;
         const char *title;
         const char *hint;
         const char *yes;
     } cases[] = {
-        {FormTranslator::Spanish, "Reporte", "Cierre", "&Sí"},
-        {FormTranslator::English, "Report", "Close", "&Yes"},
-        {FormTranslator::Portuguese, "Relatorio", "Fechar", "&Yes"},
+        { FormTranslator::Spanish, "Reporte", "Cierre", "&Sí" },
+        { FormTranslator::English, "Report", "Close", "&Yes" },
+        { FormTranslator::Portuguese, "Relatorio", "Fechar", "&Yes" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
@@ -141,7 +139,7 @@ TEST_F(FormTranslatorTest, SettingTheLanguageWritesEveryItem)
 TEST_F(FormTranslatorTest, IgnoresLanguagesOutsideTheThree)
 {
     translator.setLanguage(FormTranslator::English);
-    for (int language : {0, 4, -1}) {
+    for (int language : { 0, 4, -1 }) {
         translator.setLanguage(language);
         EXPECT_EQ(translator.language(), FormTranslator::English);
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Report"));
@@ -150,7 +148,8 @@ TEST_F(FormTranslatorTest, IgnoresLanguagesOutsideTheThree)
 
 TEST_F(FormTranslatorTest, ReplacingAnItemKeepsOneEntry)
 {
-    translator.setItem(QString(), "windowTitle", {QStringLiteral("Movimento"), QStringLiteral("Movimiento"), QStringLiteral("Movement")});
+    translator.setItem(QString(), "windowTitle",
+        { QStringLiteral("Movimento"), QStringLiteral("Movimiento"), QStringLiteral("Movement") });
     translator.setLanguage(FormTranslator::Spanish);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Movimiento"));
     EXPECT_EQ(translator.itemText(QString(), "windowTitle"), QStringLiteral("Movimiento"));
@@ -158,10 +157,12 @@ TEST_F(FormTranslatorTest, ReplacingAnItemKeepsOneEntry)
 
 TEST_F(FormTranslatorTest, ReportsItemsItCannotApply)
 {
-    translator.setItem(QStringLiteral("B_Nada"), "toolTip", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-    translator.setItem(QStringLiteral("B_Sair"), "legenda", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    translator.setItem(QStringLiteral("B_Nada"), "toolTip",
+        { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
+    translator.setItem(QStringLiteral("B_Sair"), "legenda",
+        { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     const QStringList missing = translator.apply();
-    EXPECT_EQ(missing, (QStringList{QStringLiteral("B_Nada.toolTip"), QStringLiteral("B_Sair.legenda")}));
+    EXPECT_EQ(missing, (QStringList { QStringLiteral("B_Nada.toolTip"), QStringLiteral("B_Sair.legenda") }));
     EXPECT_FALSE(button.property("legenda").isValid()) << "no dynamic property is made up";
     EXPECT_EQ(button.toolTip(), QStringLiteral("Fechar")) << "the good items are still written";
 }

@@ -8,12 +8,14 @@
 using namespace mc;
 using namespace mc::literals;
 
-SmallReport::SmallReport(int pages) : report(std::make_unique<Report>(QStringLiteral("small")))
+SmallReport::SmallReport(int pages)
+    : report(std::make_unique<Report>(QStringLiteral("small")))
 {
     ReportLayout &layout = report->layout();
     layout.pageSetup().setPaperSize(210.0_mm, 297.0_mm);
     layout.pageSetup().setOrientation(QPageLayout::Portrait);
-    layout.pageSetup().setMargins(Millimetres(kMargin), Millimetres(kMargin), Millimetres(kMargin), Millimetres(kMargin));
+    layout.pageSetup().setMargins(
+        Millimetres(kMargin), Millimetres(kMargin), Millimetres(kMargin), Millimetres(kMargin));
     layout.setMainPipeline(QStringLiteral("rows"));
     report->setPipeline(QStringLiteral("rows"), &rows);
 
@@ -34,7 +36,7 @@ SmallReport::SmallReport(int pages) : report(std::make_unique<Report>(QStringLit
 
     const int count = rowsPerPage() * (pages - 1) + 1;
     for (int n = 1; n <= count; ++n)
-        rows.addRow({QStringLiteral("Linha %1").arg(n)});
+        rows.addRow({ QStringLiteral("Linha %1").arg(n) });
 }
 
 int SmallReport::rowsPerPage()

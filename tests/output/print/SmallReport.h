@@ -7,8 +7,7 @@
 
 // A short list report on portrait A4 for the preview: a title in the header and one line per
 // row ("Linha <n>") in a tall detail band, so a handful of rows fills several pages.
-struct SmallReport
-{
+struct SmallReport {
     static constexpr double kMargin = 10.0;
     static constexpr double kHeaderHeight = 20.0;
     static constexpr double kDetailHeight = 25.0;
@@ -18,5 +17,5 @@ struct SmallReport
     static int rowsPerPage();
 
     std::unique_ptr<mc::Report> report;
-    mc::MemoryRowSource rows{{"LINHA"}};
+    mc::MemoryRowSource rows { { "LINHA" } };
 };

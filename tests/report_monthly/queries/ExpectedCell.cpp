@@ -44,7 +44,8 @@ std::string ExpectedCell::describe() const
 
 std::string ExpectedCell::mismatch(const QVariant &actual) const
 {
-    const std::string got = actual.isNull() ? std::string("null") : "'" + actual.toString().toStdString() + "'";
+    const std::string got
+        = actual.isNull() ? std::string("null") : "'" + actual.toString().toStdString() + "'";
     const std::string failure = "expected " + describe() + ", got " + got;
     if (m_kind == Kind::Null)
         return actual.isNull() ? std::string() : failure;
@@ -66,8 +67,8 @@ std::string ExpectedCell::mismatch(const QVariant &actual) const
         if (m_number == 0)
             return value == 0.0 ? std::string() : failure;
         return std::llround(value * 100.0) == m_number && std::fabs(value * 100.0 - double(m_number)) < 1e-6
-                ? std::string()
-                : failure;
+            ? std::string()
+            : failure;
     }
     case Kind::Null:
         break;

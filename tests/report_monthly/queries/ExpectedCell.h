@@ -9,8 +9,7 @@
 namespace mc::test {
 
 // One cell the reference computation expects: null, a text, an amount in cents or an integer.
-class ExpectedCell
-{
+class ExpectedCell {
 public:
     static ExpectedCell null() { return ExpectedCell(Kind::Null); }
     static ExpectedCell text(const QString &text);
@@ -24,15 +23,17 @@ public:
 
 private:
     enum class Kind { Null, Text, Cents, Integer };
-    explicit ExpectedCell(Kind kind) : m_kind(kind) {}
+    explicit ExpectedCell(Kind kind)
+        : m_kind(kind)
+    {
+    }
 
     Kind m_kind;
     QString m_text;
     std::int64_t m_number = 0;
 };
 
-struct ExpectedRow
-{
+struct ExpectedRow {
     std::vector<ExpectedCell> cells;
 };
 

@@ -11,28 +11,24 @@ namespace mc::test {
 
 // The rows a report test writes into the embedded database, kept in plain C++ as well so the
 // reference computation reads the very data the statements see. Amounts are integer cents.
-struct LedgerData
-{
-    struct Company
-    {
+struct LedgerData {
+    struct Company {
         int code;
         QString name;
         QString cgc;
         QString inscricaoEstadual;
         bool permitted = true;
     };
-    struct Branch
-    {
-        int id;            // ID_FILIAL, above 0 (the head office has no branch record)
-        int owner;         // CODIGO_EMPRESA
+    struct Branch {
+        int id; // ID_FILIAL, above 0 (the head office has no branch record)
+        int owner; // CODIGO_EMPRESA
         int branchCompany; // CODIGO_EMPRESA_FILIAL
-        int code;          // CODIGO_FILIAL
+        int code; // CODIGO_FILIAL
         int padrao = 1;
         int ativo = 1;
         int coligada = 0;
     };
-    struct Account
-    {
+    struct Account {
         std::int64_t code;
         int company;
         QString classification;
@@ -40,15 +36,13 @@ struct LedgerData
         QString description;
         int ativa = 1;
     };
-    struct Line
-    {
+    struct Line {
         std::int64_t account;
-        char tipo;                 // 'D' or 'C'
+        char tipo; // 'D' or 'C'
         std::int64_t cents;
         std::optional<int> branch; // null: the head office
     };
-    struct Entry
-    {
+    struct Entry {
         std::int64_t id;
         QDate date;
         int company;
@@ -56,8 +50,7 @@ struct LedgerData
         std::vector<Line> lines;
     };
     // One row of SALDO_CONTA: the day's totals of one account and branch (0 for the head office).
-    struct DailyTotal
-    {
+    struct DailyTotal {
         std::int64_t account;
         int branch;
         QDate date;

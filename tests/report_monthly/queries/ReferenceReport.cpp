@@ -10,7 +10,9 @@ namespace {
 
 ExpectedCell movementIndicator(std::int64_t cents)
 {
-    return ExpectedCell::text(cents < 0 ? QStringLiteral("C") : cents > 0 ? QStringLiteral("D") : QStringLiteral("_"));
+    return ExpectedCell::text(cents < 0 ? QStringLiteral("C")
+            : cents > 0                 ? QStringLiteral("D")
+                                        : QStringLiteral("_"));
 }
 
 ExpectedCell balanceIndicator(std::int64_t cents)
@@ -27,9 +29,14 @@ QDate lastDayOfMonth(const QDate &date)
 
 } // namespace
 
-ReferenceReport::ReferenceReport(const LedgerData &data, ReportOptions options, QDate serverDate, QString userName)
-    : m_data(data), m_options(std::move(options)), m_serverDate(serverDate), m_userName(std::move(userName)),
-      m_base(m_options.year, m_options.month, 1), m_totals(data.dailyTotals())
+ReferenceReport::ReferenceReport(
+    const LedgerData &data, ReportOptions options, QDate serverDate, QString userName)
+    : m_data(data)
+    , m_options(std::move(options))
+    , m_serverDate(serverDate)
+    , m_userName(std::move(userName))
+    , m_base(m_options.year, m_options.month, 1)
+    , m_totals(data.dailyTotals())
 {
     m_headOffice = 0;
     for (const LedgerData::Branch &branch : m_data.branches) {
@@ -59,7 +66,8 @@ QString ReferenceReport::toChar09(int value)
 {
     if (std::abs(value) > 99)
         return QStringLiteral("###");
-    return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QString::number(std::abs(value)).rightJustified(2, QLatin1Char('0'));
+    return (value < 0 ? QStringLiteral("-") : QStringLiteral(" "))
+        + QString::number(std::abs(value)).rightJustified(2, QLatin1Char('0'));
 }
 
 std::vector<ReferenceReport::Column> ReferenceReport::monthColumns()
@@ -73,7 +81,8 @@ std::vector<ReferenceReport::Column> ReferenceReport::monthColumns()
 
 QStringList ReferenceReport::movementColumns() const
 {
-    QStringList names{ QStringLiteral("NIVEL"), QStringLiteral("CONTA"), QStringLiteral("CLASSIFICACAO"), QStringLiteral("DESCR") };
+    QStringList names { QStringLiteral("NIVEL"), QStringLiteral("CONTA"), QStringLiteral("CLASSIFICACAO"),
+        QStringLiteral("DESCR") };
     for (const Column &column : monthColumns())
         names << column.name;
     names << QStringLiteral("DESCRICAO") << QStringLiteral("USUARIO");
@@ -90,8 +99,8 @@ QStringList ReferenceReport::movementColumns() const
 
 QStringList ReferenceReport::balanceColumns() const
 {
-    QStringList names{ QStringLiteral("CLASSIFICACAO"), QStringLiteral("DESCRICAO"), QStringLiteral("CONTA"),
-                       QStringLiteral("SALDO_ANTERIOR") };
+    QStringList names { QStringLiteral("CLASSIFICACAO"), QStringLiteral("DESCRICAO"), QStringLiteral("CONTA"),
+        QStringLiteral("SALDO_ANTERIOR") };
     for (const Column &column : monthColumns())
         names << column.name << column.name + QLatin1Char('F');
     names << QStringLiteral("VALOR_DEBITO") << QStringLiteral("VALOR_CREDITO") << QStringLiteral("MOVIMENTO")
@@ -108,7 +117,8 @@ QDate ReferenceReport::monthStart(int offset) const
 bool ReferenceReport::blanked(int offset) const
 {
     const QDate month = monthStart(offset);
-    return m_options.naoRelacionarMesAtual && month.month() == m_serverDate.month() && month.year() == m_serverDate.year();
+    return m_options.naoRelacionarMesAtual && month.month() == m_serverDate.month()
+        && month.year() == m_serverDate.year();
 }
 
 int ReferenceReport::level(const LedgerData::Account &account) const
@@ -136,9 +146,8 @@ std::vector<const LedgerData::Account *> ReferenceReport::reportedAccounts() con
             continue;
         result.push_back(&account);
     }
-    std::stable_sort(result.begin(), result.end(), [](const auto *a, const auto *b) {
-        return a->classification < b->classification;
-    });
+    std::stable_sort(result.begin(), result.end(),
+        [](const auto *a, const auto *b) { return a->classification < b->classification; });
     return result;
 }
 
@@ -197,7 +206,7 @@ std::vector<ExpectedRow> ReferenceReport::movementRows() const
     std::vector<ExpectedRow> rows;
     for (const LedgerData::Account *reported : reportedAccounts()) {
         bool listed = false;
-        std::array<std::int64_t, 12> cents{};
+        std::array<std::int64_t, 12> cents {};
         for (const LedgerData::Entry &entry : m_data.entries) {
             if (entry.company != m_options.company || entry.date < windowStart || entry.date > windowEnd)
                 continue;
@@ -226,7 +235,8 @@ std::vector<ExpectedRow> ReferenceReport::movementRows() const
         const QString marker = lvl == 1 ? QString() : QLatin1Char('_') + QString(lvl - 2, QLatin1Char(' '));
         ExpectedRow row;
         row.cells.push_back(ExpectedCell::integer(lvl));
-        row.cells.push_back(hasChildren(*reported) ? ExpectedCell::null() : ExpectedCell::integer(reported->conta));
+        row.cells.push_back(
+            hasChildren(*reported) ? ExpectedCell::null() : ExpectedCell::integer(reported->conta));
         row.cells.push_back(ExpectedCell::text(reported->classification));
         row.cells.push_back(ExpectedCell::text(marker + reported->description));
         for (const Column &column : monthColumns())
@@ -260,12 +270,12 @@ std::vector<ExpectedRow> ReferenceReport::balanceRows() const
         }
         if (counted.empty())
             continue;
-        std::array<std::int64_t, 12> opening{};
+        std::array<std::int64_t, 12> opening {};
         std::int64_t branches = 0, headOffice = 0, debit = 0, credit = 0;
         for (const LedgerData::Account *account : counted) {
             for (int offset = 0; offset < 12; ++offset)
                 opening[std::size_t(offset)] += branchPart(account->code, monthStart(offset))
-                        + headOfficePart(account->code, monthStart(offset));
+                    + headOfficePart(account->code, monthStart(offset));
             branches += branchPart(account->code, m_base);
             headOffice += headOfficePart(account->code, m_base);
             if (!m_options.desconsiderarEncerramento) {
@@ -296,7 +306,8 @@ std::vector<ExpectedRow> ReferenceReport::balanceRows() const
         const int lvl = level(*reported);
         ExpectedRow row;
         row.cells.push_back(ExpectedCell::text(reported->classification));
-        row.cells.push_back(ExpectedCell::text(indentedDescription(*reported, QString(lvl - 1, QLatin1Char(' ')))));
+        row.cells.push_back(
+            ExpectedCell::text(indentedDescription(*reported, QString(lvl - 1, QLatin1Char(' ')))));
         row.cells.push_back(hasChildren(*reported) ? ExpectedCell::null()
                                                    : ExpectedCell::text(QString::number(reported->conta)));
         row.cells.push_back(ExpectedCell::cents(branches + headOffice));
@@ -309,12 +320,13 @@ std::vector<ExpectedRow> ReferenceReport::balanceRows() const
         row.cells.push_back(ExpectedCell::cents(debit - credit));
         row.cells.push_back(ExpectedCell::cents(branches + headOffice + debit - credit));
         row.cells.push_back(ExpectedCell::integer(lvl));
+        row.cells.push_back(ExpectedCell::text(QStringLiteral("Empresa: ")
+            + (company ? QStringLiteral("(") + toChar09(company->code) + QStringLiteral(") ") + company->name
+                       : QString())));
+        row.cells.push_back(
+            ExpectedCell::text(QStringLiteral("CNPJ: ") + (company ? company->cgc : QString())));
         row.cells.push_back(ExpectedCell::text(
-                QStringLiteral("Empresa: ")
-                + (company ? QStringLiteral("(") + toChar09(company->code) + QStringLiteral(") ") + company->name : QString())));
-        row.cells.push_back(ExpectedCell::text(QStringLiteral("CNPJ: ") + (company ? company->cgc : QString())));
-        row.cells.push_back(ExpectedCell::text(QStringLiteral("Inscr.Estadual: ")
-                                               + (company ? company->inscricaoEstadual : QString())));
+            QStringLiteral("Inscr.Estadual: ") + (company ? company->inscricaoEstadual : QString())));
         row.cells.push_back(ExpectedCell::text(m_userName.trimmed()));
         rows.push_back(std::move(row));
     }

@@ -13,8 +13,7 @@ namespace mc::test {
 // The report's rows computed in plain C++ from the ledger data, following the report's rules
 // (roll-up by classification prefix, level cut, prefix filter, inactive accounts, closing
 // entries, the current month blanked, the branch list, the sign indicators), without any SQL.
-class ReferenceReport
-{
+class ReferenceReport {
 public:
     ReferenceReport(const LedgerData &data, ReportOptions options, QDate serverDate, QString userName);
 
@@ -30,8 +29,7 @@ public:
     static QString toChar09(int value);
 
 private:
-    struct Column
-    {
+    struct Column {
         int offset; // 11 (oldest) .. 0 (base month)
         QString name;
     };

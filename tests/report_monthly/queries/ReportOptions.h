@@ -7,20 +7,19 @@
 namespace mc::test {
 
 // What the user sets in the report window, as the run reads it from the controls.
-struct ReportOptions
-{
-    int company = 1;                     // the chosen company
-    QStringList branchLines;             // the branch memo, one line each, as typed
-    int month = 6;                       // "Mês Base"
-    int year = 2024;                     // "Ano"
-    bool balanceLayout = false;          // "Saldo" instead of "Movimento"
+struct ReportOptions {
+    int company = 1; // the chosen company
+    QStringList branchLines; // the branch memo, one line each, as typed
+    int month = 6; // "Mês Base"
+    int year = 2024; // "Ano"
+    bool balanceLayout = false; // "Saldo" instead of "Movimento"
     bool desconsiderarEncerramento = false;
     bool todosNiveis = true;
     std::optional<QString> classificacao; // set when "Filtrar Classificação" is ticked
-    std::optional<int> nivel;             // set when "Imprimir até o nível" is ticked
+    std::optional<int> nivel; // set when "Imprimir até o nível" is ticked
     bool ocultarSemMovimento = true;
     bool naoRelacionarMesAtual = false;
-    bool contasInativas = false;          // "Relacionar Contas Inativas"
+    bool contasInativas = false; // "Relacionar Contas Inativas"
 };
 
 } // namespace mc::test

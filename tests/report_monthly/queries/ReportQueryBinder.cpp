@@ -26,7 +26,8 @@ std::unique_ptr<Query> statement(const QString &name)
 void switchRollUp(Query &query, bool todosNiveis)
 {
     switchCommentBlocks(query, { QStringLiteral("NIVEISTRUE"), QStringLiteral("NIVEISFALSE") }, false);
-    switchCommentBlocks(query, { todosNiveis ? QStringLiteral("NIVEISTRUE") : QStringLiteral("NIVEISFALSE") }, true);
+    switchCommentBlocks(
+        query, { todosNiveis ? QStringLiteral("NIVEISTRUE") : QStringLiteral("NIVEISFALSE") }, true);
 }
 
 void bindOptionalFloat(Query &query, const QString &name, const std::optional<int> &value)
@@ -73,7 +74,8 @@ std::unique_ptr<Query> ReportQueryBinder::open()
     m_headOffice = DatabaseRoutines::headOfficeCompany(m_options.company);
     writeBranchList();
     readWindow();
-    auto query = statement(m_options.balanceLayout ? QStringLiteral("Q_RelatorioSaldo") : QStringLiteral("Q_Relatorio"));
+    auto query = statement(
+        m_options.balanceLayout ? QStringLiteral("Q_RelatorioSaldo") : QStringLiteral("Q_Relatorio"));
     if (m_options.balanceLayout)
         bindBalance(*query);
     else
@@ -97,7 +99,8 @@ void ReportQueryBinder::writeBranchList()
         qId->open();
         if (qId->eof())
             throw Error(QStringLiteral("Filial (%1) não cadastrada para empresa informada!").arg(line));
-        DatabaseRoutines::addToKeyedList(1, QVariant(int(qId->fieldByName(QStringLiteral("Id_Filial")).asInteger())));
+        DatabaseRoutines::addToKeyedList(
+            1, QVariant(int(qId->fieldByName(QStringLiteral("Id_Filial")).asInteger())));
     }
 }
 
@@ -115,12 +118,15 @@ void ReportQueryBinder::bindMovement(Query &query) const
     query.paramByName(QStringLiteral("data_final")).setAsDate(baseDate(m_options));
     query.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(m_options.company);
     query.paramByName(QStringLiteral("codigo_empresa_matriz")).setAsFloat(m_headOffice);
-    query.paramByName(QStringLiteral("DESC_ENCERRAMENTO_EXERCICIO")).setAsFloat(m_options.desconsiderarEncerramento ? 1 : 0);
+    query.paramByName(QStringLiteral("DESC_ENCERRAMENTO_EXERCICIO"))
+        .setAsFloat(m_options.desconsiderarEncerramento ? 1 : 0);
     query.paramByName(QStringLiteral("TODOS_NIVEIS")).setAsFloat(m_options.todosNiveis ? 1 : 0);
     bindOptionalFloat(query, QStringLiteral("NIVEL"), m_options.nivel);
     bindClassification(query, m_options.classificacao);
-    query.paramByName(QStringLiteral("SEM_MOVIMENTO")).setAsString(m_options.ocultarSemMovimento ? QStringLiteral("S") : QStringLiteral("N"));
-    query.paramByName(QStringLiteral("NAO_RELACIONAR_MES_ATUAL")).setAsFloat(m_options.naoRelacionarMesAtual ? 1 : 0);
+    query.paramByName(QStringLiteral("SEM_MOVIMENTO"))
+        .setAsString(m_options.ocultarSemMovimento ? QStringLiteral("S") : QStringLiteral("N"));
+    query.paramByName(QStringLiteral("NAO_RELACIONAR_MES_ATUAL"))
+        .setAsFloat(m_options.naoRelacionarMesAtual ? 1 : 0);
     query.paramByName(QStringLiteral("CONTA_INATIVA")).setAsInteger(m_options.contasInativas ? 0 : 1);
     query.paramByName(QStringLiteral("p_data_inicial")).setAsDate(m_windowStart);
     query.paramByName(QStringLiteral("p_data_final")).setAsDate(m_windowEnd);
@@ -131,12 +137,15 @@ void ReportQueryBinder::bindBalance(Query &query) const
     query.paramByName(QStringLiteral("P_data_final")).setAsDate(baseDate(m_options));
     query.paramByName(QStringLiteral("P_codigo_empresa")).setAsFloat(m_options.company);
     query.paramByName(QStringLiteral("P_codigo_empresa_matriz")).setAsFloat(m_headOffice);
-    query.paramByName(QStringLiteral("DESC_ENCERRAMENTO_EXERCICIO")).setAsFloat(m_options.desconsiderarEncerramento ? 1 : 0);
+    query.paramByName(QStringLiteral("DESC_ENCERRAMENTO_EXERCICIO"))
+        .setAsFloat(m_options.desconsiderarEncerramento ? 1 : 0);
     query.paramByName(QStringLiteral("P_TODOS_NIVEIS")).setAsFloat(m_options.todosNiveis ? 1 : 0);
     bindOptionalFloat(query, QStringLiteral("P_NIVEL"), m_options.nivel);
     bindClassification(query, m_options.classificacao);
-    query.paramByName(QStringLiteral("P_SEM_MOVIMENTO")).setAsString(m_options.ocultarSemMovimento ? QStringLiteral("S") : QStringLiteral("N"));
-    query.paramByName(QStringLiteral("P_NAO_RELACIONAR_MES_ATUAL")).setAsFloat(m_options.naoRelacionarMesAtual ? 1 : 0);
+    query.paramByName(QStringLiteral("P_SEM_MOVIMENTO"))
+        .setAsString(m_options.ocultarSemMovimento ? QStringLiteral("S") : QStringLiteral("N"));
+    query.paramByName(QStringLiteral("P_NAO_RELACIONAR_MES_ATUAL"))
+        .setAsFloat(m_options.naoRelacionarMesAtual ? 1 : 0);
     query.paramByName(QStringLiteral("CONTA_INATIVA")).setAsInteger(m_options.contasInativas ? 0 : 1);
 }
 

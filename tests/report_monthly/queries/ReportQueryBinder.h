@@ -12,10 +12,12 @@ namespace mc::test {
 // head-office company, turns the branch memo into key 1 of the keyed value list through Q_Id,
 // asks the month-label query for the window, binds every parameter with the run's names, kinds
 // and values, and opens the query with the before-open comment-block switch. Runs on "Data_Base".
-class ReportQueryBinder
-{
+class ReportQueryBinder {
 public:
-    explicit ReportQueryBinder(ReportOptions options) : m_options(std::move(options)) {}
+    explicit ReportQueryBinder(ReportOptions options)
+        : m_options(std::move(options))
+    {
+    }
 
     // The opened Q_Relatorio or Q_RelatorioSaldo. Throws mc::Error when a branch line is not a
     // branch of the head-office company (the run stops there with its message) and

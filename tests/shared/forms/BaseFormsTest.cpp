@@ -30,8 +30,7 @@ QT_END_NAMESPACE
 namespace {
 
 // A descendant whose exit button does something else than closing.
-class KeepOpenForm : public TF_Single_Form5
-{
+class KeepOpenForm : public TF_Single_Form5 {
 public:
     using TF_Single_Form5::TF_Single_Form5;
     int exits = 0;
@@ -39,20 +38,18 @@ public:
 };
 
 // A window with the controls whose Enter handling differs.
-template<typename Form>
-struct FormWithControls
-{
+template <typename Form> struct FormWithControls {
     Form form;
     QLineEdit *first = new QLineEdit(&form);
     QLineEdit *second = new QLineEdit(&form);
     QTableView *grid = new QTableView(&form);
     QTreeView *otherGrid = new QTreeView(&form);
     QPlainTextEdit *memo = new QPlainTextEdit(&form);
-    QStandardItemModel model{3, 4};
+    QStandardItemModel model { 3, 4 };
 
     FormWithControls()
     {
-        for (QWidget *w : std::initializer_list<QWidget *>{first, second, grid, otherGrid, memo})
+        for (QWidget *w : std::initializer_list<QWidget *> { first, second, grid, otherGrid, memo })
             form.clientLayout()->addWidget(w);
         grid->setModel(&model);
         otherGrid->setModel(&model);
@@ -67,8 +64,7 @@ struct FormWithControls
     }
 };
 
-class BaseForms : public ::testing::Test
-{
+class BaseForms : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -143,12 +139,11 @@ TEST_F(BaseForms, EnterInADataGridSelectsTheNextColumnAndWrapsFromTheLast)
 {
     FormWithControls<TF_Single_Form5> w;
     w.focus(w.grid);
-    struct Step
-    {
+    struct Step {
         int from;
         int to;
     };
-    for (const Step step : {Step{0, 1}, Step{2, 3}, Step{3, 0}}) {
+    for (const Step step : { Step { 0, 1 }, Step { 2, 3 }, Step { 3, 0 } }) {
         SCOPED_TRACE(step.from);
         w.grid->setCurrentIndex(w.model.index(1, step.from));
         QTest::keyClick(w.grid, Qt::Key_Return);
@@ -208,17 +203,16 @@ TEST_F(BaseForms, LocalizarTakesTheFocusFromEveryControl)
 TEST_F(BaseForms, ConsultationButtons)
 {
     TF_Consult_Form5 form;
-    struct Button
-    {
+    struct Button {
         QToolButton *button;
         const char *caption;
         const char *hint;
     };
-    for (const Button &b : {Button{form.B_Sair, "&Sair", "Fechar a janela"},
-                            Button{form.B_Localiza, "&Localizar", "Localiza um registro"},
-                            Button{form.b_detalhe, "&Detalhes", "Exibir detalhes do item selecionado"},
-                            Button{form.b_imprime, "&Imprime", "Imprimir os dados da consulta"},
-                            Button{form.b_grafico, "&Gráfico", "Exibir o gráfico da consulta"}}) {
+    for (const Button &b : { Button { form.B_Sair, "&Sair", "Fechar a janela" },
+             Button { form.B_Localiza, "&Localizar", "Localiza um registro" },
+             Button { form.b_detalhe, "&Detalhes", "Exibir detalhes do item selecionado" },
+             Button { form.b_imprime, "&Imprime", "Imprimir os dados da consulta" },
+             Button { form.b_grafico, "&Gráfico", "Exibir o gráfico da consulta" } }) {
         SCOPED_TRACE(b.caption);
         EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
         EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.hint));
@@ -228,8 +222,7 @@ TEST_F(BaseForms, ConsultationButtons)
     EXPECT_FALSE(form.b_grafico->isVisible());
 }
 
-class TitleClick : public mc::test::EmbeddedFixture
-{
+class TitleClick : public mc::test::EmbeddedFixture {
 protected:
     void SetUp() override
     {
@@ -253,30 +246,33 @@ TEST_F(TitleClick, ReSortsTheGridsQueryByTheClickedColumn)
 {
     TF_Consult_Form5 form;
     mc::Query query;
-    query.setSql({QStringLiteral("select codigo, nome \"Razão Social\" from itens")});
+    query.setSql({ QStringLiteral("select codigo, nome \"Razão Social\" from itens") });
     query.open();
     mc::QueryTableModel model(&query);
     auto *grid = new QTableView(&form);
     form.clientLayout()->addWidget(grid);
     grid->setModel(&model);
     QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, &form,
-                     [&](int section) { form.CliqueTitulo(grid, section); });
+        [&](int section) { form.CliqueTitulo(grid, section); });
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
     QHeaderView *header = grid->horizontalHeader();
     QSignalSpy clicked(header, &QHeaderView::sectionClicked);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
     ASSERT_EQ(clicked.count(), 1) << header->sectionViewportPosition(1) << " " << header->height() << " "
                                   << header->sectionsClickable();
-    EXPECT_EQ(column(model, 1), QStringList({"a", "b", "c"}));
-    EXPECT_EQ(query.sql().join('|'), QStringList({QStringLiteral("select codigo, nome \"Razão Social\" from itens"),
-                                        QStringLiteral("/* Clausula WHERE */"), QStringLiteral("/* Clausula ORDER BY */"),
-                                        QStringLiteral("ORDER BY \"Razão Social\"")}).join('|'));
+    EXPECT_EQ(column(model, 1), QStringList({ "a", "b", "c" }));
+    EXPECT_EQ(query.sql().join('|'),
+        QStringList({ QStringLiteral("select codigo, nome \"Razão Social\" from itens"),
+                        QStringLiteral("/* Clausula WHERE */"), QStringLiteral("/* Clausula ORDER BY */"),
+                        QStringLiteral("ORDER BY \"Razão Social\"") })
+            .join('|'));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the hourglass must be gone";
 
     form.CliqueTitulo(grid, 0);
-    EXPECT_EQ(column(model, 0), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(column(model, 0), QStringList({ "1", "2", "3" }));
     EXPECT_EQ(query.sql().size(), 4);
     EXPECT_EQ(query.sql().last(), QStringLiteral("ORDER BY \"codigo\""));
 }
@@ -285,7 +281,7 @@ TEST_F(TitleClick, AFailingSortRestoresTheCursorAndRaises)
 {
     TF_Consult_Form5 form;
     mc::Query query;
-    query.setSql({QStringLiteral("select codigo from itens")});
+    query.setSql({ QStringLiteral("select codigo from itens") });
     query.open();
     mc::QueryTableModel model(&query);
     QTableView grid;
