@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -118,6 +119,9 @@ TF_Preview::TF_Preview(QWidget *owner)
     ppViewer1->setZoomSetting(mc::ReportViewer::ZoomSetting::PageWidth);
     layout->addWidget(ppViewer1, 1);
 
+    buildSearchBar();
+    layout->addWidget(PanelBusca);
+
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(15);
@@ -131,7 +135,13 @@ TF_Preview::TF_Preview(QWidget *owner)
     QPalette statusPalette = L_Status->palette();
     statusPalette.setColor(QPalette::WindowText, Qt::black);
     L_Status->setPalette(statusPalette);
-    statusLayout->addWidget(L_Status);
+    statusLayout->addWidget(L_Status, 1);
+    L_Busca = new QLabel(Panel1);
+    L_Busca->setObjectName(QStringLiteral("L_Busca"));
+    L_Busca->setFont(statusFont);
+    L_Busca->setPalette(statusPalette);
+    L_Busca->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusLayout->addWidget(L_Busca);
     layout->addWidget(Panel1);
 
     buildPopupMenu();
@@ -149,7 +159,11 @@ TF_Preview::TF_Preview(QWidget *owner)
     connect(ppViewer1, &mc::ReportViewer::pageChanged, this, [this](int page) { ppViewer1PageChange(page); });
     connect(ppViewer1, &mc::ReportViewer::statusChanged, this,
         [this](const QString &status) { ppViewer1StatusChange(status); });
+    connect(ppViewer1, &mc::ReportViewer::drillDownRequested, this, [this](const mc::DrillKey &key) {
+        mc::Application::instance().guard(ppViewer1, [&] { ppViewer1DrillDown(key); });
+    });
     NumEdit1->installEventFilter(this);
+    E_Busca->installEventFilter(this);
 }
 
 TF_Preview::~TF_Preview() = default;
@@ -294,6 +308,78 @@ void TF_Preview::buildPopupMenu()
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &position) { PopupMenu1->popup(mapToGlobal(position)); });
+}
+
+QAction *TF_Preview::windowAction(const QString &name, const QKeySequence &shortcut)
+{
+    auto *action = new QAction(this);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    return action;
+}
+
+void TF_Preview::buildSearchBar()
+{
+    PanelBusca = new QFrame(this);
+    PanelBusca->setObjectName(QStringLiteral("PanelBusca"));
+    PanelBusca->setStyleSheet(QStringLiteral("QFrame#PanelBusca { border-top: 1px solid palette(mid); }"));
+    auto *bar = new QHBoxLayout(PanelBusca);
+    bar->setContentsMargins(4, 2, 4, 2);
+    bar->setSpacing(4);
+    LabelBusca = new QLabel(QStringLiteral("Localizar:"), PanelBusca);
+    LabelBusca->setObjectName(QStringLiteral("LabelBusca"));
+    setTitleStyle(LabelBusca);
+    E_Busca = new QLineEdit(PanelBusca);
+    E_Busca->setObjectName(QStringLiteral("E_Busca"));
+    E_Busca->setPlaceholderText(QStringLiteral("Texto a localizar no relatório"));
+    E_Busca->setToolTip(QStringLiteral("Maiúsculas, minúsculas e acentos não fazem diferença"));
+    E_Busca->setFixedWidth(260);
+    LabelBusca->setBuddy(E_Busca);
+    const auto button = [this](const QString &name, const QString &caption, const QString &hint,
+                            QStyle::StandardPixmap icon) {
+        auto *result = new QToolButton(PanelBusca);
+        result->setObjectName(name);
+        result->setText(caption);
+        result->setToolTip(hint);
+        result->setIcon(style()->standardIcon(icon));
+        result->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        result->setAutoRaise(true);
+        // The focus stays in the text box, where Enter and Esc work.
+        result->setFocusPolicy(Qt::NoFocus);
+        return result;
+    };
+    B_BuscaAnterior = button(QStringLiteral("B_BuscaAnterior"), QStringLiteral("Anterior"),
+        QStringLiteral("Ocorrência anterior (Shift+F3)"), QStyle::SP_ArrowUp);
+    B_BuscaProxima = button(QStringLiteral("B_BuscaProxima"), QStringLiteral("Próxima"),
+        QStringLiteral("Próxima ocorrência (F3)"), QStyle::SP_ArrowDown);
+    B_BuscaFechar = button(QStringLiteral("B_BuscaFechar"), QString(), QStringLiteral("Fechar a busca (Esc)"),
+        QStyle::SP_DialogCloseButton);
+    bar->addWidget(LabelBusca);
+    bar->addWidget(E_Busca);
+    bar->addWidget(B_BuscaAnterior);
+    bar->addWidget(B_BuscaProxima);
+    bar->addStretch(1);
+    bar->addWidget(B_BuscaFechar);
+    PanelBusca->hide();
+
+    Localizar1 = windowAction(QStringLiteral("Localizar1"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    LocalizarProxima1 = windowAction(QStringLiteral("LocalizarProxima1"), QKeySequence(Qt::Key_F3));
+    LocalizarAnterior1
+        = windowAction(QStringLiteral("LocalizarAnterior1"), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    connect(Localizar1, &QAction::triggered, this, mc::guarded(Localizar1, [this] { Localizar1Click(); }));
+    connect(LocalizarProxima1, &QAction::triggered, this,
+        mc::guarded(LocalizarProxima1, [this] { LocalizarProxima1Click(); }));
+    connect(LocalizarAnterior1, &QAction::triggered, this,
+        mc::guarded(LocalizarAnterior1, [this] { LocalizarAnterior1Click(); }));
+    connect(B_BuscaProxima, &QToolButton::clicked, this,
+        mc::guarded(B_BuscaProxima, [this] { LocalizarProxima1Click(); }));
+    connect(B_BuscaAnterior, &QToolButton::clicked, this,
+        mc::guarded(B_BuscaAnterior, [this] { LocalizarAnterior1Click(); }));
+    connect(B_BuscaFechar, &QToolButton::clicked, this,
+        mc::guarded(B_BuscaFechar, [this] { B_BuscaFecharClick(); }));
+    connect(E_Busca, &QLineEdit::textEdited, this, mc::guarded(E_Busca, [this] { E_BuscaChange(); }));
 }
 
 void TF_Preview::bindReport(mc::Report &report)
@@ -478,6 +564,89 @@ void TF_Preview::ppViewer1StatusChange(const QString &status)
     L_Status->setText(status);
 }
 
+void TF_Preview::ppViewer1DrillDown(const mc::DrillKey &key)
+{
+    if (const mc::Report *report = ppViewer1->report())
+        report->drillDown(key);
+}
+
+void TF_Preview::Localizar1Click()
+{
+    PanelBusca->show();
+    E_Busca->setFocus(Qt::ShortcutFocusReason);
+    E_Busca->selectAll();
+}
+
+void TF_Preview::LocalizarProxima1Click()
+{
+    findInReport(true);
+}
+
+void TF_Preview::LocalizarAnterior1Click()
+{
+    findInReport(false);
+}
+
+void TF_Preview::B_BuscaFecharClick()
+{
+    PanelBusca->hide();
+    m_search.clear();
+    ppViewer1->clearHighlights();
+    L_Busca->clear();
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::E_BuscaChange()
+{
+    // The marks and the count belong to the text searched, no longer the one typed.
+    m_search.clear();
+    ppViewer1->clearHighlights();
+    L_Busca->clear();
+}
+
+void TF_Preview::findInReport(bool forward)
+{
+    if (PanelBusca->isHidden() || E_Busca->text().isEmpty()) {
+        Localizar1Click();
+        return;
+    }
+    const mc::ReportDocument *document = ppViewer1->document();
+    if (!document)
+        return;
+    if (m_search.text() != E_Busca->text() || m_search.statusText().isEmpty()) {
+        const WaitCursor wait;
+        m_search.find(*document, E_Busca->text(), std::max(0, ppViewer1->currentPage() - 1));
+        if (!forward)
+            m_search.previous();
+    } else if (forward) {
+        m_search.next();
+    } else {
+        m_search.previous();
+    }
+    showMatch();
+}
+
+void TF_Preview::showMatch()
+{
+    L_Busca->setText(m_search.statusText());
+    const mc::TextMatch *match = m_search.currentMatch();
+    if (!match) {
+        ppViewer1->clearHighlights();
+        return;
+    }
+    std::vector<QRectF> areas;
+    int current = -1;
+    for (const mc::TextMatch &other : m_search.matches()) {
+        if (other.page != match->page)
+            continue;
+        if (&other == match)
+            current = static_cast<int>(areas.size());
+        areas.push_back(other.area);
+    }
+    ppViewer1->showArea(match->page + 1, match->area);
+    ppViewer1->setHighlights(match->page, std::move(areas), current);
+}
+
 bool TF_Preview::isMenuShortcut(const QKeyEvent &key) const
 {
     const QKeySequence pressed(key.keyCombination());
@@ -490,6 +659,24 @@ bool TF_Preview::isMenuShortcut(const QKeyEvent &key) const
 
 bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == E_Busca
+        && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool escape = key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Esc closes the search bar here, not the window.
+            if (escape)
+                event->accept();
+            return false;
+        }
+        if (escape)
+            mc::Application::instance().guard(E_Busca, [this] { B_BuscaFecharClick(); });
+        else if (enter)
+            mc::Application::instance().guard(
+                E_Busca, [this, key] { findInReport(!key->modifiers().testFlag(Qt::ShiftModifier)); });
+        return escape || enter;
+    }
     if (watched != NumEdit1)
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::ShortcutOverride) {

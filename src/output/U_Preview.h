@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DocumentSearch.h"
+#include "DrillKey.h"
+
 #include <QDialog>
 #include <QStyle>
 
@@ -8,6 +11,7 @@ class QKeyEvent;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QToolButton;
 
@@ -22,6 +26,12 @@ class TNumEdit;
 // a context menu whose shortcuts work anywhere in the window. The report is rendered into the
 // viewer once, the first time the page-number box takes the focus, which it does when the
 // window opens. Keys in the page-number box scroll and page through the report.
+//
+// Ctrl+F opens a search bar above the status line: Enter or F3 finds the typed text (without
+// regard to case or accents) and goes to the next occurrence, Shift+Enter or Shift+F3 to the
+// previous one, from the last back to the first and the other way round; the occurrence is marked
+// on its page and "3 de 17" shows beside the status. A new text is searched from the page shown.
+// Esc in the bar closes it; elsewhere Esc still closes the window.
 //
 // One window per showing: TF_Print_Form5::Preview creates it, Execute shows it modally, and the
 // caller releases it after Execute returns. Errors of the viewer go to the application's error
@@ -66,6 +76,18 @@ public:
     QAction *N3;
     QAction *Sair1;
     QComboBox *AdrockComboBox1;
+    QFrame *PanelBusca;
+    QLabel *LabelBusca;
+    QLineEdit *E_Busca;
+    QToolButton *B_BuscaAnterior;
+    QToolButton *B_BuscaProxima;
+    QToolButton *B_BuscaFechar;
+    QLabel *L_Busca;
+    QAction *Localizar1;
+    QAction *LocalizarProxima1;
+    QAction *LocalizarAnterior1;
+
+    const mc::DocumentSearch &search() const { return m_search; }
 
 protected:
     void FormShow();
@@ -86,6 +108,13 @@ protected:
     void AdrockComboBox1Change();
     void ppViewer1PageChange(int page);
     void ppViewer1StatusChange(const QString &status);
+    // Opens what makes up an amount through the report's drill-down hook.
+    void ppViewer1DrillDown(const mc::DrillKey &key);
+    void Localizar1Click();
+    void LocalizarProxima1Click();
+    void LocalizarAnterior1Click();
+    void B_BuscaFecharClick();
+    void E_BuscaChange();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -93,9 +122,15 @@ protected:
 private:
     void buildToolBar();
     void buildPopupMenu();
+    void buildSearchBar();
+    QAction *windowAction(const QString &name, const QKeySequence &shortcut);
+    // Searches the box's text when it changed since the last search, else steps forward or back.
+    void findInReport(bool forward);
+    void showMatch();
     QToolButton *addPageButton(const QString &name, const QString &hint, QStyle::StandardPixmap icon);
     bool isMenuShortcut(const QKeyEvent &key) const;
     void scrollToBottom();
 
     bool m_executed = false;
+    mc::DocumentSearch m_search;
 };

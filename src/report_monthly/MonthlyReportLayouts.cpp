@@ -193,6 +193,8 @@ void buildMovement(ReportLayout &layout)
 
     ReportBand &detailBand = layout.detail();
     detailBand.setHeight(Millimetres(3.175));
+    // An amount opens to what makes it up: its account (row) and month (column).
+    detailBand.setDrillRowField(QStringLiteral("CLASSIFICACAO"));
     LayoutBuilder detail(detailBand);
     detail.data(QStringLiteral("ppDBText1"), pipeline, QStringLiteral("CLASSIFICACAO"), 0, 0.528, 16.669, 5);
     detail.data(QStringLiteral("ppDBText2"), pipeline, QStringLiteral("DESCRICAO"), 18.256, 0.528, 40.746, 4);
@@ -202,16 +204,17 @@ void buildMovement(ReportLayout &layout)
         212.196, 229.130, 246.063, 262.996 };
     for (int i = 0; i < 12; ++i) {
         const QString field = QString::fromLatin1(kMonthFields[i]);
-        detail
-            .data(QStringLiteral("ppDB") + field, pipeline, field, amountLefts[i], 0.528, 15.081, 5, H::Right)
-            .setDisplayFormat(kAmountFormat);
+        auto &amount = detail.data(
+            QStringLiteral("ppDB") + field, pipeline, field, amountLefts[i], 0.528, 15.081, 5, H::Right);
+        amount.setDisplayFormat(kAmountFormat);
+        amount.setDrillColumn(field);
         detail.data(QStringLiteral("ppDB") + field + QLatin1Char('F'), pipeline, field + QLatin1Char('F'),
             indicatorLefts[i], 0.531, 1.323, 5);
     }
-    detail
-        .data(QStringLiteral("ppDBVALOR_TOTAL"), pipeline, QStringLiteral("VALOR_TOTAL"), 264.848, 0.528,
-            16.140, 5, H::Right)
-        .setDisplayFormat(kAmountFormat);
+    auto &total = detail.data(QStringLiteral("ppDBVALOR_TOTAL"), pipeline, QStringLiteral("VALOR_TOTAL"),
+        264.848, 0.528, 16.140, 5, H::Right);
+    total.setDisplayFormat(kAmountFormat);
+    total.setDrillColumn(QStringLiteral("VALOR_TOTAL"));
     detail.data(QStringLiteral("ppDBVALOR_TOTALF"), pipeline, QStringLiteral("VALOR_TOTALF"), 281.253, 0.531,
         1.323, 5);
 
@@ -273,15 +276,16 @@ void buildBalance(ReportLayout &layout)
 
     ReportBand &detailBand = layout.detail();
     detailBand.setHeight(Millimetres(2.381));
+    detailBand.setDrillRowField(QStringLiteral("CLASSIFICACAO"));
     LayoutBuilder detail(detailBand);
     detail.data(QStringLiteral("ppDBText1s"), pipeline, QStringLiteral("CLASSIFICACAO"), 0, 0, 15.081, 5);
     detail.data(QStringLiteral("ppDBText2s"), pipeline, QStringLiteral("DESCRICAO"), 15.610, 0, 45.8, 4);
     for (int i = 0; i < 12; ++i) {
         const QString field = QString::fromLatin1(kMonthFields[i]);
-        detail
-            .data(QStringLiteral("ppDB") + field + QStringLiteral("s"), pipeline, field, amountLefts[i], 0,
-                16.404, 5, H::Right)
-            .setDisplayFormat(kAmountFormat);
+        auto &amount = detail.data(QStringLiteral("ppDB") + field + QStringLiteral("s"), pipeline, field,
+            amountLefts[i], 0, 16.404, 5, H::Right);
+        amount.setDisplayFormat(kAmountFormat);
+        amount.setDrillColumn(field);
         detail.data(QStringLiteral("ppDB") + field + QStringLiteral("Fs"), pipeline, field + QLatin1Char('F'),
             indicatorLefts[i], 0, 1.323, 5);
     }

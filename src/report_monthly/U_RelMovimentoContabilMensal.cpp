@@ -1,11 +1,13 @@
 #include "U_RelMovimentoContabilMensal.h"
 
+#include "AmountBreakdownWindow.h"
 #include "Application.h"
 #include "C_PesquisaGlobal5.h"
 #include "FormatSettings.h"
 #include "NumEdit.h"
 #include "Report.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -276,7 +278,13 @@ mc::MonthlyReportOptions TF_RelMovimentoContabilMensal::options() const
 void TF_RelMovimentoContabilMensal::B_VisualizaClick(QObject *sender)
 {
     TF_Print_Form5::B_VisualizaClick(sender);
-    mc::Report &layout = m_report.run(options());
+    const mc::MonthlyReportOptions runOptions = options();
+    mc::Report &layout = m_report.run(runOptions);
+    // An amount opened in the preview lists what makes it up, as this run chose it.
+    layout.setDrillDownHook([runOptions](const mc::DrillKey &key) {
+        mc::AmountBreakdownWindow::showModal(
+            mc::AmountBreakdown::read(runOptions, key), QApplication::activeModalWidget());
+    });
     if (sender == B_Visualiza) {
         layout.setDeviceType(QStringLiteral("Screen"));
         Preview(sender, layout);

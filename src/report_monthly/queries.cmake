@@ -12,6 +12,12 @@ qt_add_resources(mc_report_monthly "report_monthly_sql" PREFIX "/sql" BASE sql F
   sql/CompanyPreselection.oracle.sql
   sql/CompanyPreselection.sqlite.sql
   sql/CompanyPreselection.postgresql.sql
+  sql/DrillDailyTotals.oracle.sql
+  sql/DrillDailyTotals.sqlite.sql
+  sql/DrillDailyTotals.postgresql.sql
+  sql/DrillEntries.oracle.sql
+  sql/DrillEntries.sqlite.sql
+  sql/DrillEntries.postgresql.sql
   sql/MonthLabels.oracle.sql
   sql/MonthLabels.sqlite.sql
   sql/MonthLabels.postgresql.sql

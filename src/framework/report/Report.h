@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceType.h"
+#include "DrillKey.h"
 #include "PrinterDevice.h"
 #include "ReportDocument.h"
 #include "ReportLayout.h"
@@ -24,6 +25,7 @@ class Report : public QObject {
     Q_OBJECT
 public:
     using ScreenHook = std::function<void(Report &)>;
+    using DrillDownHook = std::function<void(const DrillKey &)>;
 
     explicit Report(const QString &name, QObject *parent = nullptr);
 
@@ -49,6 +51,15 @@ public:
     void setPrinterName(const QString &name) { m_printerName = name; }
     void setPrintDialogHook(PrintDialogHook hook) { m_printDialog = std::move(hook); }
     void setScreenHook(ScreenHook hook) { m_screen = std::move(hook); }
+    // What opening a drill cell of the shown report does (the preview's double click or Enter on
+    // an amount); without a hook the cells cannot be opened.
+    void setDrillDownHook(DrillDownHook hook) { m_drillDown = std::move(hook); }
+    bool canDrillDown() const { return bool(m_drillDown); }
+    void drillDown(const DrillKey &key) const
+    {
+        if (m_drillDown)
+            m_drillDown(key);
+    }
     // Date and time the system variables show; invalid (the default) means the moment of the run.
     void setPrintMoment(const QDateTime &moment) { m_printMoment = moment; }
 
@@ -78,6 +89,7 @@ private:
     QString m_printerName;
     PrintDialogHook m_printDialog;
     ScreenHook m_screen;
+    DrillDownHook m_drillDown;
     QDateTime m_printMoment;
     std::atomic_bool m_cancel { false };
 };

@@ -48,6 +48,12 @@ public:
     void setBeforePrint(BeforePrint hook) { m_beforePrint = std::move(hook); }
     const BeforePrint &beforePrint() const { return m_beforePrint; }
 
+    // A field of the main pipeline whose value, as text, names the row each printing of this
+    // band comes from (an account, for example). With it, the band's texts that have a drill
+    // column are recorded in the page model as drill cells (see ReportPage); empty records none.
+    const QString &drillRowField() const { return m_drillRowField; }
+    void setDrillRowField(const QString &field) { m_drillRowField = field; }
+
 private:
     BandKind m_kind;
     Millimetres m_height;
@@ -55,6 +61,7 @@ private:
     bool m_stretch = false;
     std::vector<std::unique_ptr<ReportElement>> m_elements;
     BeforePrint m_beforePrint;
+    QString m_drillRowField;
 };
 
 } // namespace mc

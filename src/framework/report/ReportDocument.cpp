@@ -68,4 +68,19 @@ quint16 ReportDocument::addImage(const QImage &image)
     return position;
 }
 
+void ReportDocument::setDrillColumn(quint16 element, const QString &column)
+{
+    if (column.isEmpty())
+        m_drillColumns.remove(element);
+    else
+        m_drillColumns.insert(element, column);
+}
+
+const QString &ReportDocument::drillColumn(quint16 element) const
+{
+    static const QString none;
+    const auto found = m_drillColumns.constFind(element);
+    return found == m_drillColumns.cend() ? none : *found;
+}
+
 } // namespace mc

@@ -39,6 +39,9 @@ public:
     const GraphicStyle &graphicStyle(int index) const { return m_graphicStyles.at(index); }
     const QImage &image(int index) const { return m_images.at(index); }
     const QString &elementName(int index) const { return m_elementNames.at(index); }
+    // The drill column of an element (ReportTextElement::drillColumn); empty for none.
+    void setDrillColumn(quint16 element, const QString &column);
+    const QString &drillColumn(quint16 element) const;
 
 private:
     PageSetup m_pageSetup;
@@ -50,6 +53,7 @@ private:
     std::vector<QString> m_elementNames;
     QHash<QString, quint16> m_elementIndex;
     std::vector<QImage> m_images;
+    QHash<quint16, QString> m_drillColumns;
     QHash<qint64, quint16> m_imageIndex;
 };
 

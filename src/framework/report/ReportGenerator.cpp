@@ -95,6 +95,7 @@ void ReportGenerator::run()
         m_layout.beforePrint()(m_layout);
     m_document = std::make_unique<ReportDocument>(m_layout.pageSetup());
     m_writer.emplace(*m_document, m_measurer);
+    registerDrillColumns();
     m_pageNumber = 0;
     m_handedOver = 0;
     m_lastRow.clear();
@@ -259,6 +260,7 @@ void ReportGenerator::printFlowingBand(ReportBand &band)
     }
 
     const Millimetres bandTop = m_cursor;
+    const std::size_t firstItem = m_page->items().size();
     for (const Prepared &item : prepared) {
         if (item.stretching)
             continue;
@@ -269,6 +271,8 @@ void ReportGenerator::printFlowingBand(ReportBand &band)
         else
             emitElement(element, band.kind(), bandTop);
     }
+    if (!band.drillRowField().isEmpty())
+        recordDrillSpan(band, firstItem);
     m_bodyEmpty = false;
     if (!stretching || bandTop + required <= m_bodyBottom + kTolerance) {
         for (const Prepared &item : prepared) {
@@ -320,6 +324,34 @@ void ReportGenerator::printFlowingBand(ReportBand &band)
         segmentTop = m_cursor;
         firstSegment = false;
         m_bodyEmpty = false;
+    }
+}
+
+void ReportGenerator::recordDrillSpan(const ReportBand &band, std::size_t firstItem)
+{
+    const QString &field = band.drillRowField();
+    const ReportRowSource *source = m_pipelines.value(m_layout.mainPipeline());
+    if (!source || !source->hasField(field)) {
+        throw Error(
+            QStringLiteral("O campo \"%1\", chave das linhas do relatório \"%2\", não existe no pipeline "
+                           "principal.")
+                .arg(field, m_layout.name()));
+    }
+    const QVariant key = source->eof() ? m_lastRow.value(field) : source->value(field);
+    m_page->addDrillSpan(firstItem, m_page->items().size(), key.toString());
+}
+
+void ReportGenerator::registerDrillColumns()
+{
+    for (const BandKind kind :
+        { BandKind::Title, BandKind::Header, BandKind::Detail, BandKind::Footer, BandKind::Summary }) {
+        for (const auto &element : m_layout.band(kind).elements()) {
+            if (!isTextElement(element->kind()))
+                continue;
+            const QString &column = static_cast<const ReportTextElement &>(*element).drillColumn();
+            if (!column.isEmpty())
+                m_document->setDrillColumn(m_document->internElement(element->name()), column);
+        }
     }
 }
 

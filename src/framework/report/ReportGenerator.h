@@ -46,6 +46,8 @@ private:
     void printFixedBand(ReportBand &band, Millimetres top);
     void printFlowingBand(ReportBand &band);
     void runHooks(ReportBand &band);
+    void recordDrillSpan(const ReportBand &band, std::size_t firstItem);
+    void registerDrillColumns();
     void emitElement(const ReportElement &element, BandKind band, Millimetres bandTop);
     QString textOf(const ReportElement &element, BandKind band);
     QVariant fieldValue(

@@ -23,9 +23,28 @@ void ReportPage::replaceText(std::size_t index, QStringView text)
     m_text.append(text);
 }
 
+void ReportPage::addDrillSpan(std::size_t first, std::size_t end, QStringView rowKey)
+{
+    if (first >= end)
+        return;
+    DrillSpan span;
+    span.first = static_cast<quint32>(first);
+    span.end = static_cast<quint32>(end);
+    span.keyOffset = static_cast<quint32>(m_text.size());
+    span.keyLength = static_cast<quint32>(rowKey.size());
+    m_text.append(rowKey);
+    m_drillSpans.push_back(span);
+}
+
+QStringView ReportPage::rowKey(const DrillSpan &span) const
+{
+    return QStringView(m_text).mid(span.keyOffset, span.keyLength);
+}
+
 void ReportPage::squeeze()
 {
     m_items.shrink_to_fit();
+    m_drillSpans.shrink_to_fit();
     m_text.squeeze();
 }
 

@@ -32,6 +32,10 @@ public:
     // An auto-sized element grows its width to fit its text on one line (off unless set).
     bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool autoSize) { m_autoSize = autoSize; }
+    // What the text is, together with its band's row (ReportBand::drillRowField): "MES_11" for
+    // an amount of the eleventh month back, for example. Empty: not a drill cell.
+    const QString &drillColumn() const { return m_drillColumn; }
+    void setDrillColumn(const QString &column) { m_drillColumn = column; }
 
 private:
     TextStyle m_style;
@@ -40,6 +44,7 @@ private:
     bool m_transparent = true;
     QColor m_background = Qt::white;
     bool m_autoSize = false;
+    QString m_drillColumn;
 };
 
 } // namespace mc

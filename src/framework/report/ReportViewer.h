@@ -1,12 +1,16 @@
 #pragma once
 
+#include "DrillCells.h"
 #include "Report.h"
 #include "ReportDocument.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QRectF>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace mc {
 
@@ -55,19 +59,49 @@ public:
     // Size of the page as shown, in pixels.
     QSize pageSizeInPixels() const;
 
+    // Marks areas of the page pageIndex (from 0, in millimetres) over the printed page; the one at
+    // index current (or none, -1) stronger than the others. Replaces the previous marks.
+    void setHighlights(int pageIndex, std::vector<QRectF> areas, int current = -1);
+    void clearHighlights();
+    // Shows page number page and scrolls the least needed to bring area (millimetres) into view.
+    void showArea(int page, const QRectF &area);
+    // The point of the current page under a point of the viewport, in millimetres from the
+    // paper's top left corner; nothing outside the page.
+    std::optional<QPointF> pagePointAt(const QPoint &viewportPoint) const;
+    // Where an area of the current page (millimetres) lies in the viewport, in pixels.
+    QRect viewportRect(const QRectF &area) const;
+
+    // The drill cells of the current page, and the one selected (-1 for none). A click on a cell
+    // selects it; the arrow keys move the selection between cells, over to the next or previous
+    // page at the bottom or top; a double click on a cell or Enter on the selected one asks for
+    // its drill-down (drillDownRequested; the window showing the viewer runs the report's hook).
+    const DrillCells &drillCells() const { return m_cells; }
+    int selectedCell() const { return m_selectedCell; }
+    void selectCell(int cell);
+
 signals:
     void pageChanged(int page);
     void statusChanged(const QString &status);
+    void drillDownRequested(const mc::DrillKey &key);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showPage(int index);
     double pixelsPerMillimetre() const;
     void updateScrollBars();
+    QRect pageRect() const;
+    int cellAt(const QPoint &viewportPoint) const;
+    void moveSelection(DrillCells::Direction direction);
+    void requestDrillDown(int cell);
+    void scrollIntoView(const QRectF &area);
 
     QPointer<Report> m_report;
     std::shared_ptr<const ReportDocument> m_document;
@@ -75,6 +109,11 @@ private:
     ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
     int m_zoomPercent = 100;
     int m_deadSpace = 30;
+    int m_highlightPage = -1;
+    std::vector<QRectF> m_highlights;
+    int m_currentHighlight = -1;
+    DrillCells m_cells;
+    int m_selectedCell = -1;
 };
 
 } // namespace mc

@@ -1,13 +1,16 @@
 #include "ReportViewer.h"
 #include "Error.h"
+#include "ReportDataText.h"
 #include "SampleReport.h"
 #include "UnitConverter.h"
 
 #include <QImage>
 #include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace mc;
 
@@ -169,6 +172,80 @@ TEST(ReportViewerWithoutReport, RenderAndPrintNeedABoundReport)
     EXPECT_EQ(viewer.currentPage(), 0);
     EXPECT_THROW(viewer.renderReport(), Error);
     EXPECT_THROW(viewer.print(), Error);
+}
+
+// The sample list with its amounts as drill cells of rows keyed by CODE, over two pages.
+class ReportViewerDrillTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sample.addRows(SampleReport::rowsPerPage() + 2);
+        sample.report->layout().detail().setDrillRowField(QStringLiteral("CODE"));
+        sample.report->layout()
+            .element<ReportDataText>(QStringLiteral("amount"))
+            .setDrillColumn(QStringLiteral("VALOR"));
+        viewer.setReport(sample.report.get());
+        viewer.resize(1000, 700);
+        QObject::connect(&viewer, &ReportViewer::drillDownRequested,
+            [this](const DrillKey &key) { requested.push_back(key); });
+        viewer.renderReport();
+    }
+    void key(Qt::Key key) { QTest::keyClick(&viewer, key); }
+    QString selectedRow() const
+    {
+        const int cell = viewer.selectedCell();
+        return cell < 0 ? QString() : viewer.drillCells().cells()[std::size_t(cell)].key.row;
+    }
+
+    SampleReport sample;
+    ReportViewer viewer;
+    std::vector<DrillKey> requested;
+};
+
+TEST_F(ReportViewerDrillTest, ClicksAndKeysSelectAmountsAndAskForTheirDrillDown)
+{
+    const int rows = SampleReport::rowsPerPage();
+    const auto centre = [this](int cell) {
+        return viewer.viewportRect(viewer.drillCells().cells()[std::size_t(cell)].area).center();
+    };
+    QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, centre(0));
+    EXPECT_EQ(selectedRow(), QStringLiteral("C1"));
+    QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(viewer.selectedCell(), -1) << "a click beside the page drops the selection";
+    key(Qt::Key_Return);
+    EXPECT_TRUE(requested.empty()) << "Enter without a selection asks for nothing";
+
+    struct Step {
+        const char *name;
+        std::function<void()> action;
+        int page;
+        const char *row;
+    };
+    const Step steps[] = {
+        { "click", [&] { QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, centre(1)); }, 1, "C2" },
+        { "down", [&] { key(Qt::Key_Down); }, 1, "C3" },
+        { "up", [&] { key(Qt::Key_Up); }, 1, "C2" },
+        { "up", [&] { key(Qt::Key_Up); }, 1, "C1" },
+        { "up from the first page's top stays", [&] { key(Qt::Key_Up); }, 1, "C1" },
+        { "left has no amount", [&] { key(Qt::Key_Left); }, 1, "C1" },
+        { "the last row", [&] { viewer.selectCell(rows - 1); }, 1, "" },
+        { "down from the bottom goes over to the next page", [&] { key(Qt::Key_Down); }, 2, "" },
+        { "up from its top comes back", [&] { key(Qt::Key_Up); }, 1, "" },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.action();
+        EXPECT_EQ(viewer.currentPage(), step.page);
+        const QString expected = *step.row ? QString::fromLatin1(step.row)
+                                           : QStringLiteral("C%1").arg(step.page == 1 ? rows : rows + 1);
+        EXPECT_EQ(selectedRow(), expected);
+    }
+
+    key(Qt::Key_Return);
+    QTest::mouseDClick(viewer.viewport(), Qt::LeftButton, {}, centre(2));
+    const std::vector<DrillKey> expected { { QStringLiteral("C%1").arg(rows), QStringLiteral("VALOR") },
+        { QStringLiteral("C3"), QStringLiteral("VALOR") } };
+    EXPECT_EQ(requested, expected);
 }
 
 } // namespace
