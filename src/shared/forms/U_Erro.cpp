@@ -5,10 +5,10 @@
 #include "DatabaseRegistry.h"
 #include "Error.h"
 #include "ErrorClipboardText.h"
+#include "InconsistencyListHandler.h"
 #include "Query.h"
 #include "ServerErrorText.h"
 #include "Statements.h"
-#include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "WindowPlacement.h"
 
 #include <QAction>
@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QToolButton>
 
@@ -201,24 +200,15 @@ void TF_Erro::translatePostingError(const QString &message)
         runBlock(QStringLiteral("InconsistenciaGrava"));
         recorded = true;
     });
-    if (recorded) {
-        attempt([] {
-            auto release = qScopeGuard([] {
-                if (F_ProcessarContabilizacaoInconsistencia) {
-                    F_ProcessarContabilizacaoInconsistencia->deleteLater();
-                    F_ProcessarContabilizacaoInconsistencia = nullptr;
-                }
-            });
-            auto *list = mc::Application::instance().createForm(F_ProcessarContabilizacaoInconsistencia);
-            list->ReabrirLista();
-            if (!list->Q_Inconsistencia->eof())
-                list->exec();
-        });
-    }
+    const bool hasList = mc::InconsistencyListHandler::isInstalled();
+    if (recorded && hasList)
+        attempt([] { mc::InconsistencyListHandler::show(); });
     // The server's table is cleared after every posting error, listed or not.
     attempt([] { runBlock(QStringLiteral("InconsistenciaZera")); });
     if (!failures.isEmpty())
         showMessage(message, message + QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
+    else if (!hasList)
+        showMessage(message, message);
 }
 
 QString TF_Erro::userFacingText(const QString &message)

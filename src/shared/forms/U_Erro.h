@@ -12,7 +12,8 @@ class QToolButton;
 
 // The application-wide error dialog. Translate is the handler of every error no code caught:
 // a failure of the online accounting posting (its message contains "CTB_ONLINE") lists the
-// inconsistencies the server records for it; any other error is shown with the user-facing text
+// inconsistencies the server records for it with the installed mc::InconsistencyListHandler (or
+// shows the message when none is installed); any other error is shown with the user-facing text
 // the database derives from its message, the technical message kept for the clipboard.
 class TF_Erro : public QDialog {
     Q_OBJECT
