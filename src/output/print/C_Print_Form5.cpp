@@ -9,10 +9,10 @@
 #include "TranslationDispatcher.h"
 #include "U_Preview.h"
 #include "U_RelatorioExportar.h"
+#include "WaitCursor.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -21,7 +21,6 @@
 #include <QLoggingCategory>
 #include <QPrinter>
 #include <QShowEvent>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,12 +36,6 @@ QPointer<mc::TranslationDispatcher> &defaultDispatcherRef()
     return dispatcher;
 }
 
-bool isEnter(const QKeyEvent &key)
-{
-    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-    return enter && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
-
 mc::FileLauncher *&fileLauncherRef()
 {
     static mc::FileLauncher *launcher = nullptr;
@@ -55,35 +48,6 @@ mc::FileLauncher &fileLauncher()
     mc::FileLauncher *installed = fileLauncherRef();
     return installed ? *installed : desktop;
 }
-
-// The wait cursor over a window for the object's lifetime; the window's own cursor comes back
-// afterwards, whatever happens meanwhile.
-class WaitCursor {
-public:
-    explicit WaitCursor(QWidget *window)
-        : m_window(window)
-        , m_hadCursor(window->testAttribute(Qt::WA_SetCursor))
-        , m_previous(window->cursor())
-    {
-        window->setCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (!m_window)
-            return;
-        if (m_hadCursor)
-            m_window->setCursor(m_previous);
-        else
-            m_window->unsetCursor();
-    }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-
-private:
-    QPointer<QWidget> m_window;
-    bool m_hadCursor;
-    QCursor m_previous;
-};
 
 const QString kOverwriteQuestion
     = QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
@@ -369,27 +333,16 @@ void TF_Print_Form5::Preview(QObject *, mc::Report &report)
 
 bool TF_Print_Form5::FormKeyPress(QWidget *active)
 {
-    switch (mc::EnterNavigation::actionFor(active, this)) {
-    case mc::EnterNavigation::Action::NextControl:
-        focusNextChild();
-        return true;
-    case mc::EnterNavigation::Action::NextGridColumn:
-        mc::EnterNavigation::selectNextColumn(*mc::EnterNavigation::enclosingGrid(active, this));
+    if (mc::EnterNavigation::apply(active, this) != mc::EnterNavigation::Action::NextControl)
         return false;
-    case mc::EnterNavigation::Action::LineBreak:
-        break;
-    }
-    return false;
+    focusNextChild();
+    return true;
 }
 
 bool TF_Print_Form5::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !isEnter(*static_cast<QKeyEvent *>(event)))
-        return QDialog::eventFilter(watched, event);
-    // Once per key: the focused control of this window gets it first; the same event travelling
-    // up to the parents of a control that ignored it is not handled again.
-    QWidget *focused = QApplication::focusWidget();
-    if (watched != focused || !focused || focused->window() != this)
+    QWidget *focused = mc::EnterNavigation::enterTarget(watched, event, this);
+    if (!focused)
         return QDialog::eventFilter(watched, event);
     bool swallowed = false;
     mc::Application::instance().guard(this, [&] { swallowed = FormKeyPress(focused); });
@@ -440,7 +393,7 @@ void TF_Print_Form5::exportar_excel(mc::Query &Q_Registro, const QString &caminh
     if (!mayWrite(caminho))
         return;
     {
-        const WaitCursor wait(this);
+        const mc::WaitCursor wait;
         mc::SpreadsheetExport::write(Q_Registro, caminho, NumeroTotalColunas);
     }
     ask(mc::Dialogs::Icon::Information, siLang_F_Print_Form5.messageText(QStringLiteral("Information")),

@@ -5,6 +5,7 @@
 #include "PageBoxKeys.h"
 #include "Report.h"
 #include "ReportViewer.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,15 +45,6 @@ const ZoomChoice kZoomChoices[] = {
     { "75%", mc::ReportViewer::ZoomSetting::Percentage, 75 },
     { "100%", mc::ReportViewer::ZoomSetting::Percentage, 100 },
     { "150%", mc::ReportViewer::ZoomSetting::Percentage, 150 },
-};
-
-// The wait cursor for the life of a long step, restored however the step ends.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
 void setTitleStyle(QLabel *label)
@@ -377,7 +369,7 @@ void TF_Preview::NumEdit1Enter()
 {
     if (m_executed)
         return;
-    const WaitCursor wait;
+    const mc::WaitCursor wait;
     ppViewer1->renderReport();
     m_executed = true;
 }

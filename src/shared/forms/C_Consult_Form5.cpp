@@ -4,25 +4,12 @@
 #include "Error.h"
 #include "QueryTableModel.h"
 #include "TitleClickSort.h"
+#include "WaitCursor.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
-
-namespace {
-
-// The hourglass for the lifetime of the object, whatever happens meanwhile.
-class HourglassCursor {
-public:
-    HourglassCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourglassCursor() { QGuiApplication::restoreOverrideCursor(); }
-    HourglassCursor(const HourglassCursor &) = delete;
-    HourglassCursor &operator=(const HourglassCursor &) = delete;
-};
-
-} // namespace
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget *owner)
     : TF_Single_Form5(owner)
@@ -57,7 +44,7 @@ void TF_Consult_Form5::B_LocalizaClick()
 
 void TF_Consult_Form5::CliqueTitulo(QTableView *grid, int column)
 {
-    HourglassCursor hourglass;
+    const mc::WaitCursor wait;
     auto *model = qobject_cast<mc::QueryTableModel *>(grid->model());
     if (!model || !model->query())
         throw mc::Error(QStringLiteral("A grade não mostra uma consulta."));
