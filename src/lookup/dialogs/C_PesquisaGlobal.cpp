@@ -2,7 +2,6 @@
 
 #include "Application.h"
 #include "ColumnSortToggler.h"
-#include "MenuShortcutRouter.h"
 #include "Query.h"
 #include "QueryTableModel.h"
 #include "SearchGridView.h"
@@ -10,7 +9,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -25,10 +23,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     resize(640, 420);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *panelLayout = new QHBoxLayout(Panel1);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *panelLayout = nullptr;
+    Panel1 = addSearchPanel(panelLayout);
     Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
@@ -53,27 +49,15 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
     panelLayout->addWidget(RadioButton3);
     panelLayout->addWidget(Word_Search, 1);
     panelLayout->addWidget(B_Pesquisa);
-    m_layout->addWidget(Panel1);
     m_layout->addWidget(m_grid, 1);
 
-    PopupMenu1 = addMenu(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-        QKeySequence(Qt::Key_F3), [this] { B_PesquisaClick(); });
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-        [this] { B_OKClick(); });
-    addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-        QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
-    m_router->attach(m_grid, PopupMenu1);
-    PopupMenu2 = addMenu(QStringLiteral("PopupMenu2"));
-    addMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
-        QKeySequence(Qt::Key_Return), [this] { Pesquisar2Click(); });
-    m_router->attach(Panel1, PopupMenu2);
+    PopupMenu1 = addListMenu(
+        QStringLiteral("&Pesquisar"), [this] { B_PesquisaClick(); }, Pesquisar1);
+    PopupMenu2 = addPanelMenu(
+        Panel1, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"), [this] { Pesquisar2Click(); });
 
     connect(B_Pesquisa, &QToolButton::clicked, this, [this] { run([this] { B_PesquisaClick(); }); });
-    connect(m_grid, &SearchGridView::gridDoubleClicked, this, [this] { run([this] { B_OKClick(); }); });
-    connect(m_grid, &SearchGridView::titleClicked, this,
-        [this](int column) { run([this, column] { OrdenaPorColuna(m_grid, column); }); });
+    connectList([this] { B_OKClick(); }, [this](int column) { OrdenaPorColuna(m_grid, column); });
 }
 
 QVariant TF_PesquisaGlobal::Open()

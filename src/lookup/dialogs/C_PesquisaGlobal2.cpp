@@ -9,7 +9,6 @@
 
 #include <QBoxLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -23,10 +22,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     resize(720, 420);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *panelLayout = new QHBoxLayout(Panel1);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *panelLayout = nullptr;
+    Panel1 = addSearchPanel(panelLayout);
     m_filter = std::make_unique<FilterControls>(
         Panel1, panelLayout, SearchQueryComposer::operatorsContendoFirst());
     B_Pesquisa = new QToolButton(Panel1);
@@ -34,28 +31,16 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
     B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
     B_Pesquisa->setAutoRaise(true);
     panelLayout->addWidget(B_Pesquisa);
-    m_layout->addWidget(Panel1);
     m_layout->addWidget(m_grid, 1);
 
-    PopupMenu1 = addMenu(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-        QKeySequence(Qt::Key_F3), [this] { B_PesquisaClick(); });
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-        [this] { B_OKClick(); });
-    addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-        QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
+    PopupMenu1 = addListMenu(
+        QStringLiteral("&Pesquisar"), [this] { B_PesquisaClick(); }, Pesquisar1);
     m_router->attach(this, PopupMenu1);
-    m_router->attach(m_grid, PopupMenu1);
-    PopupMenu2 = addMenu(QStringLiteral("PopupMenu2"));
-    addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
-        QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
-    m_router->attach(Panel1, PopupMenu2);
+    PopupMenu2 = addPanelMenu(
+        Panel1, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"), [this] { Localizar1Click(); });
 
     connect(B_Pesquisa, &QToolButton::clicked, this, [this] { run([this] { B_PesquisaClick(); }); });
-    connect(m_grid, &SearchGridView::gridDoubleClicked, this, [this] { run([this] { B_OKClick(); }); });
-    connect(m_grid, &SearchGridView::titleClicked, this,
-        [this](int column) { run([this, column] { DBGrid1TitleClick(column); }); });
+    connectList([this] { B_OKClick(); }, [this](int column) { DBGrid1TitleClick(column); });
 }
 
 QVariant TF_PesquisaGlobal2::Open(
@@ -105,11 +90,7 @@ void TF_PesquisaGlobal2::Localizar1Click()
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(int column)
 {
-    if (column < 0 || column >= m_query->fieldCount())
-        return;
-    WaitCursor wait;
-    m_query->setSql(SearchLineEditor::withSort(m_query->sql(), m_query->fieldName(column)));
-    openQuery();
+    sortByColumn(column);
 }
 
 } // namespace mc

@@ -10,7 +10,6 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMenu>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -37,36 +36,22 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner)
     B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *panelLayout = new QHBoxLayout(Panel1);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *panelLayout = nullptr;
+    Panel1 = addSearchPanel(panelLayout);
     m_filter = std::make_unique<FilterControls>(
         Panel1, panelLayout, SearchQueryComposer::operatorsIniciadoFirst());
-    m_layout->addWidget(Panel1);
     m_layout->addWidget(m_grid, 1);
 
-    PopupMenu1 = addMenu(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
-        QKeySequence(Qt::Key_F3), [this] { B_LocalizaClick(); });
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-        [this] { B_OKClick(); });
-    addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-        QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
+    PopupMenu1 = addListMenu(
+        QStringLiteral("&Localizar"), [this] { B_LocalizaClick(); }, Pesquisar1);
     m_router->attach(this, PopupMenu1);
-    m_router->attach(m_grid, PopupMenu1);
-    PopupMenu2 = addMenu(QStringLiteral("PopupMenu2"));
-    addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
-        QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
-    m_router->attach(m_filter->Word_Search, PopupMenu2);
+    PopupMenu2 = addPanelMenu(m_filter->Word_Search, QStringLiteral("Localizar1"),
+        QStringLiteral("Localizar"), [this] { Localizar1Click(); });
 
     connect(B_Localiza, &QToolButton::clicked, this, [this] { run([this] { B_LocalizaClick(); }); });
     connect(m_filter->Word_Search, &QLineEdit::textChanged, this,
         [this] { run([this] { Word_SearchChange(); }); });
-    connect(m_grid, &SearchGridView::gridDoubleClicked, this, [this] { run([this] { B_OKClick(); }); });
-    connect(m_grid, &SearchGridView::titleClicked, this,
-        [this](int column) { run([this, column] { DBGrid1TitleClick(column); }); });
+    connectList([this] { B_OKClick(); }, [this](int column) { DBGrid1TitleClick(column); });
 }
 
 QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
@@ -138,11 +123,7 @@ void TF_PesquisaGlobal5::Localizar1Click()
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(int column)
 {
-    if (column < 0 || column >= m_query->fieldCount())
-        return;
-    WaitCursor wait;
-    m_query->setSql(SearchLineEditor::withSort(m_query->sql(), m_query->fieldName(column)));
-    openQuery();
+    sortByColumn(column);
 }
 
 void TF_PesquisaGlobal5::Word_SearchChange()

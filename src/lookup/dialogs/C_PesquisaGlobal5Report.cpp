@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMenu>
 #include <QToolButton>
 
 namespace mc {
@@ -52,13 +51,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
     B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *panelLayout = new QHBoxLayout(Panel1);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *panelLayout = nullptr;
+    Panel1 = addSearchPanel(panelLayout);
     m_filter = std::make_unique<FilterControls>(
         Panel1, panelLayout, SearchQueryComposer::operatorsIniciadoFirst());
-    m_layout->addWidget(Panel1);
 
     pnlAtivo = new QWidget(this);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
@@ -99,28 +95,18 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
     multiLayout->addStretch();
     m_layout->addWidget(pnlMultiplasSelecao);
 
-    PopupMenu1 = addMenu(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
-        QKeySequence(Qt::Key_F3), [this] { B_LocalizaClick(); });
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-        [this] { B_OKClick(); });
-    addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-        QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
+    PopupMenu1 = addListMenu(
+        QStringLiteral("&Localizar"), [this] { B_LocalizaClick(); }, Pesquisar1);
     m_router->attach(this, PopupMenu1);
-    m_router->attach(m_grid, PopupMenu1);
-    PopupMenu2 = addMenu(QStringLiteral("PopupMenu2"));
-    addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
-        QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
-    m_router->attach(m_filter->Word_Search, PopupMenu2);
+    PopupMenu2 = addPanelMenu(m_filter->Word_Search, QStringLiteral("Localizar1"),
+        QStringLiteral("Localizar"), [this] { Localizar1Click(); });
 
     connect(B_Localiza, &QToolButton::clicked, this, [this] { run([this] { B_LocalizaClick(); }); });
     connect(chkAtivos, &QCheckBox::clicked, this, [this] { run([this] { B_LocalizaClick(); }); });
     connect(chkInativos, &QCheckBox::clicked, this, [this] { run([this] { B_LocalizaClick(); }); });
     connect(m_filter->Word_Search, &QLineEdit::textChanged, this,
         [this] { run([this] { Word_SearchChange(); }); });
-    connect(m_grid, &SearchGridView::gridDoubleClicked, this,
-        [this] { run([this] { cxGrid1DBTableView1DblClick(); }); });
+    connectList([this] { cxGrid1DBTableView1DblClick(); });
     connect(b_SelecionarTodos, &QToolButton::clicked, this,
         [this] { run([this] { changeTicks(SelectionResults::TickAction::Tick); }); });
     connect(b_DesmarcarTodos, &QToolButton::clicked, this,

@@ -5,7 +5,9 @@
 #include "Query.h"
 #include "QueryTableModel.h"
 #include "SearchGridView.h"
+#include "SearchLineEditor.h"
 #include "SilentAbort.h"
+#include "WaitCursor.h"
 #include "WindowPlacement.h"
 
 #include <QAction>
@@ -67,6 +69,59 @@ QToolButton *SearchDialog::addToolButton(const QString &name, const QString &cap
     button->setFocusPolicy(Qt::NoFocus);
     m_toolBar->insertWidget(m_toolBar->count() - 1, button);
     return button;
+}
+
+QWidget *SearchDialog::addSearchPanel(QHBoxLayout *&row)
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_layout->addWidget(panel);
+    return panel;
+}
+
+QMenu *SearchDialog::addListMenu(
+    const QString &searchCaption, std::function<void()> search, QAction *&searchItem)
+{
+    QMenu *menu = addMenu(QStringLiteral("PopupMenu1"));
+    searchItem = addMenuItem(
+        menu, QStringLiteral("Pesquisar1"), searchCaption, QKeySequence(Qt::Key_F3), std::move(search));
+    menu->addSeparator()->setObjectName(QStringLiteral("N1"));
+    addMenuItem(menu, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
+        [this] { B_OKClick(); });
+    addMenuItem(menu, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape),
+        [this] { B_CancelaClick(); });
+    m_router->attach(m_grid, menu);
+    return menu;
+}
+
+QMenu *SearchDialog::addPanelMenu(
+    QWidget *target, const QString &itemName, const QString &caption, std::function<void()> search)
+{
+    QMenu *menu = addMenu(QStringLiteral("PopupMenu2"));
+    addMenuItem(menu, itemName, caption, QKeySequence(Qt::Key_Return), std::move(search));
+    m_router->attach(target, menu);
+    return menu;
+}
+
+void SearchDialog::connectList(std::function<void()> doubleClick, std::function<void(int)> titleClick)
+{
+    connect(m_grid, &SearchGridView::gridDoubleClicked, this,
+        [this, doubleClick = std::move(doubleClick)] { run(doubleClick); });
+    if (titleClick) {
+        connect(m_grid, &SearchGridView::titleClicked, this,
+            [this, titleClick = std::move(titleClick)](int column) { run([&] { titleClick(column); }); });
+    }
+}
+
+void SearchDialog::sortByColumn(int column)
+{
+    if (column < 0 || column >= m_query->fieldCount())
+        return;
+    WaitCursor wait;
+    m_query->setSql(SearchLineEditor::withSort(m_query->sql(), m_query->fieldName(column)));
+    openQuery();
 }
 
 QMenu *SearchDialog::addMenu(const QString &name)

@@ -49,6 +49,19 @@ protected:
     // Value of field (0-based) in the list's current row; null without one or with the list closed.
     QVariant currentValue(int field) const;
 
+    // Panel1, the search panel between the tool bar and the list; its controls go in row.
+    QWidget *addSearchPanel(QHBoxLayout *&row);
+    // PopupMenu1, the list's menu: searchCaption (F3) runs search, then "OK" (Enter) accepts and
+    // "Cancela" (Escape) cancels. searchItem is set to the search item, "Pesquisar1".
+    QMenu *addListMenu(const QString &searchCaption, std::function<void()> search, QAction *&searchItem);
+    // PopupMenu2, the search panel's menu on target: Enter runs search (item itemName, caption).
+    QMenu *addPanelMenu(
+        QWidget *target, const QString &itemName, const QString &caption, std::function<void()> search);
+    // A double click on the list runs doubleClick; a click on a column title runs titleClick.
+    void connectList(std::function<void()> doubleClick, std::function<void(int)> titleClick = {});
+    // Lists the rows again sorted by column (0-based) ascending, under the wait cursor.
+    void sortByColumn(int column);
+
     // Adds a flat button at the end of the tool bar.
     QToolButton *addToolButton(const QString &name, const QString &caption);
     QMenu *addMenu(const QString &name);
