@@ -19,7 +19,7 @@
 #include <QDateTime>
 #include <QWidget>
 
-namespace Library {
+namespace mc::Library {
 
 namespace {
 
@@ -137,4 +137,4 @@ void libExit()
     release(DataModule_Library);
 }
 
-} // namespace Library
+} // namespace mc::Library

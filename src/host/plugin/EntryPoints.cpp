@@ -12,23 +12,23 @@
 // std::exception.
 MOVCONTABIL_EXPORT void DBSync(std::intptr_t, const char *hostConnection, std::intptr_t)
 {
-    Library::dbSync(QString::fromUtf8(hostConnection ? hostConnection : ""));
+    mc::Library::dbSync(QString::fromUtf8(hostConnection ? hostConnection : ""));
 }
 
 // modal: non-zero shows the report window modally, zero shows it and returns at once.
 MOVCONTABIL_EXPORT void Ex_F_RelMovimentoContabilMensal(std::intptr_t, unsigned char modal)
 {
-    Library::openReport(modal != 0);
+    mc::Library::openReport(modal != 0);
 }
 
 MOVCONTABIL_EXPORT void LibExit()
 {
-    Library::libExit();
+    mc::Library::libExit();
 }
 
 namespace {
 struct LoadTime {
-    LoadTime() { Library::startUp(); }
+    LoadTime() { mc::Library::startUp(); }
 };
 const LoadTime loadTime;
 } // namespace

@@ -83,10 +83,10 @@ QVariant TF_PesquisaGlobal::GetResults(int index) const
 ParameterSearch::PatternMode TF_PesquisaGlobal::patternMode() const
 {
     if (RadioButton2->isChecked())
-        return ParameterSearch::PatternMode::IniciadoPor;
+        return ParameterSearch::PatternMode::StartsWith;
     if (RadioButton3->isChecked())
-        return ParameterSearch::PatternMode::FinalizadoPor;
-    return ParameterSearch::PatternMode::Conteudo;
+        return ParameterSearch::PatternMode::EndsWith;
+    return ParameterSearch::PatternMode::Contains;
 }
 
 void TF_PesquisaGlobal::FormShow()

@@ -65,7 +65,7 @@ QVariant TF_PesquisaGlobal2::Open(
 
 QString TF_PesquisaGlobal2::Predicado(const QString &operador, const QString &valor) const
 {
-    return SearchQueryComposer::predicado(operador, valor);
+    return SearchQueryComposer::predicate(operador, valor);
 }
 
 void TF_PesquisaGlobal2::FormShow()

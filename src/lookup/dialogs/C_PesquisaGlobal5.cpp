@@ -84,7 +84,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Defau
 
 QString TF_PesquisaGlobal5::Predicado(const QString &operador, const QString &valor) const
 {
-    return SearchQueryComposer::predicado(operador, valor);
+    return SearchQueryComposer::predicate(operador, valor);
 }
 
 void TF_PesquisaGlobal5::FormShow()

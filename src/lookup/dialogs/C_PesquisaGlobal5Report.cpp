@@ -124,7 +124,7 @@ void TF_PesquisaGlobal5Report::InicializarParametros()
 
 QString TF_PesquisaGlobal5Report::Predicado(const QString &operador, const QString &valor) const
 {
-    return SearchQueryComposer::predicado(operador, valor);
+    return SearchQueryComposer::predicate(operador, valor);
 }
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open()

@@ -47,10 +47,10 @@ FilterControls::FilterControls(QWidget *panel, QBoxLayout *layout, const QString
 CaseMode FilterControls::caseMode() const
 {
     if (RadioMinuscula->isChecked())
-        return CaseMode::Minusculas;
+        return CaseMode::Lower;
     if (RadioIdentico->isChecked())
-        return CaseMode::Identico;
-    return CaseMode::Maiusculas;
+        return CaseMode::Exact;
+    return CaseMode::Upper;
 }
 
 QString FilterControls::filterLine(SqlDialect dialect) const

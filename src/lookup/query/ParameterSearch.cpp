@@ -9,11 +9,11 @@ QString ParameterSearch::pattern(PatternMode mode, const QString &typed)
 {
     const QString u = SearchQueryComposer::trimmed(SearchQueryComposer::asciiUpper(typed));
     switch (mode) {
-    case PatternMode::Conteudo:
+    case PatternMode::Contains:
         return QLatin1Char('%') + u + QLatin1Char('%');
-    case PatternMode::IniciadoPor:
+    case PatternMode::StartsWith:
         return u + QLatin1Char('%');
-    case PatternMode::FinalizadoPor:
+    case PatternMode::EndsWith:
         break;
     }
     return QLatin1Char('%') + u;

@@ -11,7 +11,7 @@ class Query;
 class ParameterSearch {
 public:
     // "Conteúdo", "Iniciado por", "Finalizado por".
-    enum class PatternMode { Conteudo, IniciadoPor, FinalizadoPor };
+    enum class PatternMode { Contains, StartsWith, EndsWith };
 
     // The typed text with a to z upper-cased and trimmed, then "%U%", "U%" or "%U".
     static QString pattern(PatternMode mode, const QString &typed);

@@ -88,29 +88,29 @@ QString SearchQueryComposer::quotedLiteral(const QString &text)
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }
 
-QString SearchQueryComposer::predicado(const QString &operador, const QString &valor, SqlDialect dialect)
+QString SearchQueryComposer::predicate(const QString &operatorText, const QString &value, SqlDialect dialect)
 {
-    const QString v = trimmed(valor);
-    if (operador == QLatin1String("Contendo"))
+    const QString v = trimmed(value);
+    if (operatorText == QLatin1String("Contendo"))
         return QStringLiteral("LIKE ") + quotedLiteral(QLatin1Char('%') + v + QLatin1Char('%'))
             + QLatin1Char(' ');
-    if (operador == QLatin1String("Iniciado"))
+    if (operatorText == QLatin1String("Iniciado"))
         return QStringLiteral("LIKE ") + quotedLiteral(v + QLatin1Char('%')) + QLatin1Char(' ');
-    if (operador == QLatin1String("Finalizado"))
+    if (operatorText == QLatin1String("Finalizado"))
         return QStringLiteral("LIKE ") + quotedLiteral(QLatin1Char('%') + v) + QLatin1Char(' ');
     if (v.isEmpty() && dialect != SqlDialect::Oracle)
-        return operador + QStringLiteral(" NULL ");
-    return operador + QLatin1Char(' ') + quotedLiteral(v) + QLatin1Char(' ');
+        return operatorText + QStringLiteral(" NULL ");
+    return operatorText + QLatin1Char(' ') + quotedLiteral(v) + QLatin1Char(' ');
 }
 
 QString SearchQueryComposer::columnExpression(CaseMode mode, const QString &field)
 {
     switch (mode) {
-    case CaseMode::Maiusculas:
+    case CaseMode::Upper:
         return QStringLiteral("Upper(") + quotedIdentifier(field) + QLatin1Char(')');
-    case CaseMode::Minusculas:
+    case CaseMode::Lower:
         return QStringLiteral("Lower(") + quotedIdentifier(field) + QLatin1Char(')');
-    case CaseMode::Identico:
+    case CaseMode::Exact:
         break;
     }
     return quotedIdentifier(field);
@@ -119,21 +119,21 @@ QString SearchQueryComposer::columnExpression(CaseMode mode, const QString &fiel
 QString SearchQueryComposer::caseMappedValue(CaseMode mode, const QString &typed)
 {
     switch (mode) {
-    case CaseMode::Maiusculas:
+    case CaseMode::Upper:
         return asciiUpper(typed);
-    case CaseMode::Minusculas:
+    case CaseMode::Lower:
         return asciiLower(typed);
-    case CaseMode::Identico:
+    case CaseMode::Exact:
         break;
     }
     return typed;
 }
 
-QString SearchQueryComposer::filterLine(
-    CaseMode mode, const QString &field, const QString &operador, const QString &typed, SqlDialect dialect)
+QString SearchQueryComposer::filterLine(CaseMode mode, const QString &field, const QString &operatorText,
+    const QString &typed, SqlDialect dialect)
 {
     return QStringLiteral("WHERE ") + columnExpression(mode, field) + QLatin1Char(' ')
-        + predicado(operador, caseMappedValue(mode, typed), dialect);
+        + predicate(operatorText, caseMappedValue(mode, typed), dialect);
 }
 
 QString SearchQueryComposer::sortLine(const QString &field)
@@ -141,14 +141,15 @@ QString SearchQueryComposer::sortLine(const QString &field)
     return QStringLiteral("ORDER BY ") + quotedIdentifier(field);
 }
 
-QString SearchQueryComposer::activeStateClause(const QString &nomeCampoAtivo, bool ativos, bool inativos)
+QString SearchQueryComposer::activeStateClause(
+    const QString &activeFieldName, bool wantActive, bool wantInactive)
 {
-    if (ativos && inativos)
+    if (wantActive && wantInactive)
         return QString();
-    if (ativos)
-        return QStringLiteral(" AND ") + nomeCampoAtivo + QStringLiteral(" = 1 ");
-    if (inativos)
-        return QStringLiteral(" AND ") + nomeCampoAtivo + QStringLiteral(" = 0 ");
+    if (wantActive)
+        return QStringLiteral(" AND ") + activeFieldName + QStringLiteral(" = 1 ");
+    if (wantInactive)
+        return QStringLiteral(" AND ") + activeFieldName + QStringLiteral(" = 0 ");
     throw Error(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
 }
 

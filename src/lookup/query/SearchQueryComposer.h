@@ -40,19 +40,19 @@ public:
     // A string literal holding text, inner single quotes doubled.
     static QString quotedLiteral(const QString &text);
 
-    // The comparison for operator operador ("Contendo", "Iniciado", "Finalizado" or a relational
-    // operator) against the typed text valor, trimmed. Always ends with one blank. The production
+    // The comparison for operator operatorText ("Contendo", "Iniciado", "Finalizado" or a relational
+    // operator) against the typed text value, trimmed. Always ends with one blank. The production
     // server reads the empty literal '' as null, so a relational comparison with an empty text
     // lets no row through; other dialects would compare with an empty string and let rows through,
     // so there the comparison is written against NULL.
-    static QString predicado(
-        const QString &operador, const QString &valor, SqlDialect dialect = SqlDialect::Oracle);
+    static QString predicate(
+        const QString &operatorText, const QString &value, SqlDialect dialect = SqlDialect::Oracle);
     // The search column as the case mode compares it: Upper("F"), Lower("F") or "F".
     static QString columnExpression(CaseMode mode, const QString &field);
-    // The typed text as the case mode passes it to predicado().
+    // The typed text as the case mode passes it to predicate().
     static QString caseMappedValue(CaseMode mode, const QString &typed);
-    // "WHERE " + column expression + " " + predicado(operador, case-mapped typed text, dialect).
-    static QString filterLine(CaseMode mode, const QString &field, const QString &operador,
+    // "WHERE " + column expression + " " + predicate(operatorText, case-mapped typed text, dialect).
+    static QString filterLine(CaseMode mode, const QString &field, const QString &operatorText,
         const QString &typed, SqlDialect dialect);
     // "ORDER BY " + the quoted field name.
     static QString sortLine(const QString &field);
@@ -60,7 +60,7 @@ public:
     // The clause that restricts layout B to active or inactive rows, continuing the filter line:
     // " AND A = 1 ", " AND A = 0 " or an empty line when both are wanted. Throws mc::Error when
     // neither is wanted; the dialog asks the user before it gets here.
-    static QString activeStateClause(const QString &nomeCampoAtivo, bool ativos, bool inativos);
+    static QString activeStateClause(const QString &activeFieldName, bool wantActive, bool wantInactive);
 };
 
 } // namespace mc

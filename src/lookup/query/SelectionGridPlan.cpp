@@ -5,7 +5,7 @@
 namespace mc {
 
 SelectionGridPlan::SelectionGridPlan(
-    const QStringList &fieldNames, const QString &nomeCampoAtivo, bool multipleSelection)
+    const QStringList &fieldNames, const QString &activeFieldName, bool multipleSelection)
 {
     const int count = int(fieldNames.size());
     const int offset = multipleSelection ? 0 : 1;
@@ -15,7 +15,7 @@ SelectionGridPlan::SelectionGridPlan(
                         .arg(gridColumns - offset));
     for (int i = 0; i < count; ++i) {
         const QString upper = fieldNames.at(i).toUpper();
-        if (!nomeCampoAtivo.isEmpty() && upper == nomeCampoAtivo)
+        if (!activeFieldName.isEmpty() && upper == activeFieldName)
             m_activeField = i;
     }
     if (multipleSelection && (count == 0 || fieldNames.first().toUpper() != QLatin1String("SEL")))

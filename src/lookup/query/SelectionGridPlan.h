@@ -19,9 +19,9 @@ public:
 
     // Throws mc::Error when the fields do not fit the grid or, in multi-selection mode, when the
     // first field is not SEL (it carries the ticks).
-    SelectionGridPlan(const QStringList &fieldNames, const QString &nomeCampoAtivo, bool multipleSelection);
+    SelectionGridPlan(const QStringList &fieldNames, const QString &activeFieldName, bool multipleSelection);
 
-    // Field of the active flag (upper-cased name equal to nomeCampoAtivo, the later one when it
+    // Field of the active flag (upper-cased name equal to activeFieldName, the later one when it
     // occurs twice); -1 when none.
     int activeField() const { return m_activeField; }
     // Field SEL; -1 in single-selection mode.

@@ -65,8 +65,7 @@ TEST(SearchLineEditorTest, MarkerTextTypedInsideTheLiteralIsNoMarker)
 {
     const QString typed = W + QStringLiteral(" ") + O + QStringLiteral(" it's");
     QStringList lines = SearchLineEditor::withFilter(wrapped(),
-        SearchQueryComposer::filterLine(
-            CaseMode::Identico, "RAZAO", "Contendo", typed, mc::SqlDialect::Oracle));
+        SearchQueryComposer::filterLine(CaseMode::Exact, "RAZAO", "Contendo", typed, mc::SqlDialect::Oracle));
     lines = SearchLineEditor::withSort(lines, "CODIGO");
     lines = SearchLineEditor::withFilter(lines, "WHERE \"RAZAO\" = 'c' ");
     const QStringList expected { "SELECT * FROM (", statement, ")", W, "WHERE \"RAZAO\" = 'c' ", O,

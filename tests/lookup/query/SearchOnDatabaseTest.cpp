@@ -62,35 +62,33 @@ TEST_P(FilterOnDatabaseTest, FindsTheDocumentedRowsAndChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedTexts, FilterOnDatabaseTest,
-    ::testing::Values(FilterCase { "UpperModeFindsAnyCase", CaseMode::Maiusculas, razao, "Contendo", "loja",
-                          { "40", "60" } },
-        FilterCase { "UpperModeKeepsTypedAccentsLowerSoFindsNothing", CaseMode::Maiusculas, razao, "Contendo",
-            "ção", {} },
+    ::testing::Values(
+        FilterCase { "UpperModeFindsAnyCase", CaseMode::Upper, razao, "Contendo", "loja", { "40", "60" } },
         FilterCase {
-            "IdenticalFindsTheExactSpelling", CaseMode::Identico, razao, "Contendo", "ção", { "30" } },
-        FilterCase { "LowerMode", CaseMode::Minusculas, razao, "Finalizado", "LTDA", { "10" } },
-        FilterCase {
-            "SingleQuoteNarrowsTheSearch", CaseMode::Maiusculas, razao, "Contendo", "d'Â", { "20" } },
-        FilterCase { "QuoteInjectionIsJustText", CaseMode::Identico, razao, "=", "x' or '1'='1", {} },
-        FilterCase { "PercentKeepsItsLikeMeaning", CaseMode::Identico, razao, "Contendo", "0%n", { "30" } },
-        FilterCase { "UnderscoreKeepsItsLikeMeaning", CaseMode::Identico, razao, "Iniciado", "  Loja_Centro ",
+            "UpperModeKeepsTypedAccentsLowerSoFindsNothing", CaseMode::Upper, razao, "Contendo", "ção", {} },
+        FilterCase { "IdenticalFindsTheExactSpelling", CaseMode::Exact, razao, "Contendo", "ção", { "30" } },
+        FilterCase { "LowerMode", CaseMode::Lower, razao, "Finalizado", "LTDA", { "10" } },
+        FilterCase { "SingleQuoteNarrowsTheSearch", CaseMode::Upper, razao, "Contendo", "d'Â", { "20" } },
+        FilterCase { "QuoteInjectionIsJustText", CaseMode::Exact, razao, "=", "x' or '1'='1", {} },
+        FilterCase { "PercentKeepsItsLikeMeaning", CaseMode::Exact, razao, "Contendo", "0%n", { "30" } },
+        FilterCase { "UnderscoreKeepsItsLikeMeaning", CaseMode::Exact, razao, "Iniciado", "  Loja_Centro ",
             { "40", "60" } },
-        FilterCase { "ColonSemicolonAndMarkerText", CaseMode::Identico, razao, "Contendo",
+        FilterCase { "ColonSemicolonAndMarkerText", CaseMode::Exact, razao, "Contendo",
             "Centro: norte; /* Clausula WHERE */", { "60" } },
-        FilterCase { "CommentAndKeywordsAreJustText", CaseMode::Maiusculas, razao, "Contendo",
+        FilterCase { "CommentAndKeywordsAreJustText", CaseMode::Upper, razao, "Contendo",
             "-- drop table filial", { "70" } },
-        FilterCase { "EmptyPatternMatchesEveryNonNullRow", CaseMode::Maiusculas, razao, "Contendo", "",
+        FilterCase { "EmptyPatternMatchesEveryNonNullRow", CaseMode::Upper, razao, "Contendo", "",
             { "0", "10", "20", "30", "40", "60", "70" } },
-        FilterCase { "EmptyEqualMatchesNothing", CaseMode::Maiusculas, razao, "=", "  ", {} },
+        FilterCase { "EmptyEqualMatchesNothing", CaseMode::Upper, razao, "=", "  ", {} },
         // The production server reads '' as null: no comparison with an empty text lets a row through.
-        FilterCase { "EmptyNotEqualMatchesNothing", CaseMode::Maiusculas, razao, "<>", "", {} },
-        FilterCase { "BlankGreaterMatchesNothing", CaseMode::Identico, razao, ">", "   ", {} },
-        FilterCase { "EmptyGreaterOrEqualMatchesNothing", CaseMode::Minusculas, razao, ">=", "", {} },
-        FilterCase { "EmptyLessThanANumberMatchesNothing", CaseMode::Identico, "CODIGO", "<", "", {} },
+        FilterCase { "EmptyNotEqualMatchesNothing", CaseMode::Upper, razao, "<>", "", {} },
+        FilterCase { "BlankGreaterMatchesNothing", CaseMode::Exact, razao, ">", "   ", {} },
+        FilterCase { "EmptyGreaterOrEqualMatchesNothing", CaseMode::Lower, razao, ">=", "", {} },
+        FilterCase { "EmptyLessThanANumberMatchesNothing", CaseMode::Exact, "CODIGO", "<", "", {} },
         FilterCase {
-            "BlankLessOrEqualThanANumberMatchesNothing", CaseMode::Identico, "CODIGO", "<=", " \t", {} },
-        FilterCase { "NumberComparedThroughConversion", CaseMode::Identico, "CODIGO", ">=", "50",
-            { "50", "60", "70" } }),
+            "BlankLessOrEqualThanANumberMatchesNothing", CaseMode::Exact, "CODIGO", "<=", " \t", {} },
+        FilterCase {
+            "NumberComparedThroughConversion", CaseMode::Exact, "CODIGO", ">=", "50", { "50", "60", "70" } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SearchOnDatabaseTest, AliasWithADoubleQuoteNeverBreaksOutOfItsIdentifier)
@@ -102,8 +100,8 @@ TEST_F(SearchOnDatabaseTest, AliasWithADoubleQuoteNeverBreaksOutOfItsIdentifier)
     query.setSql(SearchQueryComposer::wrappedLayoutA("select CODIGO as \"Có\"\"d\" from UNIDADE"));
     query.open();
     const QString reported = query.fieldName(0);
-    QStringList lines = SearchLineEditor::withFilter(query.sql(),
-        SearchQueryComposer::filterLine(CaseMode::Identico, reported, ">", "40", query.dialect()));
+    QStringList lines = SearchLineEditor::withFilter(
+        query.sql(), SearchQueryComposer::filterLine(CaseMode::Exact, reported, ">", "40", query.dialect()));
     query.setSql(SearchLineEditor::withSort(lines, reported));
     EXPECT_THROW(query.open(), DatabaseError);
     EXPECT_EQ(m_db.checksum(), before);
@@ -116,7 +114,7 @@ TEST_F(SearchOnDatabaseTest, AccentedAliasIsSearchedAndSorted)
     query.open();
     ASSERT_EQ(query.fieldName(1), razao);
     const QStringList lines = SearchLineEditor::withFilter(query.sql(),
-        SearchQueryComposer::filterLine(CaseMode::Maiusculas, razao, "Iniciado", "loja", query.dialect()));
+        SearchQueryComposer::filterLine(CaseMode::Upper, razao, "Iniciado", "loja", query.dialect()));
     query.setSql(SearchLineEditor::withSort(lines, razao));
     query.open();
     EXPECT_EQ(column(query, 0), QStringList({ "60", "40" }));
@@ -128,7 +126,7 @@ TEST_F(SearchOnDatabaseTest, EmptySearchColumnFailsAndKeepsTheFailedFilter)
     query.setSql(SearchQueryComposer::wrappedLayoutA(branches));
     query.open();
     const QString line
-        = SearchQueryComposer::filterLine(CaseMode::Maiusculas, QString(), "Contendo", "a", query.dialect());
+        = SearchQueryComposer::filterLine(CaseMode::Upper, QString(), "Contendo", "a", query.dialect());
     query.setSql(SearchLineEditor::withFilter(query.sql(), line));
     EXPECT_THROW(query.open(), DatabaseError);
     EXPECT_FALSE(query.isActive());
@@ -140,7 +138,7 @@ TEST_F(SearchOnDatabaseTest, MarkerSortOrdersAscendingAndKeepsTheFilter)
     Query query;
     query.setSql(SearchQueryComposer::wrappedLayoutA(branches));
     query.setSql(SearchLineEditor::withFilter(query.sql(),
-        SearchQueryComposer::filterLine(CaseMode::Identico, "CIDADE", "=", "Natal", query.dialect())));
+        SearchQueryComposer::filterLine(CaseMode::Exact, "CIDADE", "=", "Natal", query.dialect())));
     query.setSql(SearchLineEditor::withSort(query.sql(), razao));
     query.open();
     // A null sorts first on the embedded database; the production server puts it last.
@@ -154,7 +152,7 @@ TEST_F(SearchOnDatabaseTest, ActiveStateClauseContinuesTheFilter)
     auto run = [&](bool ativos, bool inativos) {
         Query query;
         QStringList lines = SearchLineEditor::withFilter(SearchQueryComposer::wrappedLayoutB(multi),
-            SearchQueryComposer::filterLine(CaseMode::Maiusculas, "RAZAO", "Contendo", "o", query.dialect()));
+            SearchQueryComposer::filterLine(CaseMode::Upper, "RAZAO", "Contendo", "o", query.dialect()));
         lines << SearchQueryComposer::activeStateClause("ATIVO", ativos, inativos);
         query.setSql(lines);
         query.open();
@@ -182,19 +180,19 @@ TEST_P(PatternTest, UpperCasesTrimsAndWraps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PatternTest,
-    ::testing::Values(PatternCase { "Conteudo", ParameterSearch::PatternMode::Conteudo, " ab ", "%AB%" },
-        PatternCase { "IniciadoPor", ParameterSearch::PatternMode::IniciadoPor, "ção", "çãO%" },
-        PatternCase { "FinalizadoPor", ParameterSearch::PatternMode::FinalizadoPor, "x'y\t", "%X'Y" },
-        PatternCase { "EmptyConteudo", ParameterSearch::PatternMode::Conteudo, "", "%%" }),
+    ::testing::Values(PatternCase { "Conteudo", ParameterSearch::PatternMode::Contains, " ab ", "%AB%" },
+        PatternCase { "IniciadoPor", ParameterSearch::PatternMode::StartsWith, "ção", "çãO%" },
+        PatternCase { "FinalizadoPor", ParameterSearch::PatternMode::EndsWith, "x'y\t", "%X'Y" },
+        PatternCase { "EmptyConteudo", ParameterSearch::PatternMode::Contains, "", "%%" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SearchOnDatabaseTest, ParameterSearchBindsWordSearch)
 {
     Query query;
     query.setSqlText("select CODIGO from UNIDADE where Upper(RAZAO) like :WordSearch order by CODIGO");
-    ParameterSearch::apply(query, ParameterSearch::PatternMode::Conteudo, "o'");
+    ParameterSearch::apply(query, ParameterSearch::PatternMode::Contains, "o'");
     EXPECT_TRUE(column(query, 0).isEmpty());
-    ParameterSearch::apply(query, ParameterSearch::PatternMode::IniciadoPor, "loja");
+    ParameterSearch::apply(query, ParameterSearch::PatternMode::StartsWith, "loja");
     EXPECT_EQ(column(query, 0), QStringList({ "40", "60" }));
 }
 
@@ -202,7 +200,7 @@ TEST_F(SearchOnDatabaseTest, ParameterSearchWithoutTheParameterFails)
 {
     Query query;
     query.setSqlText("select CODIGO from UNIDADE");
-    EXPECT_THROW(ParameterSearch::apply(query, ParameterSearch::PatternMode::Conteudo, "a"), Error);
+    EXPECT_THROW(ParameterSearch::apply(query, ParameterSearch::PatternMode::Contains, "a"), Error);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ class PredicadoTest : public ::testing::TestWithParam<PredicadoCase> { };
 
 TEST_P(PredicadoTest, BuildsTheComparison)
 {
-    EXPECT_EQ(SearchQueryComposer::predicado(GetParam().operador, GetParam().valor), GetParam().expected);
+    EXPECT_EQ(SearchQueryComposer::predicate(GetParam().operador, GetParam().valor), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operators, PredicadoTest,
@@ -62,20 +62,19 @@ TEST_P(CaseModeTest, MapsColumnAndValue)
 
 INSTANTIATE_TEST_SUITE_P(Modes, CaseModeTest,
     ::testing::Values(
-        CaseModeCase { "Upper", CaseMode::Maiusculas, "RAZAO", "ação Zé", "Upper(\"RAZAO\")", "AçãO Zé" },
-        CaseModeCase { "Lower", CaseMode::Minusculas, "RAZAO", "AÇÃO Zé", "Lower(\"RAZAO\")", "aÇÃo zé" },
-        CaseModeCase { "Identical", CaseMode::Identico, "RAZAO", " AçÃo ", "\"RAZAO\"", " AçÃo " },
-        CaseModeCase { "AccentedAlias", CaseMode::Identico, "Razão Social", "x", "\"Razão Social\"", "x" },
-        CaseModeCase { "AliasWithDoubleQuote", CaseMode::Maiusculas, "a\"b", "x", "Upper(\"a\"\"b\")", "X" }),
+        CaseModeCase { "Upper", CaseMode::Upper, "RAZAO", "ação Zé", "Upper(\"RAZAO\")", "AçãO Zé" },
+        CaseModeCase { "Lower", CaseMode::Lower, "RAZAO", "AÇÃO Zé", "Lower(\"RAZAO\")", "aÇÃo zé" },
+        CaseModeCase { "Identical", CaseMode::Exact, "RAZAO", " AçÃo ", "\"RAZAO\"", " AçÃo " },
+        CaseModeCase { "AccentedAlias", CaseMode::Exact, "Razão Social", "x", "\"Razão Social\"", "x" },
+        CaseModeCase { "AliasWithDoubleQuote", CaseMode::Upper, "a\"b", "x", "Upper(\"a\"\"b\")", "X" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SearchQueryComposerTest, FilterLineJoinsColumnAndComparison)
 {
     EXPECT_EQ(SearchQueryComposer::filterLine(
-                  CaseMode::Maiusculas, "Razão Social", "Contendo", "  d'ân ", mc::SqlDialect::Oracle),
+                  CaseMode::Upper, "Razão Social", "Contendo", "  d'ân ", mc::SqlDialect::Oracle),
         QStringLiteral("WHERE Upper(\"Razão Social\") LIKE '%D''âN%' "));
-    EXPECT_EQ(
-        SearchQueryComposer::filterLine(CaseMode::Identico, "CODIGO", ">=", "20", mc::SqlDialect::Sqlite),
+    EXPECT_EQ(SearchQueryComposer::filterLine(CaseMode::Exact, "CODIGO", ">=", "20", mc::SqlDialect::Sqlite),
         QStringLiteral("WHERE \"CODIGO\" >= '20' "));
 }
 
@@ -99,7 +98,7 @@ TEST(SearchQueryComposerTest, EmptyTextIsComparedAsNullOutsideTheProductionDiale
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SearchQueryComposer::filterLine(CaseMode::Identico, "A", c.operador, c.typed, c.dialect),
+        EXPECT_EQ(SearchQueryComposer::filterLine(CaseMode::Exact, "A", c.operador, c.typed, c.dialect),
             c.expected);
     }
 }
