@@ -105,7 +105,7 @@ int run(const mc::RunnerOptions &options)
         prepared.report.writePdf(options.outputFile);
         break;
     case mc::RunnerOptions::Output::Xlsx:
-        mc::MonthlyReportExport::writeXlsx(prepared.rows, movement, options.outputFile);
+        mc::MonthlyReportExport::writeXlsx(prepared, values, options.outputFile);
         break;
     case mc::RunnerOptions::Output::Csv:
         mc::MonthlyReportExport::writeCsv(prepared.rows, movement, options.outputFile);
