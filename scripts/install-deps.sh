@@ -2,7 +2,7 @@
 # Installs every Debian package the build, the tests and the demo need; only what is missing.
 set -euo pipefail
 packages=(
-  cmake g++ make pkg-config git ccache
+  cmake g++ make pkg-config git ccache clang-format
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql libsqlite3-dev libgl-dev
   postgresql unixodbc odbc-postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
