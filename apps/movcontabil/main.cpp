@@ -100,7 +100,8 @@ int run(const RunnerOptions &options)
         layout.print();
         break;
     case RunnerOptions::Output::Xlsx:
-        mc::MonthlyReportExport::writeXlsx(rows, movement, options.outputFile);
+        mc::MonthlyReportExport::writeXlsx(
+            rows, values, report.branchCaption(), report.referenceCaption(), options.outputFile);
         break;
     case RunnerOptions::Output::Csv:
         mc::MonthlyReportExport::writeCsv(rows, movement, options.outputFile);

@@ -148,27 +148,31 @@ QByteArray XlsxWriter::cellText(const QString &text)
     return clean.toUtf8();
 }
 
-void XlsxWriter::writeText(int sheet, int row, int column, const QString &text)
+void XlsxWriter::writeText(int sheet, int row, int column, const QString &text, bool bold)
 {
     lxw_worksheet *target = sheetAt(sheet);
     const QByteArray utf8 = cellText(text);
-    check(worksheet_write_string(target, lxw_row_t(row), lxw_col_t(column), utf8.constData(), nullptr),
+    check(worksheet_write_string(
+              target, lxw_row_t(row), lxw_col_t(column), utf8.constData(), format(QString(), bold)),
         "célula de texto");
 }
 
-lxw_format *XlsxWriter::numberFormat(const QString &pattern)
+lxw_format *XlsxWriter::format(const QString &numberFormat, bool bold)
 {
-    if (pattern.isEmpty())
+    if (numberFormat.isEmpty() && !bold)
         return nullptr;
-    lxw_format *&format = m_numberFormats[pattern];
-    if (!format) {
-        format = workbook_add_format(m_workbook);
-        if (!format)
+    lxw_format *&cached = m_formats[(bold ? QLatin1Char('b') : QLatin1Char('p')) + numberFormat];
+    if (!cached) {
+        cached = workbook_add_format(m_workbook);
+        if (!cached)
             throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": memória insuficiente.")
                             .arg(fileName()));
-        format_set_num_format(format, pattern.toUtf8().constData());
+        if (!numberFormat.isEmpty())
+            format_set_num_format(cached, numberFormat.toUtf8().constData());
+        if (bold)
+            format_set_bold(cached);
     }
-    return format;
+    return cached;
 }
 
 void XlsxWriter::writeNumber(int sheet, int row, int column, double value, const QString &numberFormat)
@@ -179,8 +183,8 @@ void XlsxWriter::writeNumber(int sheet, int row, int column, double value, const
         return;
     }
     lxw_worksheet *target = sheetAt(sheet);
-    check(worksheet_write_number(
-              target, lxw_row_t(row), lxw_col_t(column), value, this->numberFormat(numberFormat)),
+    check(
+        worksheet_write_number(target, lxw_row_t(row), lxw_col_t(column), value, format(numberFormat, false)),
         "célula numérica");
 }
 
@@ -207,6 +211,49 @@ void XlsxWriter::setColumnWidth(int sheet, int column, double width)
     check(worksheet_set_column(sheetAt(sheet), lxw_col_t(column), lxw_col_t(column),
               std::clamp(width, 0.0, kMaxColumnWidth), nullptr),
         "largura de coluna");
+}
+
+void XlsxWriter::setRowLevel(int sheet, int row, int level)
+{
+    lxw_row_col_options options {};
+    options.level = uint8_t(std::clamp(level, 0, kMaxOutlineLevel));
+    check(worksheet_set_row_opt(sheetAt(sheet), lxw_row_t(row), LXW_DEF_ROW_HEIGHT, nullptr, &options),
+        "nível de agrupamento");
+}
+
+void XlsxWriter::setSummaryRowsAbove(int sheet)
+{
+    worksheet_outline_settings(sheetAt(sheet), LXW_TRUE, LXW_FALSE, LXW_TRUE, LXW_FALSE);
+}
+
+void XlsxWriter::freezePanes(int sheet, int row, int column)
+{
+    worksheet_freeze_panes(sheetAt(sheet), lxw_row_t(row), lxw_col_t(column));
+}
+
+void XlsxWriter::setAutoFilter(int sheet, int firstRow, int firstColumn, int lastRow, int lastColumn)
+{
+    check(worksheet_autofilter(sheetAt(sheet), lxw_row_t(firstRow), lxw_col_t(firstColumn),
+              lxw_row_t(lastRow), lxw_col_t(lastColumn)),
+        "filtro");
+}
+
+void XlsxWriter::setPrintSetup(int sheet, const PrintSetup &setup)
+{
+    lxw_worksheet *target = sheetAt(sheet);
+    if (setup.landscape)
+        worksheet_set_landscape(target);
+    else
+        worksheet_set_portrait(target);
+    worksheet_set_paper(target, uint8_t(setup.paper));
+    if (setup.firstRepeatedRow >= 0)
+        check(worksheet_repeat_rows(
+                  target, lxw_row_t(setup.firstRepeatedRow), lxw_row_t(setup.lastRepeatedRow)),
+            "linhas repetidas na impressão");
+    if (setup.fitToWidth)
+        worksheet_fit_to_pages(target, 1, 0);
+    if (!setup.footer.isEmpty())
+        check(worksheet_set_footer(target, setup.footer.toUtf8().constData()), "rodapé de impressão");
 }
 
 void XlsxWriter::commit()

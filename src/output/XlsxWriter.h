@@ -50,7 +50,7 @@ public:
     // name ("Sheet2" for the second one).
     int addWorksheet(const QString &name = QString());
 
-    void writeText(int sheet, int row, int column, const QString &text);
+    void writeText(int sheet, int row, int column, const QString &text, bool bold = false);
     // numberFormat is a workbook number format such as "#,##0.00"; empty shows the number as it
     // is. Values that are not finite are written as text.
     void writeNumber(int sheet, int row, int column, double value, const QString &numberFormat = QString());
@@ -59,6 +59,35 @@ public:
     void writeDateTime(int sheet, int row, int column, const QDateTime &value);
     // Width in characters of the standard font, at most kMaxColumnWidth.
     void setColumnWidth(int sheet, int column, double width);
+
+    // The deepest outline level a row can take.
+    static constexpr int kMaxOutlineLevel = 7;
+    // Puts a row at an outline level (0 for none; deeper levels are cut to kMaxOutlineLevel). Rows
+    // of a deeper level that follow a row fold into it. Call it before writing the row's cells.
+    void setRowLevel(int sheet, int row, int level);
+    // Outline buttons on the row above each group instead of below it: the row a group folds into
+    // comes before its details.
+    void setSummaryRowsAbove(int sheet);
+    // Keeps the rows above row and the columns left of column in place while the rest scrolls.
+    void freezePanes(int sheet, int row, int column);
+    // Filter buttons on firstRow over the columns firstColumn..lastColumn, filtering the rows down
+    // to lastRow.
+    void setAutoFilter(int sheet, int firstRow, int firstColumn, int lastRow, int lastColumn);
+
+    // How a worksheet prints.
+    struct PrintSetup {
+        bool landscape = false;
+        // A4 unless set; the workbook's paper codes (9 is A4).
+        int paper = 9;
+        // Rows printed again at the top of every page; none when firstRepeatedRow is below 0.
+        int firstRepeatedRow = -1;
+        int lastRepeatedRow = -1;
+        // The columns scaled to the page's width, pages running down as long as needed.
+        bool fitToWidth = false;
+        // The page footer in the workbook's header/footer codes ("&P" the page number).
+        QString footer;
+    };
+    void setPrintSetup(int sheet, const PrintSetup &setup);
 
     // Finishes the workbook and puts it in place of fileName.
     void commit();
@@ -69,7 +98,7 @@ public:
 
 private:
     lxw_worksheet *sheetAt(int sheet) const;
-    lxw_format *numberFormat(const QString &pattern);
+    lxw_format *format(const QString &numberFormat, bool bold);
     // operation: what was being written, for the message (UTF-8).
     void check(int status, const char *operation, int systemError = 0) const;
     void discard();
@@ -81,7 +110,8 @@ private:
     std::vector<lxw_worksheet *> m_sheets;
     lxw_format *m_dateFormat = nullptr;
     lxw_format *m_dateTimeFormat = nullptr;
-    QHash<QString, lxw_format *> m_numberFormats;
+    // By number format, with a leading 'b' for bold and 'p' for plain.
+    QHash<QString, lxw_format *> m_formats;
 };
 
 } // namespace mc

@@ -5,6 +5,8 @@ add_library(mc_export STATIC
   CNumericLocale.cpp CNumericLocale.h
   DesktopFileLauncher.cpp DesktopFileLauncher.h
   FileLauncher.h
+  OutlineWorkbook.cpp OutlineWorkbook.h
+  PrefixOutline.cpp PrefixOutline.h
   ReportWorkbook.cpp ReportWorkbook.h
   SpreadsheetCell.cpp SpreadsheetCell.h
   SpreadsheetExport.cpp SpreadsheetExport.h

@@ -42,6 +42,9 @@ public:
 
     // Runs the report with the window's values; returns the layout to print.
     Report &run(MonthlyReportOptions options);
+    // The header captions of the last run.
+    const QString &branchCaption() const { return m_run.branchCaption(); }
+    const QString &referenceCaption() const { return m_run.referenceCaption(); }
 
 private:
     MonthlyReportQueries m_queries;

@@ -3,8 +3,12 @@
 #include "AtomicFile.h"
 #include "CellText.h"
 #include "Error.h"
+#include "MonthlyReportOptions.h"
+#include "OutlineWorkbook.h"
+#include "PrefixOutline.h"
 #include "Query.h"
-#include "XlsxWriter.h"
+
+#include <QDate>
 
 namespace mc {
 
@@ -94,27 +98,68 @@ void MonthlyReportExport::writeCsv(Query &query, bool movement, AtomicFile &file
     file.commit();
 }
 
-void MonthlyReportExport::writeXlsx(Query &query, bool movement, const QString &fileName)
+QStringList MonthlyReportExport::monthHeadings(int month, int year)
 {
+    static const char *const abbreviations[12]
+        = { "JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ" };
+    const QDate base(year, month, 1);
+    QStringList headings;
+    for (int offset = 11; offset >= 0; --offset) {
+        const QDate date = base.addMonths(-offset);
+        headings << QString::fromLatin1(abbreviations[date.month() - 1]) + QLatin1Char('/')
+                + QString::number(date.year());
+    }
+    return headings;
+}
+
+QString MonthlyReportExport::amountFormat(bool movement)
+{
+    // Positive amounts are debits, negative ones credits, both shown without a sign as the pages
+    // show them. The balance layout marks no zero; "_D" keeps the room of the mark.
+    return movement ? QStringLiteral("#,##0.00\" D\";#,##0.00\" C\";0.00\" _\"")
+                    : QStringLiteral("#,##0.00\" D\";#,##0.00\" C\";0.00\" \"_D");
+}
+
+void MonthlyReportExport::writeXlsx(Query &query, const MonthlyReportOptions &options,
+    const QString &branchCaption, const QString &referenceCaption, const QString &fileName)
+{
+    const bool movement = options.layoutIndex == 0;
     const QStringList names = columns(movement);
     const std::vector<int> indexes = fieldIndexes(query, names);
-    XlsxWriter book(fileName);
-    const int sheet = book.addWorksheet(QStringLiteral("Relatorio"));
-    for (int c = 0; c < names.size(); ++c) {
-        book.writeText(sheet, 0, c, names.at(c));
-        book.setColumnWidth(sheet, c, c == 0 ? 16 : c == 1 ? 50 : 15);
-    }
-    int row = 1;
-    for (query.first(); !query.eof(); query.next(), ++row) {
-        for (size_t i = 0; i < indexes.size(); ++i) {
+
+    const auto mark = [](bool checked, const QString &caption) {
+        return (checked ? QStringLiteral("[X] ") : QStringLiteral("[  ] ")) + caption;
+    };
+    OutlineWorkbook::Layout layout;
+    layout.sheetName = QStringLiteral("Relatorio");
+    layout.title = movement ? QStringLiteral("Movimento Contábil Mensal")
+                            : QStringLiteral("Movimento Contábil Mensal (Saldo)");
+    layout.headerLines = { { QStringLiteral("Empresa:"), options.companyText },
+        { QStringLiteral("Filial:"), branchCaption }, { QStringLiteral("Referência:"), referenceCaption },
+        { QStringLiteral("Opções:"),
+            QStringList { mark(options.desconsiderarEncerramento,
+                              QStringLiteral("Desconsiderar movimento de encerramento do exercício")),
+                mark(options.todosNiveis, QStringLiteral("Imprimir Todos Níveis")),
+                mark(options.naoRelacionarMesAtual, QStringLiteral("Não Relacionar o Mês Atual")),
+                mark(options.contasInativas, QStringLiteral("Relacionar Contas Inativas")) }
+                .join(QStringLiteral("   ")) } };
+    layout.textHeadings = { QStringLiteral("Classificação"), QStringLiteral("Descrição") };
+    layout.amountHeadings = monthHeadings(options.month, options.year);
+    if (movement)
+        layout.amountHeadings << QStringLiteral("Total");
+    layout.amountFormat = amountFormat(movement);
+
+    OutlineWorkbook book(fileName, layout);
+    PrefixOutline outline(QLatin1Char('.'));
+    QStringList texts;
+    std::vector<std::optional<double>> amounts(indexes.size() - 2);
+    for (query.first(); !query.eof(); query.next()) {
+        texts = { query.field(indexes[0]).asString(), query.field(indexes[1]).asString() };
+        for (size_t i = 2; i < indexes.size(); ++i) {
             const FieldValue value = query.field(indexes[i]);
-            if (value.isNull())
-                continue;
-            if (isAmount(names.at(int(i))))
-                book.writeNumber(sheet, row, int(i), value.asFloat(), QStringLiteral("#,##0.00"));
-            else
-                book.writeText(sheet, row, int(i), value.asString());
+            amounts[i - 2] = value.isNull() ? std::nullopt : std::optional<double>(value.asFloat());
         }
+        book.addRow(outline.levelOf(texts.first()), texts, amounts);
     }
     book.commit();
 }

@@ -7,6 +7,7 @@ namespace mc {
 
 class AtomicFile;
 class Query;
+struct MonthlyReportOptions;
 
 // Writes the rows of an open report query for other programs: one row per report line, in report
 // order, with the classification, the description, the twelve month columns oldest first and, for
@@ -24,8 +25,19 @@ public:
     static void writeCsv(Query &query, bool movement, const QString &fileName);
     // Into file, which this begins and commits.
     static void writeCsv(Query &query, bool movement, AtomicFile &file);
-    // A workbook with one sheet, texts as text cells and amounts as numeric cells.
-    static void writeXlsx(Query &query, bool movement, const QString &fileName);
+    // A workbook that keeps the report's tree (OutlineWorkbook): the layout's title, the company,
+    // the branches (branchCaption), the reference with its options (referenceCaption) and the
+    // header's four check marks above the table; the headings "Classificação", "Descrição", the
+    // twelve months as "JAN/2025" ending with the base month, and "Total" in the movement layout;
+    // each line at the outline level of its classification in the tree; amounts signed, shown
+    // with D and C and the layout's zero mark ("_" in the movement layout, none in the balance
+    // layout), as the pages show them. The options are the run's.
+    static void writeXlsx(Query &query, const MonthlyReportOptions &options, const QString &branchCaption,
+        const QString &referenceCaption, const QString &fileName);
+    // The month headings of the workbook, oldest first: "JAN/2025" ... the base month.
+    static QStringList monthHeadings(int month, int year);
+    // The workbook's number format of the amounts of a layout.
+    static QString amountFormat(bool movement);
 };
 
 } // namespace mc

@@ -230,7 +230,7 @@ TEST_F(RunnerOutputTest, CsvMendsNulsAndControlCharactersAsTheWorkbookDoes)
         { QStringLiteral("-c"),
             QStringLiteral("import sys, openpyxl\n"
                            "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                           "sys.stdout.buffer.write(ws['B2'].value.encode('utf-8'))\n"),
+                           "sys.stdout.buffer.write(ws['B8'].value.encode('utf-8'))\n"),
             xlsx });
     ASSERT_TRUE(reader.waitForFinished(60000));
     if (reader.exitCode() != 0)

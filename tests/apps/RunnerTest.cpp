@@ -164,7 +164,7 @@ TEST_F(RunnerTest, PdfAndWorkbookAreWritten)
                 "import sys, openpyxl\n"
                 "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
                 "rows = list(ws.iter_rows(values_only=True))\n"
-                "print(rows[0][0], rows[0][14], rows[1][0], type(rows[1][2]).__name__, len(rows))\n"),
+                "print(rows[6][0], rows[6][14], rows[7][0], type(rows[7][2]).__name__, len(rows))\n"),
             xlsx });
     ASSERT_TRUE(reader.waitForFinished(60000));
     if (reader.exitCode() != 0
@@ -173,8 +173,9 @@ TEST_F(RunnerTest, PdfAndWorkbookAreWritten)
     const QStringList read
         = QString::fromUtf8(reader.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
     ASSERT_EQ(read.size(), 5);
-    EXPECT_EQ(read.at(0), QStringLiteral("CLASSIFICACAO"));
-    EXPECT_EQ(read.at(1), QStringLiteral("VALOR_TOTAL"));
+    // The heading row follows the title, four header lines and a blank row.
+    EXPECT_EQ(read.at(0), QStringLiteral("Classificação"));
+    EXPECT_EQ(read.at(1), QStringLiteral("Total"));
     EXPECT_EQ(read.at(2), QStringLiteral("1"));
     EXPECT_TRUE(read.at(3) == QLatin1String("float") || read.at(3) == QLatin1String("int"))
         << "amounts are numeric cells";

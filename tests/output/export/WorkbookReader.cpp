@@ -29,7 +29,17 @@ for sheet in book.worksheets:
                 value = value.isoformat()
             cells[cell.coordinate] = {"t": cell.data_type, "v": value, "f": cell.number_format}
     widths = {key: dim.width for key, dim in sheet.column_dimensions.items() if dim.customWidth}
-    sheets.append({"name": sheet.title, "cells": cells, "widths": widths})
+    levels = {str(key): dim.outline_level for key, dim in sheet.row_dimensions.items() if dim.outline_level}
+    outline = sheet.sheet_properties.outlinePr
+    fit = sheet.sheet_properties.pageSetUpPr
+    sheets.append({"name": sheet.title, "cells": cells, "widths": widths, "levels": levels,
+        "frozen": sheet.freeze_panes or "", "filter": sheet.auto_filter.ref or "",
+        "summaryBelow": outline is None or outline.summaryBelow is None or bool(outline.summaryBelow),
+        "orientation": sheet.page_setup.orientation or "", "paper": str(sheet.page_setup.paperSize or ""),
+        "titleRows": sheet.print_title_rows or "",
+        "fitToWidth": fit is not None and bool(fit.fitToPage) and sheet.page_setup.fitToWidth in (None, 1, "1")
+            and sheet.page_setup.fitToHeight in (0, "0"),
+        "footer": sheet.oddFooter.center.text or ""})
 print(json.dumps(sheets))
 )";
 
@@ -104,6 +114,17 @@ std::optional<QList<WorkbookSheet>> WorkbookReader::read(const QString &fileName
         const QJsonObject widths = sheetObject.value(QStringLiteral("widths")).toObject();
         for (auto it = widths.begin(); it != widths.end(); ++it)
             sheet.widths.insert(it.key(), it.value().toDouble());
+        const QJsonObject levels = sheetObject.value(QStringLiteral("levels")).toObject();
+        for (auto it = levels.begin(); it != levels.end(); ++it)
+            sheet.rowLevels.insert(it.key().toInt(), it.value().toInt());
+        sheet.frozenAt = sheetObject.value(QStringLiteral("frozen")).toString();
+        sheet.autoFilter = sheetObject.value(QStringLiteral("filter")).toString();
+        sheet.summaryBelow = sheetObject.value(QStringLiteral("summaryBelow")).toBool();
+        sheet.orientation = sheetObject.value(QStringLiteral("orientation")).toString();
+        sheet.paperSize = sheetObject.value(QStringLiteral("paper")).toString();
+        sheet.printTitleRows = sheetObject.value(QStringLiteral("titleRows")).toString();
+        sheet.fitToWidth = sheetObject.value(QStringLiteral("fitToWidth")).toBool();
+        sheet.footer = sheetObject.value(QStringLiteral("footer")).toString();
         sheets << sheet;
     }
     return sheets;

@@ -23,6 +23,21 @@ struct WorkbookSheet {
     QHash<QString, WorkbookCell> cells;
     // Widths set on columns, by column letter; columns of the standard width are absent.
     QHash<QString, double> widths;
+    // Outline levels of rows, by row number from 1; rows at level 0 are absent.
+    QHash<int, int> rowLevels;
+    // The first cell that scrolls ("C9"), empty without frozen panes.
+    QString frozenAt;
+    // The range under filter buttons ("A8:O20"), empty without.
+    QString autoFilter;
+    // Outline buttons below their groups (the default) or above.
+    bool summaryBelow = true;
+    // Print set-up: "landscape" or "portrait" (empty when unset), the paper code ("9" is A4), the
+    // rows repeated on every page ("8:8"), fitted to one page wide, the footer's centre text.
+    QString orientation;
+    QString paperSize;
+    QString printTitleRows;
+    bool fitToWidth = false;
+    QString footer;
 };
 
 class WorkbookReader {
