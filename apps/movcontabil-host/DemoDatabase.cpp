@@ -17,7 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-namespace DemoDatabase {
+namespace mc::DemoDatabase {
 
 namespace {
 
@@ -152,4 +152,4 @@ void writeSession(const QString &connectionName, int language, int company)
         throw mc::DatabaseError(setCompany.lastError().text(), setCompany.lastQuery());
 }
 
-} // namespace DemoDatabase
+} // namespace mc::DemoDatabase

@@ -7,7 +7,7 @@
 // The demo host's own database: the embedded one in a file (created and seeded with the demo
 // data on first use), a PostgreSQL server (schema and demo data created in an empty database) or
 // an ODBC data source.
-namespace DemoDatabase {
+namespace mc::DemoDatabase {
 
 QString defaultPath();
 // Opens the embedded database at path under the connection name, read-only, creating and seeding
@@ -24,4 +24,4 @@ void openServer(const QString &connectionName, const mc::ConnectionTarget &targe
 // Leaves the host's settings for the library as session rows, and sets the current company.
 void writeSession(const QString &connectionName, int language, int company);
 
-} // namespace DemoDatabase
+} // namespace mc::DemoDatabase

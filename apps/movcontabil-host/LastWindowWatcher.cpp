@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace mc {
+
 LastWindowWatcher::LastWindowWatcher(QObject *parent)
     : QObject(parent)
 {
@@ -41,3 +43,5 @@ void LastWindowWatcher::scheduleCheck()
             QCoreApplication::quit();
     });
 }
+
+} // namespace mc

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace mc {
+
 // Ends the event loop when no window is left on the screen. Qt's own rule (quit on the last
 // window closed) never fires for the plug-in's windows: they belong to the library's hidden owner
 // window, so Qt takes them for secondary windows and the process would outlive them.
@@ -23,3 +25,5 @@ private:
 
     bool m_checkPending = false;
 };
+
+} // namespace mc

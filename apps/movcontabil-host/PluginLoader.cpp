@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <dlfcn.h>
 
+namespace mc {
+
 QString PluginLoader::defaultPath()
 {
     const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
@@ -38,3 +40,5 @@ PluginLoader::~PluginLoader()
     if (m_handle)
         dlclose(m_handle);
 }
+
+} // namespace mc

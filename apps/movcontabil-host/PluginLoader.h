@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace mc {
+
 // Loads the plug-in with dlopen and finds its three entry points, as the host program does.
 class PluginLoader {
 public:
@@ -26,3 +28,5 @@ public:
 private:
     void *m_handle = nullptr;
 };
+
+} // namespace mc

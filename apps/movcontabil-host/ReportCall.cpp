@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-namespace ReportCall {
+namespace mc::ReportCall {
 
 void run(const PluginLoader &plugin, bool modal)
 {
@@ -18,4 +18,4 @@ void run(const PluginLoader &plugin, bool modal)
     QApplication::exec();
 }
 
-} // namespace ReportCall
+} // namespace mc::ReportCall

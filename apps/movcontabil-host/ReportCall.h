@@ -1,12 +1,14 @@
 #pragma once
 
+namespace mc {
 class PluginLoader;
+}
 
 // The host's report call on a screen: returns once the user has closed every window the report
 // opened, whether the window was modal (the call itself waits) or not (the event loop runs until
 // no window is left).
-namespace ReportCall {
+namespace mc::ReportCall {
 
 void run(const PluginLoader &plugin, bool modal);
 
-} // namespace ReportCall
+} // namespace mc::ReportCall

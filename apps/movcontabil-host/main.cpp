@@ -104,7 +104,7 @@ int main(int argc, char **argv)
         QStringLiteral("Arquivo do banco de dados embutido (criado na primeira vez), "
                        "postgresql://usuario@servidor:porta/banco (senha em PGPASSWORD "
                        "ou ~/.pgpass) ou odbc:NOME."),
-        QStringLiteral("DESTINO"), DemoDatabase::defaultPath());
+        QStringLiteral("DESTINO"), mc::DemoDatabase::defaultPath());
     const QCommandLineOption odbcOption(QStringLiteral("odbc"),
         QStringLiteral("Usar a fonte de dados ODBC informada."), QStringLiteral("DSN"));
     const QCommandLineOption companyOption(QStringLiteral("empresa"),
@@ -116,7 +116,7 @@ int main(int argc, char **argv)
         QStringLiteral("nao-modal"), QStringLiteral("Abrir a janela do relatório sem esperar."));
     const QCommandLineOption pluginOption(QStringLiteral("modulo"),
         QStringLiteral("Caminho do módulo libmovcontabil.so."), QStringLiteral("ARQUIVO"),
-        qEnvironmentVariable("MOVCONTABIL_PLUGIN", PluginLoader::defaultPath()));
+        qEnvironmentVariable("MOVCONTABIL_PLUGIN", mc::PluginLoader::defaultPath()));
     const QList<QCommandLineOption> options
         = { dbOption, odbcOption, companyOption, languageOption, modelessOption, pluginOption, helpOption };
     parser.addOptions(options);
@@ -148,25 +148,25 @@ int main(int argc, char **argv)
     const QString connection = QString::fromLatin1(kConnection);
     try {
         if (parser.isSet(odbcOption)) {
-            DemoDatabase::openOdbc(connection, parser.value(odbcOption));
+            mc::DemoDatabase::openOdbc(connection, parser.value(odbcOption));
             printLine(QStringLiteral("Conectado à fonte de dados %1.").arg(parser.value(odbcOption)));
         } else if (const mc::ConnectionTarget target = mc::ConnectionTarget::parse(parser.value(dbOption));
                    target.isServer()) {
             bool created = false;
-            DemoDatabase::openServer(connection, target, &created);
+            mc::DemoDatabase::openServer(connection, target, &created);
             printLine((created ? QStringLiteral("Esquema e dados de demonstração criados em %1.")
                                : QStringLiteral("Conectado a %1."))
                           .arg(target.displayText()));
         } else {
             bool created = false;
-            DemoDatabase::openEmbedded(connection, parser.value(dbOption), &created);
+            mc::DemoDatabase::openEmbedded(connection, parser.value(dbOption), &created);
             printLine((created ? QStringLiteral("Banco de dados de demonstração criado em %1.")
                                : QStringLiteral("Banco de dados %1 aberto."))
                           .arg(parser.value(dbOption)));
         }
-        DemoDatabase::writeSession(connection, language, company);
+        mc::DemoDatabase::writeSession(connection, language, company);
 
-        PluginLoader plugin(parser.value(pluginOption));
+        mc::PluginLoader plugin(parser.value(pluginOption));
         plugin.DBSync(0, kConnection, 0);
         printLine(QStringLiteral("Módulo carregado e ligado à conexão do programa (empresa %1, idioma %2).")
                       .arg(company)
@@ -181,7 +181,7 @@ int main(int argc, char **argv)
             QObject::connect(&start, &mc::StartWindow::reportRequested,
                 [&plugin, modal] { plugin.Ex_F_RelMovimentoContabilMensal(0, modal); });
             start.show();
-            const LastWindowWatcher watcher;
+            const mc::LastWindowWatcher watcher;
             QApplication::exec();
         } else {
             plugin.Ex_F_RelMovimentoContabilMensal(0, 0);

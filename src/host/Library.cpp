@@ -9,6 +9,8 @@
 #include "DatabaseRoutines.h"
 #include "Error.h"
 #include "FormatSettings.h"
+#include "InconsistencyListHandler.h"
+#include "InconsistencyListOpener.h"
 #include "QtTranslations.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
@@ -17,7 +19,7 @@
 #include <QDateTime>
 #include <QWidget>
 
-namespace Library {
+namespace mc::Library {
 
 namespace {
 
@@ -53,6 +55,7 @@ void startUp()
     mc::F_PesquisaGlobal5 = new mc::TF_PesquisaGlobal5(owner);
     mc::F_PesquisaGlobal5Report = new mc::TF_PesquisaGlobal5Report(owner);
     F_Erro = new TF_Erro(owner);
+    mc::InconsistencyListOpener::install();
     DataModule_Library = new TDataModule_Library(owner);
     TF_Print_Form5::setDefaultDispatcher(DataModule_Library->siLangDispatcher_Main);
     new mc::QtTranslations(DataModule_Library->siLangDispatcher_Main);
@@ -128,9 +131,10 @@ void libExit()
     release(mc::F_PesquisaGlobal2);
     release(mc::F_PesquisaGlobal5);
     release(mc::F_PesquisaGlobal5Report);
+    mc::InconsistencyListHandler::clear();
     release(F_Erro);
     TF_Print_Form5::setDefaultDispatcher(nullptr);
     release(DataModule_Library);
 }
 
-} // namespace Library
+} // namespace mc::Library

@@ -5,7 +5,7 @@
 
 // The library's lifecycle, behind the exported entry points: start-up on load, binding to the
 // host's connection, opening the report, tear-down before unload.
-namespace Library {
+namespace mc::Library {
 
 // Creates the shared windows and the data module and sets the library's date format.
 void startUp();
@@ -24,4 +24,4 @@ constexpr qint64 kClockToleranceMs = 3 * 3600 * 1000;
 // True when the two clocks differ by more than the tolerance.
 bool clocksDisagree(const QDateTime &server, const QDateTime &local);
 
-} // namespace Library
+} // namespace mc::Library

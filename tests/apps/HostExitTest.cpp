@@ -23,10 +23,10 @@ protected:
     {
         s_folder = std::make_unique<QTemporaryDir>();
         bool created = false;
-        DemoDatabase::openEmbedded(
+        mc::DemoDatabase::openEmbedded(
             QString::fromLatin1(kConnection), s_folder->filePath(QStringLiteral("demo.db")), &created);
-        DemoDatabase::writeSession(QString::fromLatin1(kConnection), 1, 1);
-        s_plugin = std::make_unique<PluginLoader>(QStringLiteral(MOVCONTABIL_PLUGIN));
+        mc::DemoDatabase::writeSession(QString::fromLatin1(kConnection), 1, 1);
+        s_plugin = std::make_unique<mc::PluginLoader>(QStringLiteral(MOVCONTABIL_PLUGIN));
         s_plugin->DBSync(0, kConnection, 0);
     }
     static void TearDownTestSuite()
@@ -68,11 +68,11 @@ protected:
     }
 
     static std::unique_ptr<QTemporaryDir> s_folder;
-    static std::unique_ptr<PluginLoader> s_plugin;
+    static std::unique_ptr<mc::PluginLoader> s_plugin;
 };
 
 std::unique_ptr<QTemporaryDir> HostExitTest::s_folder;
-std::unique_ptr<PluginLoader> HostExitTest::s_plugin;
+std::unique_ptr<mc::PluginLoader> HostExitTest::s_plugin;
 
 TEST_F(HostExitTest, ReturnsWhenTheUserClosesTheReportInEveryMode)
 {
@@ -80,9 +80,9 @@ TEST_F(HostExitTest, ReturnsWhenTheUserClosesTheReportInEveryMode)
         SCOPED_TRACE(modal ? "modal" : "modeless");
         bool closed = false;
         closeTheReportWhenShown(&closed);
-        ReportCall::run(*s_plugin, modal);
+        mc::ReportCall::run(*s_plugin, modal);
         EXPECT_TRUE(closed);
-        EXPECT_FALSE(LastWindowWatcher::anyWindowShown());
+        EXPECT_FALSE(mc::LastWindowWatcher::anyWindowShown());
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(HostExitTest, ModelessWindowGoneBeforeTheLoopStartsEndsTheLoopAtOnce)
     ASSERT_NE(reportWindow(), nullptr);
     reportWindow()->close();
     QTimer::singleShot(30000, [] { QApplication::exit(99); });
-    const LastWindowWatcher watcher;
+    const mc::LastWindowWatcher watcher;
     EXPECT_EQ(QApplication::exec(), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "EmbeddedDatabase.h"
 #include "EmbeddedFixture.h"
 #include "Error.h"
+#include "InconsistencyListHandler.h"
 #include "Query.h"
 #include "ScriptedDialogs.h"
 #include "U_Datamodule_Library.h"
@@ -126,6 +127,17 @@ TEST_F(LibraryTest, ModalReportOpensWhenTheClocksAgreeAndIsDestroyedAfter)
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
     EXPECT_EQ(F_RelMovimentoContabilMensal, nullptr);
     EXPECT_TRUE(shown.isNull()) << "the report window outlived the modal call";
+}
+
+// The error dialog lists a failed posting's inconsistencies only through the handler the start-up
+// installs; the tear-down takes it away with the windows it would open.
+TEST_F(LibraryTest, StartUpInstallsTheInconsistencyListAndLibExitRemovesIt)
+{
+    EXPECT_TRUE(InconsistencyListHandler::isInstalled());
+    Library::libExit();
+    EXPECT_FALSE(InconsistencyListHandler::isInstalled());
+    Library::startUp();
+    EXPECT_TRUE(InconsistencyListHandler::isInstalled());
 }
 
 // A host that keeps calling after LibExit gets an error it can catch, never a crash.

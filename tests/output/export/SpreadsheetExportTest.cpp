@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 using namespace mc;
@@ -169,7 +170,7 @@ TEST_F(SpreadsheetExportTest, ExcelWithMoreColumnsThanFieldsRaisesWritesNothingA
     EXPECT_THROW(form->exportar_excel(*query, output(QStringLiteral("x.xlsx")), 7), Error);
     EXPECT_TRUE(outputEntries().isEmpty());
     EXPECT_TRUE(messageTexts().isEmpty());
-    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is restored";
 }
 
 TEST_F(SpreadsheetExportTest, ExcelOnAnEmptyQueryWritesNoHeaderAndReportsSuccess)
@@ -221,7 +222,7 @@ TEST_F(SpreadsheetExportTest, ExcelDatabaseErrorMidWayPropagatesAndKeepsTheOldFi
     EXPECT_EQ(fileContents(name), QByteArray("old contents"));
     EXPECT_EQ(outputEntries(), QStringList { QStringLiteral("old.xlsx") });
     EXPECT_EQ(messageTexts(), QStringList { kOverwrite }) << "no success after a failure";
-    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor) << "the wait cursor is restored";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is restored";
 }
 
 TEST_F(SpreadsheetExportTest, MessageTitlesFollowTheFormsLanguage)

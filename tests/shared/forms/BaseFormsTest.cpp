@@ -119,6 +119,32 @@ TEST_F(BaseForms, EnterInAnEditBoxMovesToTheNextControlWithoutACharacter)
     EXPECT_EQ(QApplication::focusWidget(), w.grid);
 }
 
+// The print base form and this one share the Enter rule: Enter alone, with Shift or from the
+// keypad moves on; with Ctrl, Alt or Meta it is another key.
+TEST_F(BaseForms, OnlyEnterWithoutCtrlAltOrMetaMovesTheFocus)
+{
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool moves;
+    } cases[] = {
+        { "Return", Qt::Key_Return, Qt::NoModifier, true },
+        { "ShiftReturn", Qt::Key_Return, Qt::ShiftModifier, true },
+        { "KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, true },
+        { "CtrlReturn", Qt::Key_Return, Qt::ControlModifier, false },
+        { "AltReturn", Qt::Key_Return, Qt::AltModifier, false },
+        { "MetaReturn", Qt::Key_Return, Qt::MetaModifier, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FormWithControls<TF_Single_Form5> w;
+        w.focus(w.first);
+        QTest::keyClick(w.first, c.key, c.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), c.moves ? w.second : w.first);
+    }
+}
+
 TEST_F(BaseForms, EnterInTheLastFieldGoesBackToTheFirstFieldNotToAToolBarButton)
 {
     TF_Single_Form5 form;

@@ -1,6 +1,8 @@
 #include "Application.h"
 #include "DatabaseError.h"
 #include "EmbeddedFixture.h"
+#include "InconsistencyListHandler.h"
+#include "InconsistencyListOpener.h"
 #include "Query.h"
 #include "ScriptedDialogs.h"
 #include "U_Erro.h"
@@ -70,12 +72,15 @@ protected:
         m_dialogs = dialogs.get();
         mc::Application::instance().setDialogs(std::move(dialogs));
         F_Erro = new TF_Erro(mc::Application::instance().ownerWindow());
+        // The list the library installs at start-up.
+        mc::InconsistencyListOpener::install();
         mc::Application::instance().setExceptionHandler(
             [](QObject *sender, const std::exception &error) { F_Erro->Translate(sender, error); });
     }
     void TearDown() override
     {
         mc::Application::instance().resetExceptionHandler();
+        mc::InconsistencyListHandler::clear();
         delete F_Erro;
         F_Erro = nullptr;
         mc::Application::instance().setDialogs(nullptr);
@@ -262,6 +267,46 @@ TEST_F(ErrorTranslation, LowerCaseMarkerTakesTheOrdinaryPath)
     EXPECT_EQ(F_Erro->sMensagemTecnica, technical);
     EXPECT_EQ(count(QStringLiteral("INCONSISTENCIA_CONTABILIZACAO")), 0) << "nothing recorded";
     EXPECT_EQ(count(QStringLiteral("INCONSISTENCIA_PENDENTE")), staged) << "nothing cleared";
+}
+
+// The error dialog reaches the list only through the handler the library installs; the posting
+// steps around it stay the same whatever the handler does.
+TEST_F(ErrorTranslation, PostingErrorRunsTheInstalledHandlerWhileTheRowsAreRecorded)
+{
+    const mc::DatabaseError error = postingError();
+    const qint64 staged = count(QStringLiteral("INCONSISTENCIA_PENDENTE"));
+    ASSERT_GT(staged, 0);
+    int calls = 0;
+    qint64 recordedDuringCall = -1;
+    mc::InconsistencyListHandler::install([&] {
+        ++calls;
+        recordedDuringCall = count(QStringLiteral("INCONSISTENCIA_CONTABILIZACAO"));
+    });
+    raise(error);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(recordedDuringCall, staged);
+    EXPECT_TRUE(m_watcher.shown.isEmpty()) << "the handler alone shows the rows";
+    EXPECT_EQ(count(QStringLiteral("INCONSISTENCIA_CONTABILIZACAO")), 0);
+    EXPECT_EQ(count(QStringLiteral("INCONSISTENCIA_PENDENTE")), 0);
+}
+
+TEST_F(ErrorTranslation, PostingErrorWithoutAHandlerIsShownAsAMessageAndStillCleared)
+{
+    const mc::DatabaseError error = postingError();
+    ASSERT_GT(count(QStringLiteral("INCONSISTENCIA_PENDENTE")), 0);
+    mc::InconsistencyListHandler::clear();
+    QString memo;
+    m_watcher.onError = [&](TF_Erro &dialog) {
+        memo = dialog.Memo1->toPlainText();
+        dialog.SpeedButton1->click();
+    };
+    raise(error);
+    EXPECT_EQ(m_watcher.shown, QStringList { QStringLiteral("TF_Erro") });
+    EXPECT_EQ(memo, error.message());
+    EXPECT_EQ(F_Erro->sMensagemTecnica, error.message());
+    EXPECT_EQ(count(QStringLiteral("INCONSISTENCIA_CONTABILIZACAO")), 0);
+    EXPECT_EQ(count(QStringLiteral("INCONSISTENCIA_PENDENTE")), 0);
+    EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
 }
 
 TEST_F(ErrorTranslation, ErrorOfAnyKindShowsItsText)

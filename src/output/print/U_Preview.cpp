@@ -1,0 +1,500 @@
+#include "U_Preview.h"
+
+#include "Application.h"
+#include "NumEdit.h"
+#include "PageBoxKeys.h"
+#include "Report.h"
+#include "ReportViewer.h"
+#include "WaitCursor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+
+// Zoom list items, in list order, and what each one sets: a zoom setting, or a percentage.
+struct ZoomChoice {
+    const char *caption;
+    mc::ReportViewer::ZoomSetting setting;
+    int percent;
+};
+
+const ZoomChoice kZoomChoices[] = {
+    { "Largura da Página", mc::ReportViewer::ZoomSetting::PageWidth, 0 },
+    { "Página Inteira", mc::ReportViewer::ZoomSetting::WholePage, 0 },
+    { "Tamanho Normal", mc::ReportViewer::ZoomSetting::Percentage, 100 },
+    { "10%", mc::ReportViewer::ZoomSetting::Percentage, 10 },
+    { "25%", mc::ReportViewer::ZoomSetting::Percentage, 25 },
+    { "50%", mc::ReportViewer::ZoomSetting::Percentage, 50 },
+    { "75%", mc::ReportViewer::ZoomSetting::Percentage, 75 },
+    { "100%", mc::ReportViewer::ZoomSetting::Percentage, 100 },
+    { "150%", mc::ReportViewer::ZoomSetting::Percentage, 150 },
+};
+
+void setTitleStyle(QLabel *label)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kNavy);
+    label->setPalette(palette);
+}
+
+QFrame *loweredPanel(const QString &name, QWidget *parent)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Sunken);
+    return panel;
+}
+
+QToolButton *toolBarButton(
+    const QString &name, const QString &caption, const QString &hint, const QIcon &icon, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(icon);
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFixedSize(65, 50);
+    button->setFocusPolicy(Qt::NoFocus);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, kNavy);
+    button->setPalette(palette);
+    return button;
+}
+
+} // namespace
+
+TF_Preview::TF_Preview(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("F_Preview"));
+    setWindowTitle(QStringLiteral("Visualização"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+        | Qt::WindowCloseButtonHint);
+    resize(979, 692);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    buildToolBar();
+    layout->addWidget(ToolBar1);
+
+    ppViewer1 = new mc::ReportViewer(this);
+    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    ppViewer1->setDeadSpace(30);
+    ppViewer1->setZoomSetting(mc::ReportViewer::ZoomSetting::PageWidth);
+    layout->addWidget(ppViewer1, 1);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(15);
+    auto *statusLayout = new QHBoxLayout(Panel1);
+    statusLayout->setContentsMargins(4, 0, 4, 0);
+    L_Status = new QLabel(QStringLiteral("..."), Panel1);
+    L_Status->setObjectName(QStringLiteral("L_Status"));
+    QFont statusFont = L_Status->font();
+    statusFont.setBold(true);
+    L_Status->setFont(statusFont);
+    QPalette statusPalette = L_Status->palette();
+    statusPalette.setColor(QPalette::WindowText, Qt::black);
+    L_Status->setPalette(statusPalette);
+    statusLayout->addWidget(L_Status);
+    layout->addWidget(Panel1);
+
+    buildPopupMenu();
+
+    connect(SpeedButton3, &QToolButton::clicked, this, mc::guarded(this, [this] { SpeedButton3Click(); }));
+    connect(SpeedButton4, &QToolButton::clicked, this, mc::guarded(this, [this] { SpeedButton4Click(); }));
+    connect(SpeedButton5, &QToolButton::clicked, this, mc::guarded(this, [this] { SpeedButton5Click(); }));
+    connect(SpeedButton6, &QToolButton::clicked, this, mc::guarded(this, [this] { SpeedButton6Click(); }));
+    connect(B_Imprime, &QToolButton::clicked, this, mc::guarded(this, [this] { B_ImprimeClick(); }));
+    connect(B_Sair, &QToolButton::clicked, this, mc::guarded(this, [this] { B_SairClick(); }));
+    connect(NumEdit1, &mc::TNumEdit::entered, this, mc::guarded(NumEdit1, [this] { NumEdit1Enter(); }));
+    connect(NumEdit1, &mc::TNumEdit::exited, this, mc::guarded(NumEdit1, [this] { NumEdit1Exit(); }));
+    connect(AdrockComboBox1, &QComboBox::activated, this,
+        mc::guarded(AdrockComboBox1, [this] { AdrockComboBox1Change(); }));
+    connect(ppViewer1, &mc::ReportViewer::pageChanged, this, [this](int page) { ppViewer1PageChange(page); });
+    connect(ppViewer1, &mc::ReportViewer::statusChanged, this,
+        [this](const QString &status) { ppViewer1StatusChange(status); });
+    NumEdit1->installEventFilter(this);
+}
+
+TF_Preview::~TF_Preview() = default;
+
+void TF_Preview::buildToolBar()
+{
+    ToolBar1 = new QFrame(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(55);
+    ToolBar1->setStyleSheet(QStringLiteral("QFrame#ToolBar1 { border-bottom: 1px solid palette(mid); }"));
+    auto *bar = new QHBoxLayout(ToolBar1);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(2);
+
+    B_Sair = toolBarButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+        QStringLiteral("Fechar a janela"), style()->standardIcon(QStyle::SP_DialogCloseButton), ToolBar1);
+    B_Imprime = toolBarButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+        QStringLiteral("Imprimir o relatório"),
+        QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)),
+        ToolBar1);
+    ToolButton7 = new QFrame(ToolBar1);
+    ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
+    ToolButton7->setFrameShape(QFrame::VLine);
+    ToolButton7->setFrameShadow(QFrame::Sunken);
+    bar->addWidget(B_Sair);
+    bar->addWidget(B_Imprime);
+    bar->addWidget(ToolButton7);
+
+    Panel4 = new QFrame(ToolBar1);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    auto *groups = new QHBoxLayout(Panel4);
+    groups->setContentsMargins(0, 0, 0, 0);
+    groups->setSpacing(4);
+
+    Panel2 = loweredPanel(QStringLiteral("Panel2"), Panel4);
+    auto *paging = new QVBoxLayout(Panel2);
+    paging->setContentsMargins(4, 1, 4, 2);
+    paging->setSpacing(1);
+    Label2 = new QLabel(QStringLiteral("Paginação"), Panel2);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAlignment(Qt::AlignCenter);
+    setTitleStyle(Label2);
+    paging->addWidget(Label2);
+    auto *pageRow = new QHBoxLayout;
+    pageRow->setSpacing(1);
+    SpeedButton3 = addPageButton(
+        QStringLiteral("SpeedButton3"), QStringLiteral("Primeira página"), QStyle::SP_MediaSkipBackward);
+    SpeedButton4 = addPageButton(
+        QStringLiteral("SpeedButton4"), QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward);
+    NumEdit1 = new mc::TNumEdit(Panel2);
+    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
+    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    NumEdit1->setAlignment(Qt::AlignCenter);
+    NumEdit1->setDecimals(0);
+    NumEdit1->setShowSeparator(true);
+    QFont pageFont = NumEdit1->font();
+    pageFont.setBold(true);
+    pageFont.setPointSize(10);
+    NumEdit1->setFont(pageFont);
+    NumEdit1->setFixedWidth(70);
+    NumEdit1->setValue(1);
+    SpeedButton5 = addPageButton(
+        QStringLiteral("SpeedButton5"), QStringLiteral("Próxima página"), QStyle::SP_MediaSeekForward);
+    SpeedButton6 = addPageButton(
+        QStringLiteral("SpeedButton6"), QStringLiteral("Última página"), QStyle::SP_MediaSkipForward);
+    pageRow->addWidget(SpeedButton3);
+    pageRow->addWidget(SpeedButton4);
+    pageRow->addWidget(NumEdit1);
+    pageRow->addWidget(SpeedButton5);
+    pageRow->addWidget(SpeedButton6);
+    paging->addLayout(pageRow);
+    groups->addWidget(Panel2);
+
+    Panel3 = loweredPanel(QStringLiteral("Panel3"), Panel4);
+    auto *zoom = new QVBoxLayout(Panel3);
+    zoom->setContentsMargins(4, 1, 4, 2);
+    zoom->setSpacing(1);
+    Label3 = new QLabel(QStringLiteral("Zoom"), Panel3);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setAlignment(Qt::AlignCenter);
+    setTitleStyle(Label3);
+    AdrockComboBox1 = new QComboBox(Panel3);
+    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
+    AdrockComboBox1->setEditable(false);
+    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    for (const ZoomChoice &choice : kZoomChoices)
+        AdrockComboBox1->addItem(QString::fromUtf8(choice.caption));
+    zoom->addWidget(Label3);
+    zoom->addWidget(AdrockComboBox1);
+    groups->addWidget(Panel3);
+
+    bar->addWidget(Panel4);
+    bar->addStretch(1);
+}
+
+QToolButton *TF_Preview::addPageButton(const QString &name, const QString &hint, QStyle::StandardPixmap icon)
+{
+    auto *button = new QToolButton(Panel2);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setIcon(style()->standardIcon(icon));
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Like the page box's neighbours in any tool bar: clicking them leaves the focus where it is.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void TF_Preview::buildPopupMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](const QString &name, const QString &caption, const QKeySequence &shortcut) {
+        QAction *action = PopupMenu1->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        // Added to the window as well, so the shortcut works while the menu is closed.
+        addAction(action);
+        return action;
+    };
+    const auto separator = [this](const QString &name) {
+        QAction *action = PopupMenu1->addSeparator();
+        action->setObjectName(name);
+        return action;
+    };
+    Imprime1
+        = item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    N1 = separator(QStringLiteral("N1"));
+    Irparapgina1 = item(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
+        QKeySequence(Qt::CTRL | Qt::Key_G));
+    Zoom1 = item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    N3 = separator(QStringLiteral("N3"));
+    Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
+
+    connect(Imprime1, &QAction::triggered, this, mc::guarded(Imprime1, [this] { Imprime1Click(); }));
+    connect(
+        Irparapgina1, &QAction::triggered, this, mc::guarded(Irparapgina1, [this] { Irparapgina1Click(); }));
+    connect(Zoom1, &QAction::triggered, this, mc::guarded(Zoom1, [this] { Zoom1Click(); }));
+    connect(Sair1, &QAction::triggered, this, mc::guarded(Sair1, [this] { Sair1Click(); }));
+
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &position) { PopupMenu1->popup(mapToGlobal(position)); });
+}
+
+void TF_Preview::bindReport(mc::Report &report)
+{
+    ppViewer1->setReport(&report);
+}
+
+void TF_Preview::Execute(mc::Report &report)
+{
+    bindReport(report);
+    exec();
+}
+
+void TF_Preview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        mc::Application::instance().guard(this, [this] { FormShow(); });
+}
+
+void TF_Preview::FormShow()
+{
+    m_executed = false;
+    // Matches the viewer's initial page-width zoom; a programmatic choice runs no zoom handler.
+    AdrockComboBox1->setCurrentIndex(0);
+    // The page box is the first control to take the focus; taking it renders the report.
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::SpeedButton3Click()
+{
+    ppViewer1->firstPage();
+}
+
+void TF_Preview::SpeedButton4Click()
+{
+    ppViewer1->priorPage();
+}
+
+void TF_Preview::SpeedButton5Click()
+{
+    ppViewer1->nextPage();
+}
+
+void TF_Preview::SpeedButton6Click()
+{
+    ppViewer1->lastPage();
+}
+
+void TF_Preview::B_ImprimeClick()
+{
+    ppViewer1->print();
+}
+
+void TF_Preview::B_SairClick()
+{
+    close();
+}
+
+void TF_Preview::Imprime1Click()
+{
+    B_Imprime->click();
+}
+
+void TF_Preview::Irparapgina1Click()
+{
+    NumEdit1->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TF_Preview::Zoom1Click()
+{
+    AdrockComboBox1->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TF_Preview::Sair1Click()
+{
+    B_Sair->click();
+}
+
+void TF_Preview::NumEdit1Enter()
+{
+    if (m_executed)
+        return;
+    const mc::WaitCursor wait;
+    ppViewer1->renderReport();
+    m_executed = true;
+}
+
+void TF_Preview::NumEdit1Exit()
+{
+    // Whole pages only; a pasted fraction is cut, a huge number means the last page.
+    const double value = std::trunc(NumEdit1->value());
+    const double limit = std::numeric_limits<int>::max();
+    ppViewer1->gotoPage(static_cast<int>(std::clamp(value, -limit, limit)));
+}
+
+void TF_Preview::scrollToBottom()
+{
+    // The scroll bar's maximum is the scrolling range less the client height already.
+    QScrollBar *vertical = ppViewer1->verticalScrollBar();
+    vertical->setValue(vertical->maximum());
+}
+
+bool TF_Preview::NumEdit1KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    using Action = mc::PageBoxKeys::Action;
+    QScrollBar *vertical = ppViewer1->verticalScrollBar();
+    QScrollBar *horizontal = ppViewer1->horizontalScrollBar();
+    switch (mc::PageBoxKeys::action(key, modifiers)) {
+    case Action::None:
+        return false;
+    case Action::GoToTypedPage:
+        // Dealt with here: the box's own rules would refuse Enter with a beep.
+        NumEdit1Exit();
+        break;
+    case Action::PageUp:
+        if (vertical->value() == 0) {
+            ppViewer1->priorPage();
+            scrollToBottom();
+        } else {
+            vertical->setValue(vertical->value() - 10 * vertical->singleStep());
+        }
+        break;
+    case Action::PageDown:
+        if (vertical->value() >= vertical->maximum()) {
+            ppViewer1->nextPage();
+            vertical->setValue(0);
+        } else {
+            vertical->setValue(vertical->value() + 10 * vertical->singleStep());
+        }
+        break;
+    case Action::LastPage:
+        ppViewer1->lastPage();
+        break;
+    case Action::ScrollToBottom:
+        scrollToBottom();
+        break;
+    case Action::FirstPage:
+        ppViewer1->firstPage();
+        break;
+    case Action::ScrollToTop:
+        vertical->setValue(0);
+        break;
+    case Action::ScrollLeft:
+        horizontal->setValue(horizontal->value() - horizontal->singleStep());
+        break;
+    case Action::ScrollUp:
+        vertical->setValue(vertical->value() - vertical->singleStep());
+        break;
+    case Action::ScrollRight:
+        horizontal->setValue(horizontal->value() + horizontal->singleStep());
+        break;
+    case Action::ScrollDown:
+        vertical->setValue(vertical->value() + vertical->singleStep());
+        break;
+    }
+    return true;
+}
+
+void TF_Preview::AdrockComboBox1Change()
+{
+    const QString text = AdrockComboBox1->currentText();
+    for (const ZoomChoice &choice : kZoomChoices) {
+        if (text != QString::fromUtf8(choice.caption))
+            continue;
+        if (choice.setting == mc::ReportViewer::ZoomSetting::Percentage)
+            ppViewer1->setZoomPercentage(choice.percent);
+        else
+            ppViewer1->setZoomSetting(choice.setting);
+        break;
+    }
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::ppViewer1PageChange(int page)
+{
+    NumEdit1->setValue(page);
+}
+
+void TF_Preview::ppViewer1StatusChange(const QString &status)
+{
+    L_Status->setText(status);
+}
+
+bool TF_Preview::isMenuShortcut(const QKeyEvent &key) const
+{
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction *action : PopupMenu1->actions()) {
+        if (!action->shortcut().isEmpty() && action->shortcut().matches(pressed) == QKeySequence::ExactMatch)
+            return true;
+    }
+    return false;
+}
+
+bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != NumEdit1)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The line edit would claim Ctrl+Z (undo) and others for itself; the window's menu
+        // shortcuts win, and the event stays unaccepted so the shortcut runs.
+        if (isMenuShortcut(*static_cast<QKeyEvent *>(event)))
+            return true;
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        bool handled = false;
+        mc::Application::instance().guard(
+            NumEdit1, [&] { handled = NumEdit1KeyDown(key->key(), key->modifiers()); });
+        return handled;
+    }
+    return QDialog::eventFilter(watched, event);
+}
