@@ -124,6 +124,7 @@ int main(int argc, char **argv)
     mc::RuntimeDirectory::ensure();
     QGuiApplication app(argc, argv);
     mc::SystemMessages::usePortuguese();
+    mc::SystemMessages::usePortugueseQtTexts();
     mc::FormatSettings::instance().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
 
     QString error;

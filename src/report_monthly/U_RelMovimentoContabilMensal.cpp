@@ -24,6 +24,12 @@ TF_RelMovimentoContabilMensal *F_RelMovimentoContabilMensal = nullptr;
 
 namespace {
 
+// The focus leaves the form's window, not the control: a dialog or another window came up.
+bool isWindowSwitch(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
 mc::TNumEdit *numEdit(const QString &name, int maxLength, double low, double high, QWidget *parent)
 {
     auto *edit = new mc::TNumEdit(parent);
@@ -169,8 +175,10 @@ TF_RelMovimentoContabilMensal::TF_RelMovimentoContabilMensal(QWidget *owner)
 
 bool TF_RelMovimentoContabilMensal::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DBLookupComboBox1 && event->type() == QEvent::FocusOut) {
-        // Leaving the company box runs the same logic as closing its list.
+    if (watched == DBLookupComboBox1 && event->type() == QEvent::FocusOut
+        && !isWindowSwitch(static_cast<QFocusEvent *>(event)->reason())) {
+        // Leaving the company box runs the same logic as closing its list; a message box or
+        // another window coming up does not leave it.
         mc::Application::instance().guard(DBLookupComboBox1, [this] { DBLookupComboBox1CloseUp(); });
     } else if (watched == MemoFilial && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
