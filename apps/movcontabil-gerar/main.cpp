@@ -46,6 +46,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     mc::SystemMessages::usePortuguese();
+    mc::SystemMessages::usePortugueseQtTexts();
     const mc::GeneratorArguments arguments = mc::GeneratorArguments::parse(app.arguments());
     if (arguments.helpRequested()) {
         std::fputs(mc::GeneratorArguments::usage().toLocal8Bit().constData(), stdout);

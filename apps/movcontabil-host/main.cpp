@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -45,21 +46,18 @@ QString renderDemoReport(const QString &connection, const QString &pdf)
     mc::Database database(QStringLiteral("Data_Base"));
     database.attach(connection);
     mc::MonthlyReport report;
-    report.openCompanies();
-    const std::optional<double> company = report.preselectedCompany();
-    if (!company || !report.selectCompany(*company))
+    const std::vector<mc::ReportCompany> companies = report.companies();
+    const std::optional<double> code = report.preselectedCompany();
+    const auto company = std::find_if(companies.begin(), companies.end(),
+        [&code](const mc::ReportCompany &listed) { return code && listed.code == *code; });
+    if (company == companies.end())
         throw mc::Error(QStringLiteral("A empresa atual não está entre as empresas permitidas."));
     mc::MonthlyReportOptions options;
-    options.companyCode = *company;
-    options.companyText = report.selectedCompanyText();
-    options.branchText = report.branchesOf(*company).codes.join(QLatin1Char('\n'));
+    options.company = *company;
+    options.branchText = report.branchesOf(company->code).codes.join(QLatin1Char('\n'));
     options.month = QDate::currentDate().month();
     options.year = QDate::currentDate().year();
-    mc::Report &layout = report.run(options);
-    layout.setDeviceType(QStringLiteral("PDFFile"));
-    layout.setShowPrintDialog(false);
-    layout.setOutputFileName(pdf);
-    layout.print();
+    report.execute(options).report.writePdf(pdf);
     return QFileInfo(pdf).absoluteFilePath();
 }
 

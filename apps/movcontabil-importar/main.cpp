@@ -1,12 +1,16 @@
-// Imports a company's SPED ECD ledger into the embedded database. Exit statuses: 0 imported,
-// 1 reading or database failure, 2 invalid ECD file or invalid arguments.
+// Imports a company's SPED ECD ledger into the embedded database or a server. Exit statuses:
+// 0 imported, 1 reading or database failure, 2 invalid ECD file or invalid arguments.
+#include "ConnectionTarget.h"
 #include "DatabaseError.h"
 #include "ImportArguments.h"
 #include "LedgerFileError.h"
 #include "LedgerImport.h"
+#include "ServerLedgerImport.h"
+#include "SystemMessages.h"
 #include "TerminalProgress.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
 
 #include <cstdio>
 #include <sqlite3.h>
@@ -19,6 +23,22 @@ void printLine(const QString &text, FILE *stream)
     std::fflush(stream);
 }
 
+mc::ImportSummary importToServer(
+    const QString &ecdFile, const mc::ConnectionTarget &target, const mc::ImportProgress &progress)
+{
+    const QString connection = QStringLiteral("movcontabil-importar");
+    try {
+        QSqlDatabase server = target.openServer(connection);
+        const mc::ImportSummary summary = mc::ServerLedgerImport::run(ecdFile, server, progress);
+        server = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+        return summary;
+    } catch (...) {
+        QSqlDatabase::removeDatabase(connection);
+        throw;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -26,6 +46,8 @@ int main(int argc, char **argv)
     // Before SQLite's first use: without memory statistics, its allocations take no global lock.
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     QCoreApplication app(argc, argv);
+    mc::SystemMessages::usePortuguese();
+    mc::SystemMessages::usePortugueseQtTexts();
     const mc::ImportArguments arguments = mc::ImportArguments::parse(app.arguments());
     if (arguments.helpRequested()) {
         std::fputs(mc::ImportArguments::usage().toLocal8Bit().constData(), stdout);
@@ -36,12 +58,21 @@ int main(int argc, char **argv)
         printLine(QStringLiteral("Use --help para ver as opções."), stderr);
         return 2;
     }
+    mc::ConnectionTarget target;
+    try {
+        target = mc::ConnectionTarget::parse(arguments.database());
+    } catch (const mc::Error &error) {
+        printLine(QStringLiteral("movcontabil-importar: %1").arg(error.message()), stderr);
+        return 2;
+    }
+    const QString databaseName = target.isServer() ? target.displayText() : arguments.database();
     mc::TerminalProgress terminal(stderr);
     mc::ImportProgress progress;
     progress.report = [&terminal](qint64 done, qint64 total) { terminal.show(done, total); };
     try {
-        const mc::ImportSummary summary
-            = mc::LedgerImport::run(arguments.ledgerFile(), arguments.database(), progress);
+        const mc::ImportSummary summary = target.isServer()
+            ? importToServer(arguments.ledgerFile(), target, progress)
+            : mc::LedgerImport::run(arguments.ledgerFile(), target.filePath(), progress);
         terminal.clear();
         printLine(summary.text(), stdout);
         return 0;
@@ -54,7 +85,7 @@ int main(int argc, char **argv)
     } catch (const mc::DatabaseError &error) {
         terminal.clear();
         printLine(QStringLiteral("movcontabil-importar: erro no banco de dados %1: %2")
-                      .arg(arguments.database(), error.message()),
+                      .arg(databaseName, error.message()),
             stderr);
         return 1;
     } catch (const mc::Error &error) {

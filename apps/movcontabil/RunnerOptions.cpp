@@ -5,6 +5,8 @@
 #include <QCommandLineParser>
 #include <QDate>
 
+namespace mc {
+
 namespace {
 
 const char *const kHelp
@@ -71,7 +73,7 @@ std::optional<RunnerOptions> RunnerOptions::parse(const QStringList &arguments, 
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     *help = false;
     // The parser's own messages are English: the command line is checked first.
-    const QString problem = mc::CommandLineCheck::firstProblem(arguments, known);
+    const QString problem = CommandLineCheck::firstProblem(arguments, known);
     if (!problem.isEmpty() || !parser.parse(arguments)) {
         *error = problem.isEmpty() ? QStringLiteral("Linha de comando inválida.") : problem;
         return std::nullopt;
@@ -104,7 +106,7 @@ std::optional<RunnerOptions> RunnerOptions::parse(const QStringList &arguments, 
         options.branches
             = parser.value(QStringLiteral("filiais")).split(QLatin1Char(',')).join(QLatin1Char('\n'));
 
-    mc::MonthlyReportOptions &report = options.report;
+    MonthlyReportOptions &report = options.report;
     const QDate today = QDate::currentDate();
     report.month = today.month();
     report.year = today.year();
@@ -118,32 +120,32 @@ std::optional<RunnerOptions> RunnerOptions::parse(const QStringList &arguments, 
                         .arg(parser.value(QStringLiteral("ano"))));
     const QString layout = parser.value(QStringLiteral("tipo")).trimmed().toLower();
     if (layout.isEmpty() || layout == QLatin1String("movimento"))
-        report.layoutIndex = 0;
+        report.layout = MonthlyLayout::Movement;
     else if (layout == QLatin1String("saldo"))
-        report.layoutIndex = 1;
+        report.layout = MonthlyLayout::Balance;
     else
         return fail(QStringLiteral("Tipo inválido: \"%1\" (use movimento ou saldo).")
                         .arg(parser.value(QStringLiteral("tipo"))));
     if (parser.isSet(QStringLiteral("todos-niveis")) && parser.isSet(QStringLiteral("sem-todos-niveis")))
         return fail(QStringLiteral("Use --todos-niveis ou --sem-todos-niveis, não os dois."));
-    report.todosNiveis = !parser.isSet(QStringLiteral("sem-todos-niveis"));
+    report.allLevels = !parser.isSet(QStringLiteral("sem-todos-niveis"));
     if (parser.isSet(QStringLiteral("nivel"))) {
-        report.imprimirAteNivel = true;
-        if (!readInt(parser.value(QStringLiteral("nivel")), 1, 9, &report.nivel))
+        report.limitLevel = true;
+        if (!readInt(parser.value(QStringLiteral("nivel")), 1, 9, &report.level))
             return fail(QStringLiteral("Nível inválido: \"%1\" (use 1 a 9).")
                             .arg(parser.value(QStringLiteral("nivel"))));
     }
     if (parser.isSet(QStringLiteral("classificacao"))) {
-        report.filtrarClassificacao = true;
-        report.classificacao = parser.value(QStringLiteral("classificacao"));
+        report.filterClassification = true;
+        report.classification = parser.value(QStringLiteral("classificacao"));
     }
     if (parser.isSet(QStringLiteral("ocultar-sem-movimento"))
         && parser.isSet(QStringLiteral("mostrar-sem-movimento")))
         return fail(QStringLiteral("Use --ocultar-sem-movimento ou --mostrar-sem-movimento, não os dois."));
-    report.ocultarSemMovimento = !parser.isSet(QStringLiteral("mostrar-sem-movimento"));
-    report.desconsiderarEncerramento = parser.isSet(QStringLiteral("desconsiderar-encerramento"));
-    report.naoRelacionarMesAtual = parser.isSet(QStringLiteral("nao-relacionar-mes-atual"));
-    report.contasInativas = parser.isSet(QStringLiteral("contas-inativas"));
+    report.hideWithoutMovement = !parser.isSet(QStringLiteral("mostrar-sem-movimento"));
+    report.ignoreClosingEntries = parser.isSet(QStringLiteral("desconsiderar-encerramento"));
+    report.blankCurrentMonth = parser.isSet(QStringLiteral("nao-relacionar-mes-atual"));
+    report.inactiveAccounts = parser.isSet(QStringLiteral("contas-inativas"));
 
     int outputs = 0;
     for (const auto &[name, kind] : { std::pair { "pdf", Output::Pdf }, std::pair { "xlsx", Output::Xlsx },
@@ -158,3 +160,5 @@ std::optional<RunnerOptions> RunnerOptions::parse(const QStringList &arguments, 
         return fail(QStringLiteral("Informe uma saída: --pdf, --xlsx ou --csv com o nome do arquivo."));
     return options;
 }
+
+} // namespace mc

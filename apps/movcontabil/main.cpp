@@ -8,6 +8,7 @@
 #include "FormatSettings.h"
 #include "MonthlyReport.h"
 #include "MonthlyReportExport.h"
+#include "PreparedReport.h"
 #include "Report.h"
 #include "RunnerOptions.h"
 #include "RuntimeDirectory.h"
@@ -61,7 +62,16 @@ void openDatabase(const QString &text)
     }
 }
 
-int run(const RunnerOptions &options)
+const mc::ReportCompany *findCompany(const std::vector<mc::ReportCompany> &companies, double code)
+{
+    for (const mc::ReportCompany &company : companies) {
+        if (company.code == code)
+            return &company;
+    }
+    return nullptr;
+}
+
+int run(const mc::RunnerOptions &options)
 {
     openDatabase(options.database);
     mc::Database database(QStringLiteral("Data_Base"));
@@ -71,40 +81,34 @@ int run(const RunnerOptions &options)
     // company, 1, unless one is named.
     mc::DatabaseRoutines::setCurrentCompany(options.company.value_or(1));
     mc::MonthlyReport report;
-    report.openCompanies();
-    const std::optional<double> company = options.company ? options.company : report.preselectedCompany();
-    if (!company)
+    const std::vector<mc::ReportCompany> companies = report.companies();
+    const std::optional<double> code = options.company ? options.company : report.preselectedCompany();
+    if (!code)
         throw Failure { 2,
             QStringLiteral("A empresa atual do sistema não foi encontrada: informe --empresa.") };
-    if (!report.selectCompany(*company))
+    const mc::ReportCompany *company = findCompany(companies, *code);
+    if (!company)
         throw Failure { 2,
-            QStringLiteral("Empresa %1 não encontrada entre as empresas permitidas.").arg(*company) };
+            QStringLiteral("Empresa %1 não encontrada entre as empresas permitidas.").arg(*code) };
 
     mc::MonthlyReportOptions values = options.report;
-    values.companyCode = *company;
-    values.companyText = report.selectedCompanyText();
+    values.company = *company;
     values.branchText
-        = options.branches ? *options.branches : report.branchesOf(*company).codes.join(QLatin1Char('\n'));
+        = options.branches ? *options.branches : report.branchesOf(*code).codes.join(QLatin1Char('\n'));
     // Rows go straight to the file and are not kept: memory stays flat however long the report.
-    report.queries().Q_Relatorio.setUnidirectional(true);
-    report.queries().Q_RelatorioSaldo.setUnidirectional(true);
-    mc::Report &layout = report.run(values);
+    report.setRowsReadOnce(true);
+    const mc::PreparedReport prepared = report.execute(values);
 
-    const bool movement = values.layoutIndex == 0;
-    mc::Query &rows = movement ? report.queries().Q_Relatorio : report.queries().Q_RelatorioSaldo;
+    const bool movement = values.layout == mc::MonthlyLayout::Movement;
     switch (options.output) {
-    case RunnerOptions::Output::Pdf:
-        layout.setDeviceType(QStringLiteral("PDFFile"));
-        layout.setShowPrintDialog(false);
-        layout.setOutputFileName(options.outputFile);
-        layout.print();
+    case mc::RunnerOptions::Output::Pdf:
+        prepared.report.writePdf(options.outputFile);
         break;
-    case RunnerOptions::Output::Xlsx:
-        mc::MonthlyReportExport::writeXlsx(
-            rows, values, report.branchCaption(), report.referenceCaption(), options.outputFile);
+    case mc::RunnerOptions::Output::Xlsx:
+        mc::MonthlyReportExport::writeXlsx(prepared, values, options.outputFile);
         break;
-    case RunnerOptions::Output::Csv:
-        mc::MonthlyReportExport::writeCsv(rows, movement, options.outputFile);
+    case mc::RunnerOptions::Output::Csv:
+        mc::MonthlyReportExport::writeCsv(prepared.rows, movement, options.outputFile);
         break;
     }
     printLine(QFileInfo(options.outputFile).absoluteFilePath(), stdout);
@@ -120,14 +124,15 @@ int main(int argc, char **argv)
     mc::RuntimeDirectory::ensure();
     QGuiApplication app(argc, argv);
     mc::SystemMessages::usePortuguese();
+    mc::SystemMessages::usePortugueseQtTexts();
     mc::FormatSettings::instance().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
 
     QString error;
     bool help = false;
-    const std::optional<RunnerOptions> options
-        = RunnerOptions::parse(QGuiApplication::arguments(), &error, &help);
+    const std::optional<mc::RunnerOptions> options
+        = mc::RunnerOptions::parse(QGuiApplication::arguments(), &error, &help);
     if (help) {
-        printLine(RunnerOptions::helpText(), stdout);
+        printLine(mc::RunnerOptions::helpText(), stdout);
         return 0;
     }
     if (!options) {

@@ -13,7 +13,8 @@
 #include "Database.h"
 #include "EmbeddedDatabase.h"
 #include "Error.h"
-#include "ReportQueryBinder.h"
+#include "MonthlyReport.h"
+#include "ReportOptions.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -103,11 +104,11 @@ qint64 reportRows(bool balance, const QDate &today, int branches)
     options.todosNiveis = true;
     for (int code = 0; code <= branches; ++code)
         options.branchLines << QString::number(code);
-    test::ReportQueryBinder binder(options);
-    auto query = binder.open();
-    query->setUnidirectional(true);
+    MonthlyReport report;
+    report.setRowsReadOnce(true);
+    Query &query = report.execute(options.runOptions()).rows;
     qint64 rows = 0;
-    for (; !query->eof(); query->next())
+    for (; !query.eof(); query.next())
         ++rows;
     return rows;
 }

@@ -51,17 +51,17 @@ std::int64_t unitsOf(double amount)
 void bindCommon(Query &query, const MonthlyReportOptions &options, const DrillKey &key, int headOffice)
 {
     query.paramByName(QStringLiteral("CODIGO_EMPRESA_MATRIZ")).setAsFloat(headOffice);
-    query.paramByName(QStringLiteral("CONTA_INATIVA")).setAsInteger(options.contasInativas ? 0 : 1);
+    query.paramByName(QStringLiteral("CONTA_INATIVA")).setAsInteger(options.inactiveAccounts ? 0 : 1);
     QueryParam &prefix = query.paramByName(QStringLiteral("CLASSIFICACAO"));
     prefix.setDataType(DataType::String);
-    if (options.filtrarClassificacao)
-        prefix.setAsString(options.classificacao);
+    if (options.filterClassification)
+        prefix.setAsString(options.classification);
     else
         prefix.clear();
     query.paramByName(QStringLiteral("CONTA")).setAsString(key.row);
-    query.paramByName(QStringLiteral("TODOS_NIVEIS")).setAsInteger(options.todosNiveis ? 1 : 0);
+    query.paramByName(QStringLiteral("TODOS_NIVEIS")).setAsInteger(options.allLevels ? 1 : 0);
     query.paramByName(QStringLiteral("NAO_RELACIONAR_MES_ATUAL"))
-        .setAsInteger(options.naoRelacionarMesAtual ? 1 : 0);
+        .setAsInteger(options.blankCurrentMonth ? 1 : 0);
 }
 
 } // namespace
@@ -118,13 +118,13 @@ QString AmountBreakdown::displayText(int row, int column) const
 AmountBreakdown AmountBreakdown::read(const MonthlyReportOptions &options, const DrillKey &key)
 {
     const int offset = monthOffset(key.column);
-    const bool balance = options.layoutIndex != 0;
+    const bool balance = options.layout == MonthlyLayout::Balance;
     if (balance && offset < 0)
         throw Error(QStringLiteral("O valor \"%1\" do relatório não tem detalhamento.").arg(key.column));
     const QDate base(options.year, options.month, 1);
     if (!base.isValid())
         throw Error(QStringLiteral("Mês ou ano inválido."));
-    const int headOffice = DatabaseRoutines::headOfficeCompany(options.companyCode);
+    const int headOffice = DatabaseRoutines::headOfficeCompany(options.company.code);
 
     AmountBreakdown result;
     std::unique_ptr<Query> query;
@@ -146,11 +146,11 @@ AmountBreakdown AmountBreakdown::read(const MonthlyReportOptions &options, const
         bindCommon(*query, options, key, headOffice);
         query->paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(first);
         query->paramByName(QStringLiteral("DATA_FINAL")).setAsDate(last);
-        query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(options.companyCode);
+        query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(options.company.code);
         query->paramByName(QStringLiteral("SEM_MOVIMENTO"))
-            .setAsString(options.ocultarSemMovimento ? QStringLiteral("S") : QStringLiteral("N"));
+            .setAsString(options.hideWithoutMovement ? QStringLiteral("S") : QStringLiteral("N"));
         query->paramByName(QStringLiteral("DESC_ENCERRAMENTO_EXERCICIO"))
-            .setAsFloat(options.desconsiderarEncerramento ? 1 : 0);
+            .setAsFloat(options.ignoreClosingEntries ? 1 : 0);
         result.m_title = offset < 0
             ? QStringLiteral("Lançamentos da conta %1 de %2 a %3")
                   .arg(key.row, monthText(first), monthText(base))

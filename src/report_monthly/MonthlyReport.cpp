@@ -10,29 +10,35 @@ namespace mc {
 MonthlyReport::MonthlyReport()
     : m_movementRows(m_queries.Q_Relatorio)
     , m_balanceRows(m_queries.Q_RelatorioSaldo)
-    , m_companyRow(m_queries.Q_Empresa, QueryRowSource::Rows::CurrentOnly)
     , m_run(m_queries, m_layouts)
 {
-    const QString company = QString::fromLatin1(MonthlyReportLayouts::kCompanyPipeline);
     m_layouts.ppRelatorio().setPipeline(
         QString::fromLatin1(MonthlyReportLayouts::kMovementPipeline), &m_movementRows);
-    m_layouts.ppRelatorio().setPipeline(company, &m_companyRow);
     m_layouts.ppRelatorioSaldo().setPipeline(
         QString::fromLatin1(MonthlyReportLayouts::kBalancePipeline), &m_balanceRows);
-    m_layouts.ppRelatorioSaldo().setPipeline(company, &m_companyRow);
-    m_queries.setRollUpSource([this] { return m_lastOptions.todosNiveis; });
-    m_layouts.setCheckMarksSource([this] {
-        return HeaderCheckMarks { m_lastOptions.desconsiderarEncerramento, m_lastOptions.todosNiveis,
-            m_lastOptions.naoRelacionarMesAtual, m_lastOptions.contasInativas };
-    });
 }
 
-void MonthlyReport::openCompanies()
+void MonthlyReport::loadStatements()
 {
-    if (m_queries.Q_Empresa.sql().isEmpty())
+    if (m_queries.Q_Relatorio.sql().isEmpty())
         m_queries.load();
-    m_queries.Q_Empresa.close();
-    m_queries.Q_Empresa.open();
+}
+
+std::vector<ReportCompany> MonthlyReport::companies()
+{
+    loadStatements();
+    Query &list = m_queries.Q_Empresa;
+    list.close();
+    list.open();
+    std::vector<ReportCompany> result;
+    for (; !list.eof(); list.next()) {
+        result.push_back({ list.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(),
+            list.fieldByName(QStringLiteral("EMPRESA")).asString(),
+            list.fieldByName(QStringLiteral("CGC")).asString(),
+            list.fieldByName(QStringLiteral("INSCRICAO_ESTADUAL")).asString() });
+    }
+    list.close();
+    return result;
 }
 
 std::optional<double> MonthlyReport::preselectedCompany()
@@ -45,38 +51,9 @@ std::optional<double> MonthlyReport::preselectedCompany()
     return query->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
 }
 
-bool MonthlyReport::selectCompany(double companyCode)
-{
-    Query &companies = m_queries.Q_Empresa;
-    companies.fetchAll();
-    for (int row = 0; row < companies.fetchedRowCount(); ++row) {
-        if (companies.fieldAt(row, companies.fieldIndex(QStringLiteral("CODIGO_EMPRESA"))).asFloat()
-            == companyCode) {
-            companies.moveTo(row);
-            return true;
-        }
-    }
-    return false;
-}
-
-double MonthlyReport::selectedCompany() const
-{
-    const Query &companies = m_queries.Q_Empresa;
-    return companies.isActive() && !companies.eof()
-        ? companies.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat()
-        : 0;
-}
-
-QString MonthlyReport::selectedCompanyText() const
-{
-    const Query &companies = m_queries.Q_Empresa;
-    return companies.isActive() && !companies.eof()
-        ? companies.fieldByName(QStringLiteral("EMPRESA")).asString()
-        : QString();
-}
-
 MonthlyReport::Branches MonthlyReport::branchesOf(double companyCode)
 {
+    loadStatements();
     Query &branches = m_queries.Q_Filial;
     branches.close();
     branches.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(companyCode);
@@ -103,11 +80,15 @@ QString MonthlyReport::branchSearchStatement(double companyCode)
     return text.replace(QStringLiteral("{{CODIGO_EMPRESA}}"), QString::number(qint64(companyCode)));
 }
 
-Report &MonthlyReport::run(MonthlyReportOptions options)
+void MonthlyReport::setRowsReadOnce(bool once)
 {
-    if (m_queries.Q_Relatorio.sql().isEmpty())
-        m_queries.load();
-    m_lastOptions = options;
+    m_queries.Q_Relatorio.setUnidirectional(once);
+    m_queries.Q_RelatorioSaldo.setUnidirectional(once);
+}
+
+PreparedReport MonthlyReport::execute(const MonthlyReportOptions &options)
+{
+    loadStatements();
     return m_run.execute(options);
 }
 

@@ -6,6 +6,7 @@
 #include "MonthlyReportOptions.h"
 #include "OutlineWorkbook.h"
 #include "PrefixOutline.h"
+#include "PreparedReport.h"
 #include "Query.h"
 
 #include <QDate>
@@ -120,29 +121,31 @@ QString MonthlyReportExport::amountFormat(bool movement)
                     : QStringLiteral("#,##0.00\" D\";#,##0.00\" C\";0.00\" \"_D");
 }
 
-void MonthlyReportExport::writeXlsx(Query &query, const MonthlyReportOptions &options,
-    const QString &branchCaption, const QString &referenceCaption, const QString &fileName)
+void MonthlyReportExport::writeXlsx(
+    const PreparedReport &prepared, const MonthlyReportOptions &options, const QString &fileName)
 {
-    const bool movement = options.layoutIndex == 0;
+    Query &query = prepared.rows;
+    const ReportHeader &header = prepared.header;
+    const bool movement = options.layout == MonthlyLayout::Movement;
     const QStringList names = columns(movement);
     const std::vector<int> indexes = fieldIndexes(query, names);
 
-    const auto mark = [](bool checked, const QString &caption) {
-        return (checked ? QStringLiteral("[X] ") : QStringLiteral("[  ] ")) + caption;
-    };
+    const QStringList checkCaptions
+        = { QStringLiteral("Desconsiderar movimento de encerramento do exercício"),
+              QStringLiteral("Imprimir Todos Níveis"), QStringLiteral("Não Relacionar o Mês Atual"),
+              QStringLiteral("Relacionar Contas Inativas") };
+    QStringList marks;
+    for (qsizetype i = 0; i < checkCaptions.size(); ++i) {
+        const bool checked = i < header.checkMarks.size() && header.checkMarks.at(i);
+        marks << (checked ? QStringLiteral("[X] ") : QStringLiteral("[  ] ")) + checkCaptions.at(i);
+    }
     OutlineWorkbook::Layout layout;
     layout.sheetName = QStringLiteral("Relatorio");
     layout.title = movement ? QStringLiteral("Movimento Contábil Mensal")
                             : QStringLiteral("Movimento Contábil Mensal (Saldo)");
-    layout.headerLines = { { QStringLiteral("Empresa:"), options.companyText },
-        { QStringLiteral("Filial:"), branchCaption }, { QStringLiteral("Referência:"), referenceCaption },
-        { QStringLiteral("Opções:"),
-            QStringList { mark(options.desconsiderarEncerramento,
-                              QStringLiteral("Desconsiderar movimento de encerramento do exercício")),
-                mark(options.todosNiveis, QStringLiteral("Imprimir Todos Níveis")),
-                mark(options.naoRelacionarMesAtual, QStringLiteral("Não Relacionar o Mês Atual")),
-                mark(options.contasInativas, QStringLiteral("Relacionar Contas Inativas")) }
-                .join(QStringLiteral("   ")) } };
+    layout.headerLines = { { QStringLiteral("Empresa:"), header.company.caption },
+        { QStringLiteral("Filial:"), header.branches }, { QStringLiteral("Referência:"), header.reference },
+        { QStringLiteral("Opções:"), marks.join(QStringLiteral("   ")) } };
     layout.textHeadings = { QStringLiteral("Classificação"), QStringLiteral("Descrição") };
     layout.amountHeadings = monthHeadings(options.month, options.year);
     if (movement)

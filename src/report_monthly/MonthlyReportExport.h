@@ -8,6 +8,7 @@ namespace mc {
 class AtomicFile;
 class Query;
 struct MonthlyReportOptions;
+struct PreparedReport;
 
 // Writes the rows of an open report query for other programs: one row per report line, in report
 // order, with the classification, the description, the twelve month columns oldest first and, for
@@ -31,9 +32,10 @@ public:
     // twelve months as "JAN/2025" ending with the base month, and "Total" in the movement layout;
     // each line at the outline level of its classification in the tree; amounts signed, shown
     // with D and C and the layout's zero mark ("_" in the movement layout, none in the balance
-    // layout), as the pages show them. The options are the run's.
-    static void writeXlsx(Query &query, const MonthlyReportOptions &options, const QString &branchCaption,
-        const QString &referenceCaption, const QString &fileName);
+    // layout), as the pages show them. The header texts are the prepared report's, the layout and
+    // the base month the options' that ran it.
+    static void writeXlsx(
+        const PreparedReport &prepared, const MonthlyReportOptions &options, const QString &fileName);
     // The month headings of the workbook, oldest first: "JAN/2025" ... the base month.
     static QStringList monthHeadings(int month, int year);
     // The workbook's number format of the amounts of a layout.

@@ -2,10 +2,9 @@
 
 #include "DatabaseRoutines.h"
 #include "LayoutBuilder.h"
-#include "ReportCheckBox.h"
 #include "ReportImage.h"
 #include "ReportShape.h"
-#include "ReportSystemVariable.h"
+#include "StandardBands.h"
 
 namespace mc {
 
@@ -16,6 +15,7 @@ const QString MonthlyReportLayouts::kWarningSuffix = QStringLiteral(" que ainda 
 namespace {
 
 using H = HorizontalAlignment;
+using B = StandardBands;
 
 const QString kAmountFormat = QStringLiteral("#,0.00;#,0.00");
 const QString kDesignWarning = QStringLiteral("Os dados deste relatório podem estar inconsistentes, pois "
@@ -25,86 +25,44 @@ const char *const kMonthFields[12] = { "MES_11", "MES_10", "MES_9", "MES_8", "ME
     "MES_4", "MES_3", "MES_2", "MES_1", "MES_ATUAL" };
 const char *const kDesignMonths[12] = { "Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
     "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro" };
-const std::array<QString, 4> kCheckCaptions
-    = { QStringLiteral("Desconsiderar movimento de encerramento do exercício"),
-          QStringLiteral("Imprimir Todos Níveis"), QStringLiteral("Não Relacionar o Mês Atual"),
-          QStringLiteral("Relacionar Contas Inativas") };
+const QStringList kCheckCaptions = { QStringLiteral("Desconsiderar movimento de encerramento do exercício"),
+    QStringLiteral("Imprimir Todos Níveis"), QStringLiteral("Não Relacionar o Mês Atual"),
+    QStringLiteral("Relacionar Contas Inativas") };
+
+// The elements of one layout that a run fills in.
+struct HeaderNames {
+    QString logo;
+    QString company;
+    QString branches;
+    QString reference;
+    QString warning;
+    QStringList checkBoxes;
+    QString suffix; // ends the names of the month headings
+};
+
+const HeaderNames &movementNames()
+{
+    static const HeaderNames names { QStringLiteral("ppImage1"), QStringLiteral("ppLabel9"),
+        QStringLiteral("ppLabel10"), QStringLiteral("ppLabel19"), QStringLiteral("ppLabel15"),
+        { QStringLiteral("myCheckBox1"), QStringLiteral("myCheckBox3"), QStringLiteral("myCheckBox5"),
+            QStringLiteral("myCheckBox7") },
+        QString() };
+    return names;
+}
+
+const HeaderNames &balanceNames()
+{
+    static const HeaderNames names { QStringLiteral("ppImage2"), QStringLiteral("ppLabel29s"),
+        QStringLiteral("ppLabel23s"), QStringLiteral("ppLabel26s"), QStringLiteral("ppLabel30"),
+        { QStringLiteral("myCheckBox2"), QStringLiteral("myCheckBox4"), QStringLiteral("myCheckBox6"),
+            QStringLiteral("myCheckBox8") },
+        QStringLiteral("s") };
+    return names;
+}
 
 QString headingName(int offset, const QString &suffix)
 {
     return (offset == 0 ? QStringLiteral("ppAtual") : QStringLiteral("pp%1").arg(offset)) + suffix;
-}
-
-void setUpPage(ReportLayout &layout, double rightMargin)
-{
-    PageSetup &page = layout.pageSetup();
-    page.setPaperSize(Millimetres(210.079), Millimetres(297.127));
-    page.setOrientation(QPageLayout::Landscape);
-    page.setMargins(Millimetres(6.35), Millimetres(6.35), Millimetres(6.35), Millimetres(rightMargin));
-}
-
-double printableWidth(const ReportLayout &layout)
-{
-    const PageSetup &page = layout.pageSetup();
-    return (page.pageWidth() - page.leftMargin() - page.rightMargin()).value();
-}
-
-void italic(ReportTextElement &element)
-{
-    TextStyle style = element.style();
-    style.italic = true;
-    element.setStyle(style);
-}
-
-void addLogo(ReportBand &band, const QString &name)
-{
-    auto &image = band.add<ReportImage>(name);
-    image.setGeometry(Millimetres(7.144), Millimetres(0.265), Millimetres(42.863), Millimetres(13.229));
-    image.setScaling(ImageScaling::Stretch);
-}
-
-void addTitle(LayoutBuilder &header, const QString &name, const QString &caption, double left)
-{
-    auto &title = header.label(name, caption, left, 7.408, 89.959, 14, H::Right);
-    TextStyle style = title.style();
-    style.bold = true;
-    title.setStyle(style);
-}
-
-// "Empresa:", "CNPJ:" and "Inscr. Estadual:" with their values, 6 pt italic.
-void addCompanyRow(
-    LayoutBuilder &header, const QString &companyLabel, double top, double cnpjLeft, double registrationLeft)
-{
-    const QString pipeline = QString::fromLatin1(MonthlyReportLayouts::kCompanyPipeline);
-    italic(header.label(
-        companyLabel + QStringLiteral("Caption"), QStringLiteral("Empresa:"), 0, top, 16.669, 6, H::Right));
-    italic(header.label(companyLabel, QString(), 18.256, top, cnpjLeft - 30.0 - 18.256, 6));
-    italic(header.label(companyLabel + QStringLiteral("CnpjCaption"), QStringLiteral("CNPJ:"),
-        cnpjLeft - 10.0, top, 9.0, 6, H::Right));
-    italic(header.data(
-        companyLabel + QStringLiteral("Cnpj"), pipeline, QStringLiteral("CGC"), cnpjLeft, top, 30.0, 6));
-    italic(header.label(companyLabel + QStringLiteral("InscricaoCaption"), QStringLiteral("Inscr. Estadual:"),
-        registrationLeft - 19.0, top, 18.0, 6, H::Right));
-    italic(header.data(companyLabel + QStringLiteral("Inscricao"), pipeline,
-        QStringLiteral("INSCRICAO_ESTADUAL"), registrationLeft, top, 40.0, 6));
-}
-
-void addCaptionRow(
-    LayoutBuilder &header, const QString &caption, const QString &valueName, double top, double width)
-{
-    italic(header.label(valueName + QStringLiteral("Caption"), caption, 0, top, 16.669, 6, H::Right));
-    italic(header.label(valueName, QString(), 18.256, top, width, 6));
-}
-
-void addCheckMarks(ReportBand &band, LayoutBuilder &header, const std::array<QString, 4> &names,
-    const std::array<double, 4> &lefts, double top, double captionTop)
-{
-    for (size_t i = 0; i < names.size(); ++i) {
-        auto &box = band.add<ReportCheckBox>(names[i]);
-        box.setGeometry(Millimetres(lefts[i]), Millimetres(top), Millimetres(2.381), Millimetres(2.381));
-        italic(header.label(names[i] + QStringLiteral("Caption"), kCheckCaptions[i], lefts[i] + 3.0,
-            captionTop, kCheckCaptions[i].size() * 1.25, 6));
-    }
 }
 
 ReportLabel &addWarning(LayoutBuilder &header, const QString &name, double top)
@@ -118,59 +76,26 @@ ReportLabel &addWarning(LayoutBuilder &header, const QString &name, double top)
     return warning;
 }
 
-void addFooter(ReportLayout &layout, const QString &pipeline, double height, double lineTop, double textTop,
-    double pageCaptionLeft, double pageNumberLeft, double pageTop, const QString &suffix)
-{
-    ReportBand &footer = layout.footer();
-    footer.setHeight(Millimetres(height));
-    LayoutBuilder builder(footer);
-    builder.line(QStringLiteral("ppLineFooter") + suffix, lineTop, printableWidth(layout));
-    builder.label(QStringLiteral("ppLabelSoftware") + suffix, QStringLiteral("VALMIRET Software"), 0.265,
-        textTop, 60, 8);
-    builder.label(
-        QStringLiteral("ppLabelUsuario") + suffix, QStringLiteral("Usuário:"), 66.411, textTop, 11, 8);
-    builder.data(QStringLiteral("ppDBTextUsuario") + suffix, pipeline, QStringLiteral("USUARIO"), 77.523,
-        textTop, 60, 8);
-    builder.label(
-        QStringLiteral("ppLabelEmissao") + suffix, QStringLiteral("Emissão:"), 171.450, textTop, 12, 8);
-    auto &moment = footer.add<ReportSystemVariable>(QStringLiteral("ppSystemVariableEmissao") + suffix);
-    moment.setVariable(SystemVariableKind::PrintDateTime);
-    moment.setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
-    moment.setGeometry(Millimetres(183.886), Millimetres(textTop), Millimetres(30),
-        Millimetres(LayoutBuilder::textHeight(8)));
-    TextStyle style;
-    style.pointSize = 8;
-    moment.setStyle(style);
-    builder.label(
-        QStringLiteral("ppLabelPagina") + suffix, QStringLiteral("Página:"), pageCaptionLeft, pageTop, 10, 8);
-    auto &page = footer.add<ReportSystemVariable>(QStringLiteral("ppSystemVariablePagina") + suffix);
-    page.setVariable(SystemVariableKind::PageNumber);
-    page.setGeometry(Millimetres(pageNumberLeft), Millimetres(pageTop), Millimetres(8),
-        Millimetres(LayoutBuilder::textHeight(8)));
-    page.setStyle(style);
-}
-
 void buildMovement(ReportLayout &layout)
 {
-    setUpPage(layout, 3.81);
+    B::setUpPage(layout, 3.81);
     layout.setMainPipeline(QString::fromLatin1(MonthlyReportLayouts::kMovementPipeline));
     const QString pipeline = layout.mainPipeline();
-    const double width = printableWidth(layout);
+    const double width = B::printableWidth(layout);
 
     ReportBand &headerBand = layout.header();
     headerBand.setHeight(Millimetres(38.629));
     LayoutBuilder header(headerBand);
-    addLogo(headerBand, QStringLiteral("ppImage1"));
-    addTitle(header, QStringLiteral("ppLabel20"), QStringLiteral("Movimento Contábil Mensal"), 194.734);
+    const HeaderNames &names = movementNames();
+    B::addLogo(headerBand, names.logo);
+    B::addTitle(header, QStringLiteral("ppLabel20"), QStringLiteral("Movimento Contábil Mensal"), 194.734);
     header.line(QStringLiteral("ppLine4"), 14.023, width);
-    addCompanyRow(header, QStringLiteral("ppLabel9"), 15.875, 103.452, 172.244);
-    addCaptionRow(header, QStringLiteral("Filial:"), QStringLiteral("ppLabel10"), 18.786, 140.494);
-    addCheckMarks(headerBand, header,
-        { QStringLiteral("myCheckBox1"), QStringLiteral("myCheckBox3"), QStringLiteral("myCheckBox5"),
-            QStringLiteral("myCheckBox7") },
-        { 96.838, 157.427, 187.590, 224.901 }, 21.698, 22.227);
-    addCaptionRow(header, QStringLiteral("Referência:"), QStringLiteral("ppLabel19"), 22.492, 77.523);
-    addWarning(header, QStringLiteral("ppLabel15"), 25.932);
+    B::addCompanyRow(header, names.company, 15.875, 103.452, 172.244);
+    B::addCaptionRow(header, QStringLiteral("Filial:"), names.branches, 18.786, 140.494);
+    B::addCheckMarks(
+        header, names.checkBoxes, kCheckCaptions, { 96.838, 157.427, 187.590, 224.901 }, 21.698, 22.227);
+    B::addCaptionRow(header, QStringLiteral("Referência:"), names.reference, 22.492, 77.523);
+    addWarning(header, names.warning, 25.932);
     auto &code = header.label(QStringLiteral("ppLabel64"), QStringLiteral("CTB001"), 271.198, 27.252, 12, 9);
     TextStyle bold = code.style();
     bold.bold = true;
@@ -218,32 +143,31 @@ void buildMovement(ReportLayout &layout)
     detail.data(QStringLiteral("ppDBVALOR_TOTALF"), pipeline, QStringLiteral("VALOR_TOTALF"), 281.253, 0.531,
         1.323, 5);
 
-    addFooter(layout, pipeline, 5.027, 0.529, 1.058, 272.786, 282.840, 1.058, QString());
+    B::addFooter(layout, pipeline, { 5.027, 0.529, 1.058, 272.786, 282.840, 1.058 }, names.suffix);
     layout.summary().setHeight(Millimetres(0));
 }
 
 void buildBalance(ReportLayout &layout)
 {
-    setUpPage(layout, 6.35);
+    B::setUpPage(layout, 6.35);
     layout.setMainPipeline(QString::fromLatin1(MonthlyReportLayouts::kBalancePipeline));
     const QString pipeline = layout.mainPipeline();
-    const double width = printableWidth(layout);
+    const double width = B::printableWidth(layout);
 
     ReportBand &headerBand = layout.header();
     headerBand.setHeight(Millimetres(35.454));
     LayoutBuilder header(headerBand);
-    addLogo(headerBand, QStringLiteral("ppImage2"));
-    addTitle(
+    const HeaderNames &names = balanceNames();
+    B::addLogo(headerBand, names.logo);
+    B::addTitle(
         header, QStringLiteral("ppLabel39"), QStringLiteral("Movimento Contábil Mensal (Saldo)"), 191.294);
     header.line(QStringLiteral("ppLine7"), 14.023, width);
-    addCompanyRow(header, QStringLiteral("ppLabel29s"), 15.875, 103.452, 172.244);
-    addCaptionRow(header, QStringLiteral("Filial:"), QStringLiteral("ppLabel23s"), 18.521, 140.494);
-    addCheckMarks(headerBand, header,
-        { QStringLiteral("myCheckBox2"), QStringLiteral("myCheckBox4"), QStringLiteral("myCheckBox6"),
-            QStringLiteral("myCheckBox8") },
-        { 96.838, 158.486, 187.590, 221.721 }, 20.373, 20.902);
-    addCaptionRow(header, QStringLiteral("Referência:"), QStringLiteral("ppLabel26s"), 21.167, 77.523);
-    addWarning(header, QStringLiteral("ppLabel30"), 24.077);
+    B::addCompanyRow(header, names.company, 15.875, 103.452, 172.244);
+    B::addCaptionRow(header, QStringLiteral("Filial:"), names.branches, 18.521, 140.494);
+    B::addCheckMarks(
+        header, names.checkBoxes, kCheckCaptions, { 96.838, 158.486, 187.590, 221.721 }, 20.373, 20.902);
+    B::addCaptionRow(header, QStringLiteral("Referência:"), names.reference, 21.167, 77.523);
+    addWarning(header, names.warning, 24.077);
     auto &shape = headerBand.add<ReportShape>(QStringLiteral("ppShape1"));
     shape.setGeometry(Millimetres(270.140), Millimetres(25.665), Millimetres(14.552), Millimetres(5.027));
     shape.setFill(QColor(215, 215, 215));
@@ -290,70 +214,15 @@ void buildBalance(ReportLayout &layout)
             indicatorLefts[i], 0, 1.323, 5);
     }
 
-    addFooter(layout, pipeline, 5.821, 0.794, 1.323, 271.463, 281.517, 1.058, QStringLiteral("s"));
+    B::addFooter(layout, pipeline, { 5.821, 0.794, 1.323, 271.463, 281.517, 1.058 }, names.suffix);
     layout.summary().setHeight(Millimetres(0));
 }
 
-} // namespace
-
-MonthlyReportLayouts::MonthlyReportLayouts()
-    : m_movement(QStringLiteral("ppRelatorio"))
-    , m_balance(QStringLiteral("ppRelatorioSaldo"))
-    , m_logoSource([] { return DatabaseRoutines::companyLogo(); })
-    , m_checkMarks([] { return HeaderCheckMarks(); })
+// The column headings and the lines around them move down when the warning shows.
+void arrangeMovement(ReportLayout &movement, bool warningShown)
 {
-    buildMovement(m_movement.layout());
-    buildBalance(m_balance.layout());
-    m_movement.layout().setBeforePrint([this](ReportLayout &) {
-        beforePrint(m_movement, QStringLiteral("ppImage1"),
-            { QStringLiteral("myCheckBox1"), QStringLiteral("myCheckBox3"), QStringLiteral("myCheckBox5"),
-                QStringLiteral("myCheckBox7") });
-    });
-    m_balance.layout().setBeforePrint([this](ReportLayout &) {
-        beforePrint(m_balance, QStringLiteral("ppImage2"),
-            { QStringLiteral("myCheckBox2"), QStringLiteral("myCheckBox4"), QStringLiteral("myCheckBox6"),
-                QStringLiteral("myCheckBox8") });
-    });
-    arrangeHeaders(QString());
-}
-
-void MonthlyReportLayouts::beforePrint(
-    Report &layout, const QString &image, const std::array<QString, 4> &checkBoxes)
-{
-    auto &logo = layout.layout().element<ReportImage>(image);
-    if (logo.isVisible() && logo.tag() == 0) {
-        // Fetched once for the life of the layouts; no logo leaves the image empty.
-        logo.setTag(1);
-        logo.setImage(m_logoSource());
-    }
-    const HeaderCheckMarks marks = m_checkMarks();
-    const bool values[4] = { marks.desconsiderarEncerramento, marks.todosNiveis, marks.naoRelacionarMesAtual,
-        marks.contasInativas };
-    for (int i = 0; i < 4; ++i)
-        layout.layout().element<ReportCheckBox>(checkBoxes[i]).setChecked(values[i]);
-}
-
-void MonthlyReportLayouts::setMonthHeadings(Report &layout, const QStringList &oldestFirst)
-{
-    const QString suffix
-        = layout.layout().name() == QLatin1String("ppRelatorioSaldo") ? QStringLiteral("s") : QString();
-    for (int i = 0; i < 12 && i < oldestFirst.size(); ++i)
-        layout.layout().element<ReportLabel>(headingName(11 - i, suffix)).setCaption(oldestFirst.at(i));
-}
-
-void MonthlyReportLayouts::arrangeHeaders(const QString &pendingDays)
-{
-    const bool shown = !pendingDays.isNull();
-    const QString caption = shown ? kWarningPrefix + pendingDays + kWarningSuffix : QString();
-    ReportLayout &movement = m_movement.layout();
-    ReportLayout &balance = m_balance.layout();
-    for (ReportLabel *warning : { &movement.element<ReportLabel>(QStringLiteral("ppLabel15")),
-             &balance.element<ReportLabel>(QStringLiteral("ppLabel30")) }) {
-        warning->setCaption(caption);
-        warning->setVisible(shown);
-    }
-    const auto inches = [shown](double hidden, double visible) {
-        return Millimetres::fromInches(shown ? visible : hidden);
+    const auto inches = [warningShown](double hidden, double visible) {
+        return Millimetres::fromInches(warningShown ? visible : hidden);
     };
     movement.header().setHeight(inches(1.225, 1.5208));
     movement.find(QStringLiteral("ppLine1"))->setTop(inches(1.0779, 1.323));
@@ -364,17 +233,82 @@ void MonthlyReportLayouts::arrangeHeaders(const QString &pendingDays)
         movement.find(name)->setTop(inches(1.0992, 1.3543));
     movement.find(QStringLiteral("ppLine2"))->setTop(inches(1.2146, 1.4898));
     movement.find(QStringLiteral("ppLabel64"))->setTop(inches(0.8608, 1.0729));
+}
 
+void arrangeBalance(ReportLayout &balance, bool warningShown)
+{
+    const auto inches = [warningShown](double hidden, double visible) {
+        return Millimetres::fromInches(warningShown ? visible : hidden);
+    };
     balance.header().setHeight(inches(1.125, 1.3854));
     balance.find(QStringLiteral("ppLine3"))->setTop(inches(0.9479, 1.2083));
-    QStringList balanceHeadings { QStringLiteral("ppAtuals") };
+    QStringList headings { QStringLiteral("ppAtuals") };
     for (int i = 1; i <= 13; ++i)
-        balanceHeadings << QStringLiteral("pp%1s").arg(i);
-    for (const QString &name : balanceHeadings)
+        headings << QStringLiteral("pp%1s").arg(i);
+    for (const QString &name : headings)
         balance.find(name)->setTop(inches(0.9792, 1.2396));
     balance.find(QStringLiteral("ppLine6"))->setTop(inches(1.1146, 1.375));
     balance.find(QStringLiteral("ppLabel21"))->setTop(inches(0.7708, 1.0313));
     balance.find(QStringLiteral("ppShape1"))->setTop(inches(0.75, 1.0104));
+}
+
+// A null text of days hides the warning.
+void showWarning(ReportLayout &layout, const QString &name, const QString &pendingDays)
+{
+    const bool shown = !pendingDays.isNull();
+    auto &warning = layout.element<ReportLabel>(name);
+    warning.setCaption(shown
+            ? MonthlyReportLayouts::kWarningPrefix + pendingDays + MonthlyReportLayouts::kWarningSuffix
+            : QString());
+    warning.setVisible(shown);
+}
+
+} // namespace
+
+MonthlyReportLayouts::MonthlyReportLayouts()
+    : m_movement(QStringLiteral("ppRelatorio"))
+    , m_balance(QStringLiteral("ppRelatorioSaldo"))
+    , m_logoSource([] { return DatabaseRoutines::companyLogo(); })
+{
+    buildMovement(m_movement.layout());
+    buildBalance(m_balance.layout());
+    m_movement.layout().setBeforePrint([this](ReportLayout &) { fetchLogo(m_movement); });
+    m_balance.layout().setBeforePrint([this](ReportLayout &) { fetchLogo(m_balance); });
+    showWarning(m_movement.layout(), movementNames().warning, QString());
+    arrangeMovement(m_movement.layout(), false);
+    showWarning(m_balance.layout(), balanceNames().warning, QString());
+    arrangeBalance(m_balance.layout(), false);
+}
+
+void MonthlyReportLayouts::fetchLogo(Report &layout)
+{
+    const HeaderNames &names = &layout == &m_movement ? movementNames() : balanceNames();
+    auto &logo = layout.layout().element<ReportImage>(names.logo);
+    if (logo.isVisible() && logo.tag() == 0) {
+        // Fetched once for the life of the layouts; no logo leaves the image empty.
+        logo.setTag(1);
+        logo.setImage(m_logoSource());
+    }
+}
+
+Report &MonthlyReportLayouts::prepare(MonthlyLayout which, const ReportHeader &header)
+{
+    const bool movement = which == MonthlyLayout::Movement;
+    const HeaderNames &names = movement ? movementNames() : balanceNames();
+    Report &report = layout(which);
+    ReportLayout &elements = report.layout();
+    B::setCompanyRow(elements, names.company, header.company);
+    B::setCaption(elements, names.branches, header.branches);
+    B::setCaption(elements, names.reference, header.reference);
+    B::setCheckMarks(elements, names.checkBoxes, header.checkMarks);
+    for (int i = 0; i < 12 && i < header.months.size(); ++i)
+        B::setCaption(elements, headingName(11 - i, names.suffix), header.months.at(i));
+    showWarning(elements, names.warning, header.pendingReleaseDays);
+    if (movement)
+        arrangeMovement(elements, !header.pendingReleaseDays.isNull());
+    else
+        arrangeBalance(elements, !header.pendingReleaseDays.isNull());
+    return report;
 }
 
 } // namespace mc

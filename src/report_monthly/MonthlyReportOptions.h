@@ -1,28 +1,32 @@
 #pragma once
 
+#include "ReportCompany.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 namespace mc {
 
-// Everything the user set in the report window, as the run reads it.
+// The monthly report's two layouts: "Movimento" (ppRelatorio) and "Saldo" (ppRelatorioSaldo).
+enum class MonthlyLayout { Movement, Balance };
+
+// Everything the user sets in the report window, as the run takes it.
 struct MonthlyReportOptions {
-    double companyCode = 0; // the chosen company
-    QString companyText; // as the company box shows it
+    ReportCompany company; // the chosen company, as the company list offers it
     QString branchText; // the branch list, one code per line
     int month = 1;
     int year = 2000;
-    int layoutIndex = 0; // 0 "Movimento", 1 "Saldo"
-    bool desconsiderarEncerramento = false;
-    bool todosNiveis = true;
-    bool filtrarClassificacao = false;
-    QString classificacao;
-    bool imprimirAteNivel = false;
-    int nivel = 1;
-    bool ocultarSemMovimento = true;
-    bool naoRelacionarMesAtual = false;
-    bool contasInativas = false;
+    MonthlyLayout layout = MonthlyLayout::Movement;
+    bool ignoreClosingEntries = false; // "Desconsiderar movimento de encerramento do exercício"
+    bool allLevels = true; // "Imprimir Todos Níveis": sub-accounts roll up into every level
+    bool filterClassification = false; // "Filtrar Classificação" by the prefix below
+    QString classification;
+    bool limitLevel = false; // "Imprimir até o nível" below
+    int level = 1;
+    bool hideWithoutMovement = true; // "Ocultar contas sem movimentação"
+    bool blankCurrentMonth = false; // "Não Relacionar o Mês Atual"
+    bool inactiveAccounts = false; // "Relacionar Contas Inativas"
     // The control a branch error puts the focus on.
     QPointer<QObject> branchControl;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MonthlyReportOptions.h"
+#include "PreparedReport.h"
 
 #include <QDate>
 #include <QString>
@@ -9,13 +10,12 @@ namespace mc {
 
 class MonthlyReportLayouts;
 class MonthlyReportQueries;
-class Report;
 
-// The report run: validates the branch list, writes it as branch identifiers under key 1 of the
-// keyed value list, binds every parameter of both report queries, lets the database compute the
-// reporting window and the month captions, opens the query of the chosen layout, composes the
-// header texts and arranges the headers for pending closing releases. It needs no window; the
-// form and the command-line runner decide where the layout goes.
+// The report run, one way: options in, a prepared report out. It writes the branch list as
+// branch identifiers under key 1 of the keyed value list, binds every parameter of both report
+// queries, lets the database compute the reporting window and the month captions, opens the query
+// of the chosen layout, composes the header texts and fills them into that layout. It needs no
+// window; the form and the command-line runner decide where the layout goes.
 class MonthlyReportRun {
 public:
     MonthlyReportRun(MonthlyReportQueries &queries, MonthlyReportLayouts &layouts)
@@ -24,27 +24,19 @@ public:
     {
     }
 
-    // Returns the layout to print, its query open. A bad branch list raises mc::UserError
-    // (focus on options.branchControl); database errors propagate.
-    Report &execute(const MonthlyReportOptions &options);
+    // A bad branch list raises mc::UserError (focus on options.branchControl); database errors
+    // propagate.
+    PreparedReport execute(const MonthlyReportOptions &options);
 
-    // The captions of the last run.
-    const QString &branchCaption() const { return m_branchCaption; }
-    const QString &referenceCaption() const { return m_reference; }
-
-    // "01/" + month + "/" + year, without leading zeros: the base date as the database reads it.
-    static QString baseDateText(int month, int year);
+    // The header's reference: the base month's name and year, then the options that filter.
+    static QString reference(const QString &baseMonthName, const MonthlyReportOptions &options);
 
 private:
-    int branchCount(double companyCode);
-    void fillBranchList(const MonthlyReportOptions &options, int headOffice, int activeBranches);
     void bindParameters(const MonthlyReportOptions &options, int headOffice, const QDate &baseDate);
-    QString pendingReleases(const MonthlyReportOptions &options, const QDate &baseDate);
+    QString pendingReleases(double companyCode, const QDate &baseDate);
 
     MonthlyReportQueries &m_queries;
     MonthlyReportLayouts &m_layouts;
-    QString m_branchCaption;
-    QString m_reference;
 };
 
 } // namespace mc

@@ -26,6 +26,12 @@ TF_RelMovimentoContabilMensal *F_RelMovimentoContabilMensal = nullptr;
 
 namespace {
 
+// The focus leaves the form's window, not the control: a dialog or another window came up.
+bool isWindowSwitch(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
 mc::TNumEdit *numEdit(const QString &name, int maxLength, double low, double high, QWidget *parent)
 {
     auto *edit = new mc::TNumEdit(parent);
@@ -171,8 +177,10 @@ TF_RelMovimentoContabilMensal::TF_RelMovimentoContabilMensal(QWidget *owner)
 
 bool TF_RelMovimentoContabilMensal::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DBLookupComboBox1 && event->type() == QEvent::FocusOut) {
-        // Leaving the company box runs the same logic as closing its list.
+    if (watched == DBLookupComboBox1 && event->type() == QEvent::FocusOut
+        && !isWindowSwitch(static_cast<QFocusEvent *>(event)->reason())) {
+        // Leaving the company box runs the same logic as closing its list; a message box or
+        // another window coming up does not leave it.
         mc::Application::instance().guard(DBLookupComboBox1, [this] { DBLookupComboBox1CloseUp(); });
     } else if (watched == MemoFilial && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
@@ -184,21 +192,23 @@ bool TF_RelMovimentoContabilMensal::eventFilter(QObject *watched, QEvent *event)
 
 void TF_RelMovimentoContabilMensal::fillCompanyBox()
 {
-    mc::Query &companies = m_report.queries().Q_Empresa;
-    companies.fetchAll();
-    const int code = companies.fieldIndex(QStringLiteral("CODIGO_EMPRESA"));
-    const int text = companies.fieldIndex(QStringLiteral("EMPRESA"));
+    m_companies = m_report.companies();
     DBLookupComboBox1->clear();
-    for (int row = 0; row < companies.fetchedRowCount(); ++row)
-        DBLookupComboBox1->addItem(
-            companies.fieldAt(row, text).asString(), companies.fieldAt(row, code).asFloat());
+    for (const mc::ReportCompany &company : m_companies)
+        DBLookupComboBox1->addItem(company.caption, company.code);
     DBLookupComboBox1->setCurrentIndex(-1);
+}
+
+mc::ReportCompany TF_RelMovimentoContabilMensal::chosenCompany() const
+{
+    const int index = DBLookupComboBox1->currentIndex();
+    return index >= 0 && std::size_t(index) < m_companies.size() ? m_companies[std::size_t(index)]
+                                                                 : mc::ReportCompany();
 }
 
 void TF_RelMovimentoContabilMensal::FormShow()
 {
     TF_Print_Form5::FormShow();
-    m_report.openCompanies();
     fillCompanyBox();
     if (const std::optional<double> company = m_report.preselectedCompany()) {
         const int index = DBLookupComboBox1->findData(*company);
@@ -217,8 +227,7 @@ void TF_RelMovimentoContabilMensal::DBLookupComboBox1CloseUp()
 {
     if (DBLookupComboBox1->currentIndex() < 0)
         return;
-    const double chosen = DBLookupComboBox1->currentData().toDouble();
-    m_report.selectCompany(chosen);
+    const double chosen = chosenCompany().code;
     if (chosen == empresa)
         return;
     const mc::MonthlyReport::Branches branches = m_report.branchesOf(chosen);
@@ -236,9 +245,8 @@ void TF_RelMovimentoContabilMensal::DBLookupComboBox1CloseUp()
 void TF_RelMovimentoContabilMensal::b_filialClick()
 {
     MemoFilial->setFocus();
-    const double company = m_report.selectedCompany();
     const QVariant chosen = mc::F_PesquisaGlobal5->Open(
-        m_report.branchSearchStatement(company), 1, 2, 3, mc::pgWordSearch, QString());
+        m_report.branchSearchStatement(chosenCompany().code), 1, 2, 3, mc::pgWordSearch, QString());
     if (!chosen.isNull())
         MemoFilial->appendPlainText(chosen.toString());
 }
@@ -256,21 +264,20 @@ void TF_RelMovimentoContabilMensal::CheckBox8Click()
 mc::MonthlyReportOptions TF_RelMovimentoContabilMensal::options() const
 {
     mc::MonthlyReportOptions values;
-    values.companyCode = m_report.selectedCompany();
-    values.companyText = DBLookupComboBox1->currentText();
+    values.company = chosenCompany();
     values.branchText = MemoFilial->toPlainText();
     values.month = int(NumEdit4->value());
     values.year = int(NumEdit3->value());
-    values.layoutIndex = RdgTipoSaldo->isChecked() ? 1 : 0;
-    values.desconsiderarEncerramento = ckbDesconsiderarEncerramentoExercicio->isChecked();
-    values.todosNiveis = chbTodosNiveis->isChecked();
-    values.filtrarClassificacao = CheckBox8->isChecked();
-    values.classificacao = Edit3->text();
-    values.imprimirAteNivel = CheckBox1->isChecked();
-    values.nivel = int(NumEdit1->value());
-    values.ocultarSemMovimento = CheckBox6->isChecked();
-    values.naoRelacionarMesAtual = chbNaoRelacionarMesAtual->isChecked();
-    values.contasInativas = chbContaInativa->isChecked();
+    values.layout = RdgTipoSaldo->isChecked() ? mc::MonthlyLayout::Balance : mc::MonthlyLayout::Movement;
+    values.ignoreClosingEntries = ckbDesconsiderarEncerramentoExercicio->isChecked();
+    values.allLevels = chbTodosNiveis->isChecked();
+    values.filterClassification = CheckBox8->isChecked();
+    values.classification = Edit3->text();
+    values.limitLevel = CheckBox1->isChecked();
+    values.level = int(NumEdit1->value());
+    values.hideWithoutMovement = CheckBox6->isChecked();
+    values.blankCurrentMonth = chbNaoRelacionarMesAtual->isChecked();
+    values.inactiveAccounts = chbContaInativa->isChecked();
     values.branchControl = MemoFilial;
     return values;
 }
@@ -279,17 +286,17 @@ void TF_RelMovimentoContabilMensal::B_VisualizaClick(QObject *sender)
 {
     TF_Print_Form5::B_VisualizaClick(sender);
     const mc::MonthlyReportOptions runOptions = options();
-    mc::Report &layout = m_report.run(runOptions);
+    mc::Report &layout = m_report.execute(runOptions).report;
     // An amount opened in the preview lists what makes it up, as this run chose it.
     layout.setDrillDownHook([runOptions](const mc::DrillKey &key) {
         mc::AmountBreakdownWindow::showModal(
             mc::AmountBreakdown::read(runOptions, key), QApplication::activeModalWidget());
     });
     if (sender == B_Visualiza) {
-        layout.setDeviceType(QStringLiteral("Screen"));
+        layout.setDevice(mc::DeviceType::Screen);
         Preview(sender, layout);
     } else {
-        layout.setDeviceType(QStringLiteral("Printer"));
+        layout.setDevice(mc::DeviceType::Printer);
         layout.setShowPrintDialog(false);
         layout.print();
     }

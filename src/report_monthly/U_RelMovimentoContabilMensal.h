@@ -62,8 +62,11 @@ private:
     void CheckBox1Click();
     void CheckBox8Click();
     void fillCompanyBox();
+    // The company chosen in the company box; an empty one (code 0) when none is.
+    mc::ReportCompany chosenCompany() const;
 
     mc::MonthlyReport m_report;
+    std::vector<mc::ReportCompany> m_companies;
 };
 
 extern TF_RelMovimentoContabilMensal *F_RelMovimentoContabilMensal;

@@ -3,9 +3,6 @@ qt_add_resources(mc_report_monthly "report_monthly_sql" PREFIX "/sql" BASE sql F
   sql/AffiliationProbe.oracle.sql
   sql/AffiliationProbe.sqlite.sql
   sql/AffiliationProbe.postgresql.sql
-  sql/BranchCount.oracle.sql
-  sql/BranchCount.sqlite.sql
-  sql/BranchCount.postgresql.sql
   sql/BranchSearch.oracle.sql
   sql/BranchSearch.sqlite.sql
   sql/BranchSearch.postgresql.sql
@@ -18,18 +15,12 @@ qt_add_resources(mc_report_monthly "report_monthly_sql" PREFIX "/sql" BASE sql F
   sql/DrillEntries.oracle.sql
   sql/DrillEntries.sqlite.sql
   sql/DrillEntries.postgresql.sql
-  sql/MonthLabels.oracle.sql
-  sql/MonthLabels.sqlite.sql
-  sql/MonthLabels.postgresql.sql
   sql/Q_Empresa.oracle.sql
   sql/Q_Empresa.sqlite.sql
   sql/Q_Empresa.postgresql.sql
   sql/Q_Filial.oracle.sql
   sql/Q_Filial.sqlite.sql
   sql/Q_Filial.postgresql.sql
-  sql/Q_Id.oracle.sql
-  sql/Q_Id.sqlite.sql
-  sql/Q_Id.postgresql.sql
   sql/Q_Liberacao.oracle.sql
   sql/Q_Liberacao.sqlite.sql
   sql/Q_Liberacao.postgresql.sql

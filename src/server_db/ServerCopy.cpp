@@ -49,39 +49,41 @@ QString literal(const QSqlDriver &driver, const QVariant &value)
     return driver.formatValue(field);
 }
 
-void copyTable(QSqlDatabase &source, QSqlDatabase &server, const char *from, const char *to)
+} // namespace
+
+void ServerCopy::copyRows(QSqlDatabase &source, const QString &select, QSqlDatabase &server,
+    const QString &table, const QString &onConflict)
 {
-    QSqlQuery select(source);
-    select.setForwardOnly(true);
-    if (!select.exec(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(from))))
-        throw DatabaseError(select.lastError().text(), QString::fromLatin1(from));
-    const QSqlRecord record = select.record();
+    QSqlQuery rowsRead(source);
+    rowsRead.setForwardOnly(true);
+    if (!rowsRead.exec(select))
+        throw DatabaseError(rowsRead.lastError().text(), select.left(300));
+    const QSqlRecord record = rowsRead.record();
     QStringList columns;
     for (int i = 0; i < record.count(); ++i)
         columns << record.fieldName(i).toLower();
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
-                             .arg(QLatin1String(to), columns.join(QStringLiteral(", ")));
+    const QString head
+        = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
+    const QString tail = onConflict.isEmpty() ? QString() : QLatin1Char(' ') + onConflict;
     const QSqlDriver &driver = *server.driver();
     QStringList rows;
     const auto flush = [&] {
         if (!rows.isEmpty())
-            run(server, head + rows.join(QStringLiteral(",\n")));
+            run(server, head + rows.join(QStringLiteral(",\n")) + tail);
         rows.clear();
     };
-    while (select.next()) {
+    while (rowsRead.next()) {
         QStringList values;
         for (int i = 0; i < record.count(); ++i)
-            values << literal(driver, select.value(i));
+            values << literal(driver, rowsRead.value(i));
         rows << QLatin1Char('(') + values.join(QStringLiteral(", ")) + QLatin1Char(')');
         if (rows.size() == kRowsPerStatement)
             flush();
     }
-    if (select.lastError().isValid())
-        throw DatabaseError(select.lastError().text(), QString::fromLatin1(from));
+    if (rowsRead.lastError().isValid())
+        throw DatabaseError(rowsRead.lastError().text(), select.left(300));
     flush();
 }
-
-} // namespace
 
 void ServerCopy::copyEmbedded(const QString &embeddedFile, QSqlDatabase &server)
 {
@@ -99,7 +101,8 @@ void ServerCopy::copyEmbedded(const QString &embeddedFile, QSqlDatabase &server)
                 throw DatabaseError(ServerErrorText::describe(server.lastError()), QString());
             try {
                 for (const auto &table : kTables)
-                    copyTable(source, server, table[0], table[1]);
+                    copyRows(source, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table[0])), server,
+                        QLatin1String(table[1]));
                 if (!server.commit())
                     throw DatabaseError(ServerErrorText::describe(server.lastError()), QString());
             } catch (...) {

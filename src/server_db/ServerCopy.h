@@ -14,6 +14,13 @@ public:
     // Throws Error when the server holds companies already, DatabaseError when a statement fails;
     // the server is left as it was on failure.
     static void copyEmbedded(const QString &embeddedFile, QSqlDatabase &server);
+
+    // Inserts the rows a statement reads from source into a server table, many rows per
+    // statement; the columns are named by the statement's own column names. onConflict, when
+    // given, follows each INSERT ("ON CONFLICT ..."). Runs in the caller's transaction, if any.
+    // Throws DatabaseError.
+    static void copyRows(QSqlDatabase &source, const QString &select, QSqlDatabase &server,
+        const QString &table, const QString &onConflict = QString());
 };
 
 } // namespace mc

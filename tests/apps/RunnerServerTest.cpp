@@ -1,10 +1,14 @@
 // The runner and the generator against a PostgreSQL server: the same data gives the same CSV as on
-// the embedded database; a refused login, an unknown server, a missing database and a session
-// killed in the middle of the report end with a Portuguese message, status 1 and no output file.
+// the embedded database, natively and through ODBC; a refused login, an unknown server, a missing
+// database, a session killed and the server stopped in the middle of the report end with a
+// Portuguese message, status 1 and no output file.
 
+#include "ConnectionTarget.h"
+#include "PrivateCluster.h"
 #include "StandardLedger.h"
 #include "TestDatabase.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -12,7 +16,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace mc::test {
 
@@ -76,17 +83,46 @@ TEST_F(RunnerOnServer, GeneratedDataGivesTheSameCsvAsTheEmbeddedFile)
         QStringLiteral(GENERATOR), QStringList { QStringLiteral("--saida"), m_db->target() } + sizes);
     ASSERT_EQ(server.exitCode, 0) << server.err.toStdString();
 
+    // The ODBC route: a data source of a private ODBC configuration, made from the test server's
+    // one, that names this test's database.
+    const QString database = QUrl(m_db->target()).path().mid(1);
+    QFile shared(qEnvironmentVariable("ODBCINI"));
+    ASSERT_TRUE(shared.open(QIODevice::ReadOnly)) << "no ODBC configuration of the test server";
+    QByteArray dataSource = shared.readAll();
+    dataSource.replace(QByteArray("Database=movcontabil"), "Database=" + database.toUtf8());
+    dataSource.replace(QByteArray("[movcontabil_teste]"), "[mc_teste_runner]");
+    ASSERT_TRUE(dataSource.contains("Database=" + database.toUtf8()));
+    QFile odbcIni(file("odbc.ini"));
+    ASSERT_TRUE(odbcIni.open(QIODevice::WriteOnly));
+    odbcIni.write(dataSource);
+    odbcIni.close();
+    QProcessEnvironment odbcEnvironment = QProcessEnvironment::systemEnvironment();
+    odbcEnvironment.insert(QStringLiteral("ODBCINI"), odbcIni.fileName());
+
+    const struct {
+        const char *name;
+        QString target;
+        QProcessEnvironment environment;
+    } routes[] = {
+        { "native", m_db->target(), QProcessEnvironment::systemEnvironment() },
+        { "ODBC", QStringLiteral("odbc:mc_teste_runner"), odbcEnvironment },
+    };
     for (const char *layout : { "movimento", "saldo" }) {
         SCOPED_TRACE(layout);
         const ProgramRun onFile
             = runProgram(QStringLiteral(RUNNER), report(file("dados.db"), file("embutido.csv"), layout));
         ASSERT_EQ(onFile.exitCode, 0) << onFile.err.toStdString();
-        const ProgramRun onServer
-            = runProgram(QStringLiteral(RUNNER), report(m_db->target(), file("servidor.csv"), layout));
-        ASSERT_EQ(onServer.exitCode, 0) << onServer.err.toStdString();
         const QByteArray expected = contents(file("embutido.csv"));
         EXPECT_GT(expected.count('\n'), 10);
-        EXPECT_EQ(contents(file("servidor.csv")), expected);
+        for (const auto &route : routes) {
+            SCOPED_TRACE(route.name);
+            QFile::remove(file("servidor.csv"));
+            const ProgramRun onServer = runProgram(QStringLiteral(RUNNER),
+                report(route.target, file("servidor.csv"), layout), route.environment);
+            ASSERT_EQ(onServer.exitCode, 0) << onServer.err.toStdString();
+            EXPECT_EQ(onServer.err, QString());
+            EXPECT_EQ(contents(file("servidor.csv")), expected);
+        }
     }
 }
 
@@ -192,6 +228,53 @@ TEST_F(RunnerOnServer, SessionKilledInTheMiddleOfTheReportLeavesNoFile)
     }
     locker = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("mc_bloqueio"));
+}
+
+// The runner waits inside its report query on entry lines locked by another session; the server
+// is then stopped, politely (fast: sessions are told) and abruptly (immediate: they are dropped).
+TEST(RunnerOnStoppedServer, ServerStoppedInTheMiddleOfTheReportLeavesNoFile)
+{
+    if (const auto reason = TestDatabase::unavailable(Backend::Postgresql))
+        GTEST_SKIP() << *reason;
+    for (const char *mode : { "fast", "immediate" }) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir dir;
+        PrivateCluster cluster;
+        cluster.useInThisProcess();
+        const ProgramRun generated = runProgram(QStringLiteral(GENERATOR),
+            { QStringLiteral("--saida"), cluster.uri(), QStringLiteral("--contas"), QStringLiteral("20"),
+                QStringLiteral("--linhas"), QStringLiteral("400") },
+            cluster.environment());
+        ASSERT_EQ(generated.exitCode, 0) << generated.err.toStdString();
+
+        const QString lockerName = QStringLiteral("mc_bloqueio_parada");
+        {
+            QSqlDatabase locker = ConnectionTarget::parse(cluster.uri()).openServer(lockerName);
+            ASSERT_TRUE(locker.transaction());
+            QSqlQuery lock(locker);
+            ASSERT_TRUE(lock.exec(
+                QStringLiteral("LOCK TABLE korva_fis.item_lancamento_contabil IN ACCESS EXCLUSIVE MODE")))
+                << lock.lastError().text().toStdString();
+
+            bool stopped = false;
+            std::thread stopper = cluster.stopWhenASessionWaits(QLatin1String(mode), &stopped);
+            const QString csv = dir.filePath(QStringLiteral("saida.csv"));
+            const ProgramRun run = runProgram(QStringLiteral(RUNNER),
+                { QStringLiteral("--db"), cluster.uri(), QStringLiteral("--empresa"), QStringLiteral("1"),
+                    QStringLiteral("--csv"), csv },
+                cluster.environment());
+            stopper.join();
+            EXPECT_TRUE(stopped) << "the runner never waited for the lock";
+            EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+            EXPECT_TRUE(
+                run.err.contains(QStringLiteral("conexão com o servidor de banco de dados foi perdida")))
+                << run.err.toStdString();
+            EXPECT_EQ(run.out, QString());
+            EXPECT_FALSE(QFile::exists(csv));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+        QSqlDatabase::removeDatabase(lockerName);
+    }
 }
 
 } // namespace

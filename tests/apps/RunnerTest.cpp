@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace mc::test {
 
@@ -323,6 +326,37 @@ TEST_F(RunnerTest, ReadsADatabaseOnReadOnlyMedia)
 
 // Every message is the program's own, in Portuguese; nothing from Qt or a library reaches the
 // terminal on a normal run, even without a runtime folder in the environment.
+// Qt's own texts for a system's reason ("Permission denied") come out in Portuguese too, whatever
+// the environment's locale says.
+TEST_F(RunnerTest, SystemReasonsArePortugueseUnderTheCLocale)
+{
+    QTemporaryDir folder; // one that anybody may enter
+    ASSERT_TRUE(QFile::setPermissions(folder.path(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    const QString unreadable = folder.filePath(QStringLiteral("ilegivel.db"));
+    ASSERT_TRUE(QFile::copy(path(), unreadable));
+    ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::Permissions()));
+    QString program = QStringLiteral(RUNNER);
+    QStringList arguments = { QStringLiteral("--db"), unreadable, QStringLiteral("--empresa"),
+        QStringLiteral("1"), QStringLiteral("--csv"), folder.filePath(QStringLiteral("saida.csv")) };
+    if (::geteuid() == 0) {
+        // Root reads any file: the program runs as nobody.
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        ASSERT_FALSE(setpriv.isEmpty());
+        arguments = QStringList { QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+            QStringLiteral("--clear-groups"), program }
+            + arguments;
+        program = setpriv;
+    }
+    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+    for (const char *variable : { "XDG_RUNTIME_DIR", "LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE" })
+        bare.remove(QLatin1String(variable));
+    const RunnerRun result = runProgram(program, arguments, bare);
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Permissão negada"))) << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("Permission denied"))) << result.err.toStdString();
+}
+
 TEST_F(RunnerTest, SpeaksPortugueseAndNothingElse)
 {
     const struct {

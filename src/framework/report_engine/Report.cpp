@@ -55,17 +55,21 @@ void Report::print()
         return;
     }
     if (m_device == DeviceType::PdfFile) {
-        // Straight from generation to the file, page by page: the report is never held whole.
-        m_cancel.store(false);
-        GenerationOptions control = options();
-        control.progress = nullptr;
-        PdfDevice pdf(m_outputFileName, control);
-        ReportGenerator(m_layout, m_pipelines, options()).generate(pdf);
-        pdf.finish();
+        writePdf(m_outputFileName);
         return;
     }
     const auto document = generate();
     output(*document, m_device);
+}
+
+void Report::writePdf(const QString &fileName)
+{
+    m_cancel.store(false);
+    GenerationOptions control = options();
+    control.progress = nullptr;
+    PdfDevice pdf(fileName, control);
+    ReportGenerator(m_layout, m_pipelines, options()).generate(pdf);
+    pdf.finish();
 }
 
 void Report::output(const ReportDocument &document, DeviceType device)

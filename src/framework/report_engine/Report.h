@@ -68,6 +68,9 @@ public:
     // Runs the layout to the chosen device. A PDF file is written as its pages are generated;
     // the printer gets them once all are made.
     void print();
+    // Runs the layout into a PDF file, page by page as they are generated: the report is never
+    // held whole. The device and the output file name set on the report play no part.
+    void writePdf(const QString &fileName);
     // Sends pages already generated to the printer or a PDF file.
     void output(const ReportDocument &document, DeviceType device);
 

@@ -87,26 +87,28 @@ CREATE INDEX IF NOT EXISTS filial_empresa ON korva_fis.filial (codigo_empresa);
 CREATE INDEX IF NOT EXISTS filial_empresa_filial ON korva_fis.filial (codigo_empresa_filial);
 
 -- Built-ins of the production server that PostgreSQL lacks or answers differently.
+-- Those that only compute, or only read the shared tables, are PARALLEL SAFE: one function call
+-- without it keeps the whole report query from PostgreSQL's parallel plans.
 
 -- The server's clock; a session may pin it (movcontabil.relogio = 'yyyy-mm-dd hh:mi:ss') so that
 -- a report of a given day can be reproduced.
-CREATE OR REPLACE FUNCTION korva.sysdate() RETURNS TIMESTAMP(0) LANGUAGE sql STABLE AS $$
+CREATE OR REPLACE FUNCTION korva.sysdate() RETURNS TIMESTAMP(0) LANGUAGE sql STABLE PARALLEL SAFE AS $$
     SELECT COALESCE(CAST(NULLIF(current_setting('movcontabil.relogio', true), '') AS TIMESTAMP(0)),
                     CAST(localtimestamp AS TIMESTAMP(0)))
 $$;
 
-CREATE OR REPLACE FUNCTION korva.last_day(p_data DATE) RETURNS DATE LANGUAGE sql IMMUTABLE AS $$
+CREATE OR REPLACE FUNCTION korva.last_day(p_data DATE) RETURNS DATE LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT CAST(date_trunc('month', p_data) + INTERVAL '1 month' - INTERVAL '1 day' AS DATE)
 $$;
 
 -- The last day of a month stays the last day of the target month.
-CREATE OR REPLACE FUNCTION korva.add_months(p_data DATE, p_meses INTEGER) RETURNS DATE LANGUAGE sql IMMUTABLE AS $$
+CREATE OR REPLACE FUNCTION korva.add_months(p_data DATE, p_meses INTEGER) RETURNS DATE LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT CASE WHEN p_data = korva.last_day(p_data) THEN korva.last_day(CAST(p_data + p_meses * INTERVAL '1 month' AS DATE))
                 ELSE CAST(p_data + p_meses * INTERVAL '1 month' AS DATE) END
 $$;
 
 -- TO_CHAR(n, '09'): a sign position and two digits (' 05', '-05'); '###' when wider.
-CREATE OR REPLACE FUNCTION korva.to_char_09(p_numero NUMERIC) RETURNS TEXT LANGUAGE sql IMMUTABLE AS $$
+CREATE OR REPLACE FUNCTION korva.to_char_09(p_numero NUMERIC) RETURNS TEXT LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT CASE WHEN p_numero IS NULL THEN NULL
                 WHEN abs(round(p_numero)) > 99 THEN '###'
                 ELSE CASE WHEN round(p_numero) < 0 THEN '-' ELSE ' ' END || lpad(CAST(abs(round(p_numero)) AS TEXT), 2, '0') END
@@ -114,11 +116,11 @@ $$;
 
 -- Month names in Portuguese whatever the server's locale: 'Month' capitalised and padded to the
 -- longest name (so INITCAP has no accented letter to fold), 'MON' the first three letters in capitals.
-CREATE OR REPLACE FUNCTION korva.to_char_month_pt(p_data DATE) RETURNS TEXT LANGUAGE sql IMMUTABLE AS $$
+CREATE OR REPLACE FUNCTION korva.to_char_month_pt(p_data DATE) RETURNS TEXT LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT rpad((ARRAY['Janeiro', 'Fevereiro', 'Março', 'Abril', 'Maio', 'Junho', 'Julho', 'Agosto',
                        'Setembro', 'Outubro', 'Novembro', 'Dezembro'])[CAST(extract(month FROM p_data) AS INTEGER)], 9, ' ')
 $$;
-CREATE OR REPLACE FUNCTION korva.to_char_mon_pt(p_data DATE) RETURNS TEXT LANGUAGE sql IMMUTABLE AS $$
+CREATE OR REPLACE FUNCTION korva.to_char_mon_pt(p_data DATE) RETURNS TEXT LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT (ARRAY['JAN', 'FEV', 'MAR', 'ABR', 'MAI', 'JUN', 'JUL', 'AGO', 'SET', 'OUT', 'NOV',
                   'DEZ'])[CAST(extract(month FROM p_data) AS INTEGER)]
 $$;
@@ -167,12 +169,12 @@ $$;
 -- Package PKG_CONTA_CONTABIL.
 
 -- Level of a dotted classification: the number of its parts ('1' is 1, '1.1.01' is 3).
-CREATE OR REPLACE FUNCTION pkg_conta_contabil.nivel(p_classificacao TEXT) RETURNS INTEGER LANGUAGE sql IMMUTABLE AS $$
+CREATE OR REPLACE FUNCTION pkg_conta_contabil.nivel(p_classificacao TEXT) RETURNS INTEGER LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT length(p_classificacao) - length(replace(p_classificacao, '.', '')) + 1
 $$;
 
 -- 1 when another account of the same company sits below this one in the chart, else 0.
-CREATE OR REPLACE FUNCTION pkg_conta_contabil.possui_filhos(p_conta BIGINT) RETURNS INTEGER LANGUAGE sql STABLE AS $$
+CREATE OR REPLACE FUNCTION pkg_conta_contabil.possui_filhos(p_conta BIGINT) RETURNS INTEGER LANGUAGE sql STABLE PARALLEL SAFE AS $$
     SELECT CASE WHEN p_conta IS NULL THEN NULL
                 WHEN EXISTS (SELECT 1 FROM korva_fis.conta_contabil p, korva_fis.conta_contabil f
                              WHERE p.codigo_conta_contabil = p_conta

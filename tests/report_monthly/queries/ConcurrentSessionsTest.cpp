@@ -4,8 +4,8 @@
 
 #include "DatabaseError.h"
 #include "EmbeddedDatabase.h"
+#include "MonthlyReport.h"
 #include "ReferenceReport.h"
-#include "ReportQueryBinder.h"
 #include "StandardLedger.h"
 #include "TestDatabase.h"
 
@@ -85,16 +85,16 @@ TEST_P(ConcurrentSessions, EachSessionGetsItsOwnFiguresAndAPostingMeanwhileWaits
     const ReportOptions second = optionsFor({ QStringLiteral("1"), QStringLiteral("2") }, GetParam().balance);
     const QString firstSession = m_db->connection().connectionName();
 
-    ReportQueryBinder firstBinder(first);
-    std::unique_ptr<Query> firstReport;
-    ASSERT_NO_THROW(firstReport = firstBinder.open());
+    MonthlyReport firstRun;
+    Query *firstReport = nullptr;
+    ASSERT_NO_THROW(firstReport = &firstRun.execute(first.runOptions()).rows);
     ASSERT_FALSE(firstReport->eof());
 
     // The second session writes its own branch list and reports while the first is being read.
     m_db->database().attach(m_other.connectionName());
-    ReportQueryBinder secondBinder(second);
-    std::unique_ptr<Query> secondReport;
-    ASSERT_NO_THROW(secondReport = secondBinder.open());
+    MonthlyReport secondRun;
+    Query *secondReport = nullptr;
+    ASSERT_NO_THROW(secondReport = &secondRun.execute(second.runOptions()).rows);
     expectReference(*secondReport, m_data, second);
 
     // It posts and commits; the first report goes on with the figures it started with.
@@ -112,9 +112,8 @@ TEST_P(ConcurrentSessions, EachSessionGetsItsOwnFiguresAndAPostingMeanwhileWaits
 
     // The first session's next report sees the posting, with its own branch list still in place.
     m_db->database().attach(firstSession);
-    ReportQueryBinder again(first);
-    std::unique_ptr<Query> nextReport;
-    ASSERT_NO_THROW(nextReport = again.open());
+    Query *nextReport = nullptr;
+    ASSERT_NO_THROW(nextReport = &firstRun.execute(first.runOptions()).rows);
     expectReference(*nextReport, posted, first);
 }
 

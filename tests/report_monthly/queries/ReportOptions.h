@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MonthlyReportOptions.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -20,6 +22,9 @@ struct ReportOptions {
     bool ocultarSemMovimento = true;
     bool naoRelacionarMesAtual = false;
     bool contasInativas = false; // "Relacionar Contas Inativas"
+
+    // The same choices as the report run takes them; the company carries only its code.
+    MonthlyReportOptions runOptions() const;
 };
 
 } // namespace mc::test

@@ -1,11 +1,11 @@
-// The movement and balance queries against a reference computed in C++ from the same ledger:
-// every cell of every row, the row set and the order, for each named case and both layouts, on the
+// The report run against a reference computed in C++ from the same ledger: every cell of every row
+// the shipped run opens, the row set and the order, for each named case and both layouts, on the
 // embedded database and on a PostgreSQL server reached natively and through ODBC.
 
 #include "DatabaseError.h"
 #include "EmbeddedDatabase.h"
+#include "MonthlyReport.h"
 #include "ReferenceReport.h"
-#include "ReportQueryBinder.h"
 #include "StandardLedger.h"
 #include "TestDatabase.h"
 
@@ -182,14 +182,18 @@ TEST_P(ReportQueries, EveryCellMatchesTheReference)
     const std::vector<ExpectedRow> expected
         = options.balanceLayout ? reference.balanceRows() : reference.movementRows();
 
-    ReportQueryBinder binder(options);
-    std::unique_ptr<Query> query;
+    MonthlyReport report;
+    Query *query = nullptr;
     try {
-        query = binder.open();
+        const PreparedReport prepared = report.execute(options.runOptions());
+        EXPECT_EQ(prepared.report.layout().name(),
+            options.balanceLayout ? QStringLiteral("ppRelatorioSaldo") : QStringLiteral("ppRelatorio"));
+        query = &prepared.rows;
     } catch (const DatabaseError &error) {
         FAIL() << error.message().toStdString() << "\n" << error.statement().toStdString();
+    } catch (const Error &error) {
+        FAIL() << error.message().toStdString();
     }
-    EXPECT_EQ(binder.headOffice(), reference.headOffice());
     query->fetchAll();
     const std::string statement = query->sqlText().toStdString();
 

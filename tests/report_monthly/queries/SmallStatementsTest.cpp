@@ -9,8 +9,8 @@
 #include "DatabaseRoutines.h"
 #include "EmbeddedFixture.h"
 #include "LedgerData.h"
+#include "MonthWindow.h"
 #include "Query.h"
-#include "ReportQueryBinder.h"
 #include "SqlParameterParser.h"
 #include "Statements.h"
 
@@ -211,19 +211,18 @@ TEST_F(ReportStatements, MonthLabelsGiveWindowPaddedNameAndAbbreviations)
         { 12, 2023, QStringLiteral("Dezembro "), QDate(2023, 1, 1), QDate(2023, 12, 31) },
     };
     for (const MonthLabelCase &c : cases) {
-        const QString base = ReportQueryBinder::baseDateText(c.month, c.year);
+        const QString base = MonthWindow::baseDateText(c.month, c.year);
         SCOPED_TRACE(base.toStdString());
-        Query query;
-        query.setSql(ReportQueryBinder::monthLabelLines(base));
-        ASSERT_NO_THROW(query.open());
-        EXPECT_EQ(query.fieldByName(QStringLiteral("mes")).asString(), c.name);
-        EXPECT_EQ(query.fieldByName(QStringLiteral("data_inicial")).asDate(), c.start);
-        EXPECT_EQ(query.fieldByName(QStringLiteral("data_final")).asDate(), c.end);
-        EXPECT_EQ(query.fieldByName(QStringLiteral("mesatual")).asString(), abbreviations.at(c.month - 1));
+        MonthWindow window;
+        ASSERT_NO_THROW(window = MonthWindow::ending(c.month, c.year));
+        EXPECT_EQ(window.baseMonthName, c.name);
+        EXPECT_EQ(window.start, c.start);
+        EXPECT_EQ(window.end, c.end);
+        ASSERT_EQ(window.months.size(), 12);
+        EXPECT_EQ(window.months.last(), abbreviations.at(c.month - 1));
         for (int k = 1; k <= 11; ++k) {
             const int month = (c.month - 1 - k + 12) % 12;
-            EXPECT_EQ(query.fieldByName(QStringLiteral("mes%1").arg(k)).asString(), abbreviations.at(month))
-                << "mes" << k;
+            EXPECT_EQ(window.months.at(11 - k), abbreviations.at(month)) << "mes" << k;
         }
     }
 }

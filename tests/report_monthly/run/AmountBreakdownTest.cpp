@@ -105,19 +105,21 @@ protected:
     {
         const BreakdownCase &c = GetParam();
         MonthlyReportOptions o;
-        o.companyCode = 1;
-        EXPECT_TRUE(report.selectCompany(1));
-        o.companyText = report.selectedCompanyText();
+        for (const ReportCompany &company : report.companies()) {
+            if (company.code == 1)
+                o.company = company;
+        }
+        EXPECT_EQ(o.company.code, 1);
         o.branchText = report.branchesOf(1).codes.join(u'\n');
         o.month = kNow.date().month();
         o.year = kNow.date().year();
-        o.layoutIndex = c.balance ? 1 : 0;
-        o.todosNiveis = c.todosNiveis;
-        o.desconsiderarEncerramento = c.desconsiderarEncerramento;
-        o.naoRelacionarMesAtual = c.naoRelacionarMesAtual;
-        o.contasInativas = c.contasInativas;
-        o.filtrarClassificacao = c.classificacao != nullptr;
-        o.classificacao = c.classificacao ? QString::fromLatin1(c.classificacao) : QString();
+        o.layout = c.balance ? MonthlyLayout::Balance : MonthlyLayout::Movement;
+        o.allLevels = c.todosNiveis;
+        o.ignoreClosingEntries = c.desconsiderarEncerramento;
+        o.blankCurrentMonth = c.naoRelacionarMesAtual;
+        o.inactiveAccounts = c.contasInativas;
+        o.filterClassification = c.classificacao != nullptr;
+        o.classification = c.classificacao ? QString::fromLatin1(c.classificacao) : QString();
         return o;
     }
 
@@ -130,9 +132,8 @@ protected:
 TEST_P(AmountBreakdownTest, EveryAmountCellAddsUpToThePrintedAmount)
 {
     MonthlyReport report;
-    report.openCompanies();
     const MonthlyReportOptions runOptions = options(report);
-    Report &layout = report.run(runOptions);
+    Report &layout = report.execute(runOptions).report;
     const auto document = layout.generate();
 
     int checked = 0;
@@ -200,7 +201,7 @@ TEST(AmountBreakdownKeys, ColumnsWithoutBreakdownAreRefused)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         MonthlyReportOptions options;
-        options.layoutIndex = c.layout;
+        options.layout = c.layout == 0 ? MonthlyLayout::Movement : MonthlyLayout::Balance;
         EXPECT_THROW(
             AmountBreakdown::read(options, DrillKey { QStringLiteral("1"), QString::fromLatin1(c.column) }),
             Error);

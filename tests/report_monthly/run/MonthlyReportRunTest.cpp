@@ -2,11 +2,11 @@
 #include "EmbeddedFixture.h"
 #include "MonthlyReport.h"
 #include "ReferenceReport.h"
-#include "ReportCheckBox.h"
-#include "ReportImage.h"
-#include "ReportLabel.h"
+#include "ReportDocument.h"
 #include "StandardLedger.h"
 #include "UserError.h"
+
+#include <algorithm>
 
 namespace mc::test {
 
@@ -14,24 +14,53 @@ namespace {
 
 const QString kUserName = QStringLiteral("ANALISTA ");
 
-MonthlyReportOptions toRunOptions(const ReportOptions &o)
+// One text of a generated page: what it says and where, in millimetres from the paper's corner.
+struct PrintedText {
+    QString text;
+    QRectF box;
+};
+
+std::vector<PrintedText> headerTexts(const ReportDocument &document)
 {
-    MonthlyReportOptions run;
-    run.companyCode = o.company;
-    run.branchText = o.branchLines.join(QLatin1Char('\n'));
-    run.month = o.month;
-    run.year = o.year;
-    run.layoutIndex = o.balanceLayout ? 1 : 0;
-    run.desconsiderarEncerramento = o.desconsiderarEncerramento;
-    run.todosNiveis = o.todosNiveis;
-    run.filtrarClassificacao = o.classificacao.has_value();
-    run.classificacao = o.classificacao.value_or(QString());
-    run.imprimirAteNivel = o.nivel.has_value();
-    run.nivel = o.nivel.value_or(1);
-    run.ocultarSemMovimento = o.ocultarSemMovimento;
-    run.naoRelacionarMesAtual = o.naoRelacionarMesAtual;
-    run.contasInativas = o.contasInativas;
-    return run;
+    std::vector<PrintedText> found;
+    const ReportPage &page = document.page(0);
+    for (const ReportPrimitive &item : page.items()) {
+        if (item.kind == PrimitiveKind::Text && item.band == BandKind::Header)
+            found.push_back({ page.text(item).toString(), item.rect() });
+    }
+    return found;
+}
+
+// Where the first page's header prints the text; nothing when it does not.
+std::optional<QRectF> printedAt(const ReportDocument &document, const QString &text)
+{
+    for (const PrintedText &printed : headerTexts(document)) {
+        if (printed.text == text)
+            return printed.box;
+    }
+    return std::nullopt;
+}
+
+// The top of the first detail row of the first page.
+double firstRowTop(const ReportDocument &document)
+{
+    for (const ReportPrimitive &item : document.page(0).items()) {
+        if (item.band == BandKind::Detail)
+            return item.y;
+    }
+    return -1;
+}
+
+// The header's check boxes from left to right: ticked or not.
+std::vector<std::pair<float, bool>> checkBoxes(const ReportDocument &document)
+{
+    std::vector<std::pair<float, bool>> boxes;
+    for (const ReportPrimitive &item : document.page(0).items()) {
+        if (item.kind == PrimitiveKind::CheckBox)
+            boxes.emplace_back(item.x, item.flag);
+    }
+    std::sort(boxes.begin(), boxes.end());
+    return boxes;
 }
 
 class MonthlyReportRunTest : public EmbeddedFixture {
@@ -43,7 +72,6 @@ protected:
             exec(statement);
         EmbeddedDatabase::setUserName(kUserName);
         EmbeddedDatabase::setServerClock([] { return QDateTime(QDate(2024, 6, 10), QTime(10, 30)); });
-        m_report.openCompanies();
     }
     void TearDown() override
     {
@@ -51,22 +79,26 @@ protected:
         EmbeddedDatabase::setUserName(QStringLiteral("KORVA"));
         EmbeddedFixture::TearDown();
     }
-    QString caption(Report &layout, const QString &name)
+    static MonthlyReportOptions options(const QString &branches, int month = 6)
     {
-        return layout.layout().element<ReportLabel>(name).caption();
+        MonthlyReportOptions values;
+        values.company.code = 1;
+        values.branchText = branches;
+        values.month = month;
+        values.year = 2024;
+        return values;
     }
     // Every cell of the query the run opened against the reference.
     void expectSameAsReference(const ReportOptions &options, const QDate &serverDate)
     {
-        Report &layout = m_report.run(toRunOptions(options));
+        const PreparedReport prepared = m_report.execute(options.runOptions());
         const ReferenceReport reference(m_data, options, serverDate, kUserName);
         const std::vector<ExpectedRow> expected
             = options.balanceLayout ? reference.balanceRows() : reference.movementRows();
         const QStringList columns
             = options.balanceLayout ? reference.balanceColumns() : reference.movementColumns();
-        Query &query
-            = options.balanceLayout ? m_report.queries().Q_RelatorioSaldo : m_report.queries().Q_Relatorio;
-        EXPECT_EQ(&layout,
+        Query &query = prepared.rows;
+        EXPECT_EQ(&prepared.report,
             options.balanceLayout ? &m_report.layouts().ppRelatorioSaldo()
                                   : &m_report.layouts().ppRelatorio());
         ASSERT_TRUE(query.isActive());
@@ -126,14 +158,38 @@ TEST_F(MonthlyReportRunTest, TheRunBindsWhatTheReferenceComputes)
     }
 }
 
+TEST_F(MonthlyReportRunTest, CompanyListOffersTheHeadersValues)
+{
+    const std::vector<ReportCompany> companies = m_report.companies();
+    const struct {
+        double code;
+        QString caption;
+        QString cnpj;
+        QString stateRegistration;
+    } cases[] = {
+        { 1, QStringLiteral("( 01) Comercial Matriz Ltda"), QStringLiteral("11.222.333/0001-81"),
+            QStringLiteral("123.456.789") },
+        { 2, QStringLiteral("( 02) Coligada Serviços SA"), QStringLiteral("22.333.444/0001-90"),
+            QStringLiteral("ISENTO") },
+        { 4, QStringLiteral("( 04) Sem Lançamentos Ltda"), QStringLiteral("123"), QStringLiteral("44") },
+        { 5, QStringLiteral("( 05) Sem Plano Ltda"), QString(), QString() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto found = std::find_if(companies.begin(), companies.end(),
+            [&c](const ReportCompany &company) { return company.code == c.code; });
+        ASSERT_NE(found, companies.end());
+        EXPECT_EQ(found->caption, c.caption);
+        EXPECT_EQ(found->cnpj, c.cnpj);
+        EXPECT_EQ(found->stateRegistration, c.stateRegistration);
+    }
+}
+
 TEST_F(MonthlyReportRunTest, BranchListMistakesStopTheRunWithTheWindowsMessages)
 {
     QObject memo;
-    MonthlyReportOptions options;
-    options.companyCode = 1;
-    options.month = 6;
-    options.year = 2024;
-    options.branchControl = &memo;
+    MonthlyReportOptions values = options(QString());
+    values.branchControl = &memo;
     const struct {
         QString branches;
         QString message;
@@ -150,9 +206,9 @@ TEST_F(MonthlyReportRunTest, BranchListMistakesStopTheRunWithTheWindowsMessages)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.branches.toStdString());
-        options.branchText = c.branches;
+        values.branchText = c.branches;
         try {
-            m_report.run(options);
+            m_report.execute(values);
             ADD_FAILURE() << "the run went on";
         } catch (const UserError &error) {
             EXPECT_EQ(error.message(), c.message);
@@ -167,10 +223,6 @@ TEST_F(MonthlyReportRunTest, BranchListMistakesStopTheRunWithTheWindowsMessages)
 
 TEST_F(MonthlyReportRunTest, BranchCaptionFollowsTheList)
 {
-    MonthlyReportOptions options;
-    options.companyCode = 1;
-    options.month = 6;
-    options.year = 2024;
     const int active
         = scalar(QStringLiteral("select count(*) + 1 from FILIAL where CODIGO_EMPRESA = 1 and ATIVO = 1"))
               .toInt();
@@ -191,75 +243,102 @@ TEST_F(MonthlyReportRunTest, BranchCaptionFollowsTheList)
         { QStringLiteral("\n  \n"), QString() },
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.branches.toStdString());
-        options.branchText = c.branches;
-        Report &layout = m_report.run(options);
-        EXPECT_EQ(caption(layout, QStringLiteral("ppLabel10")), c.caption);
-        EXPECT_EQ(caption(m_report.layouts().ppRelatorioSaldo(), QStringLiteral("ppLabel23s")), c.caption);
+        for (const MonthlyLayout layout : { MonthlyLayout::Movement, MonthlyLayout::Balance }) {
+            SCOPED_TRACE(
+                c.branches.toStdString() + (layout == MonthlyLayout::Balance ? " Saldo" : " Movimento"));
+            MonthlyReportOptions values = options(c.branches);
+            values.layout = layout;
+            values.hideWithoutMovement = false;
+            const PreparedReport prepared = m_report.execute(values);
+            EXPECT_EQ(prepared.header.branches, c.caption);
+            if (!c.caption.isEmpty())
+                EXPECT_TRUE(printedAt(*prepared.report.generate(), c.caption).has_value());
+        }
     }
 }
 
 TEST_F(MonthlyReportRunTest, HeadingsReferenceAndOptionsLine)
 {
-    MonthlyReportOptions options;
-    options.companyCode = 1;
-    options.companyText = QStringLiteral("( 01) EMPRESA");
-    options.branchText = QStringLiteral("0");
-    options.month = 1;
-    options.year = 2024;
-    options.filtrarClassificacao = true;
-    options.imprimirAteNivel = true;
-    options.nivel = 3;
-    Report &movement = m_report.run(options);
-    EXPECT_EQ(caption(movement, QStringLiteral("pp11")), QStringLiteral("FEV"));
-    EXPECT_EQ(caption(movement, QStringLiteral("pp1")), QStringLiteral("DEZ"));
-    EXPECT_EQ(caption(movement, QStringLiteral("ppAtual")), QStringLiteral("JAN"));
-    EXPECT_EQ(caption(movement, QStringLiteral("ppLabel9")), options.companyText);
-    const QString reference
-        = QStringLiteral("Janeiro   de 2024  - Opções : [Filtrar Classificação ]   "
-                         "[Imprimir até o nível 3]   [Ocultar contas sem movimentação]   ");
-    EXPECT_EQ(caption(movement, QStringLiteral("ppLabel19")), reference);
-    EXPECT_EQ(caption(m_report.layouts().ppRelatorioSaldo(), QStringLiteral("ppLabel26s")), reference);
+    MonthlyReportOptions values = options(QStringLiteral("0"), 1);
+    values.company = { 1, QStringLiteral("( 01) EMPRESA"), QStringLiteral("11.222.333/0001-81"),
+        QStringLiteral("123.456.789") };
+    values.filterClassification = true;
+    values.limitLevel = true;
+    values.level = 3;
+    values.hideWithoutMovement = false;
+    const PreparedReport movement = m_report.execute(values);
+    EXPECT_EQ(movement.header.months,
+        QStringList({ "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ", "JAN" }));
+    EXPECT_EQ(movement.header.reference,
+        QStringLiteral(
+            "Janeiro   de 2024  - Opções : [Filtrar Classificação ]   [Imprimir até o nível 3]   "));
+    const auto pages = movement.report.generate();
+    for (const QString &printed :
+        { QStringLiteral("FEV"), QStringLiteral("DEZ"), QStringLiteral("JAN"), values.company.caption,
+            values.company.cnpj, values.company.stateRegistration, movement.header.reference })
+        EXPECT_TRUE(printedAt(*pages, printed).has_value()) << printed.toStdString();
+    // The months run from the oldest on the left to the base month on the right.
+    EXPECT_LT(
+        printedAt(*pages, QStringLiteral("FEV"))->left(), printedAt(*pages, QStringLiteral("DEZ"))->left());
+    EXPECT_LT(
+        printedAt(*pages, QStringLiteral("DEZ"))->left(), printedAt(*pages, QStringLiteral("JAN"))->left());
 
-    // The balance run heads its own layout; the movement layout keeps its last headings.
-    options.layoutIndex = 1;
-    options.month = 6;
-    options.filtrarClassificacao = options.imprimirAteNivel = options.ocultarSemMovimento = false;
-    Report &balance = m_report.run(options);
-    EXPECT_EQ(caption(balance, QStringLiteral("ppAtuals")), QStringLiteral("JUN"));
-    EXPECT_EQ(caption(balance, QStringLiteral("pp11s")), QStringLiteral("JUL"));
-    EXPECT_EQ(caption(movement, QStringLiteral("ppAtual")), QStringLiteral("JAN"));
-    EXPECT_EQ(caption(balance, QStringLiteral("ppLabel26s")), QStringLiteral("Junho     de 2024"));
+    values.hideWithoutMovement = true;
+    EXPECT_EQ(m_report.execute(values).header.reference,
+        QStringLiteral("Janeiro   de 2024  - Opções : [Filtrar Classificação ]   "
+                       "[Imprimir até o nível 3]   [Ocultar contas sem movimentação]   "));
+
+    values.layout = MonthlyLayout::Balance;
+    values.month = 6;
+    values.filterClassification = values.limitLevel = values.hideWithoutMovement = false;
+    const PreparedReport balance = m_report.execute(values);
+    EXPECT_EQ(balance.header.months.last(), QStringLiteral("JUN"));
+    EXPECT_EQ(balance.header.months.first(), QStringLiteral("JUL"));
+    EXPECT_EQ(balance.header.reference, QStringLiteral("Junho     de 2024"));
+    const auto balancePages = balance.report.generate();
+    for (const QString &printed : { QStringLiteral("JUL"), QStringLiteral("JUN"), values.company.caption,
+             values.company.cnpj, balance.header.reference })
+        EXPECT_TRUE(printedAt(*balancePages, printed).has_value()) << printed.toStdString();
 }
 
-TEST_F(MonthlyReportRunTest, PendingReleasesOpenUpBothHeaders)
+TEST_F(MonthlyReportRunTest, PendingReleasesOpenUpTheHeader)
 {
-    MonthlyReportOptions options;
-    options.companyCode = 1;
-    options.branchText = QStringLiteral("0");
-    options.month = 6;
-    options.year = 2024;
-    ReportLayout &movement = m_report.layouts().ppRelatorio().layout();
-    ReportLayout &balance = m_report.layouts().ppRelatorioSaldo().layout();
-    m_report.run(options);
-    EXPECT_FALSE(movement.find(QStringLiteral("ppLabel15"))->isVisible());
-    EXPECT_NEAR(movement.find(QStringLiteral("pp1"))->top().value(), 27.920, 0.01);
-    EXPECT_NEAR(balance.header().height().value(), 28.575, 0.01);
+    for (const MonthlyLayout layout : { MonthlyLayout::Movement, MonthlyLayout::Balance }) {
+        const bool movement = layout == MonthlyLayout::Movement;
+        SCOPED_TRACE(movement ? "Movimento" : "Saldo");
+        exec(QStringLiteral("delete from LIBERACAO_FECHAMENTO"));
+        MonthlyReportOptions values = options(QStringLiteral("0"));
+        values.layout = layout;
+        values.hideWithoutMovement = false;
+        const PreparedReport plain = m_report.execute(values);
+        EXPECT_TRUE(plain.header.pendingReleaseDays.isNull());
+        const auto before = plain.report.generate();
+        const std::optional<QRectF> headingBefore = printedAt(*before, QStringLiteral("MAI"));
+        const double rowBefore = firstRowTop(*before);
+        for (const PrintedText &printed : headerTexts(*before))
+            EXPECT_FALSE(printed.text.startsWith(QStringLiteral("Os dados deste relatório")))
+                << printed.text.toStdString();
 
-    exec(QStringLiteral("insert into LIBERACAO_FECHAMENTO (CODIGO_EMPRESA, DATA, REPROCESSADO) values "
-                        "(1, '2024-06-03', 0), (1, '2024-06-20', 0)"));
-    m_report.run(options);
-    const auto &warning = movement.element<ReportLabel>(QStringLiteral("ppLabel15"));
-    EXPECT_TRUE(warning.isVisible());
-    EXPECT_TRUE(warning.caption().startsWith(
-        QStringLiteral("Os dados deste relatório podem estar inconsistentes, pois "
-                       "houve liberação de fechamento nos dias 03/06/2024")))
-        << warning.caption().toStdString();
-    EXPECT_TRUE(warning.caption().endsWith(QStringLiteral(" que ainda não foram reprocessadas.")));
-    EXPECT_EQ(balance.element<ReportLabel>(QStringLiteral("ppLabel30")).caption(), warning.caption());
-    EXPECT_NEAR(movement.find(QStringLiteral("pp1"))->top().value(), 34.399, 0.01);
-    EXPECT_NEAR(movement.find(QStringLiteral("ppLine2"))->top().value(), 37.841, 0.01);
-    EXPECT_NEAR(balance.find(QStringLiteral("ppShape1"))->top().value(), 25.664, 0.01);
+        exec(QStringLiteral("insert into LIBERACAO_FECHAMENTO (CODIGO_EMPRESA, DATA, REPROCESSADO) values "
+                            "(1, '2024-06-03', 0), (1, '2024-06-20', 0)"));
+        const PreparedReport warned = m_report.execute(values);
+        const QString warning = MonthlyReportLayouts::kWarningPrefix + warned.header.pendingReleaseDays
+            + MonthlyReportLayouts::kWarningSuffix;
+        EXPECT_TRUE(
+            warning.startsWith(QStringLiteral("Os dados deste relatório podem estar inconsistentes, pois "
+                                              "houve liberação de fechamento nos dias 03/06/2024")))
+            << warning.toStdString();
+        const auto after = warned.report.generate();
+        bool shown = false;
+        for (const PrintedText &printed : headerTexts(*after))
+            shown = shown || printed.text.startsWith(QStringLiteral("Os dados deste relatório podem"));
+        EXPECT_TRUE(shown);
+        // The headings move down to make room, and the rows by what the header grows.
+        const std::optional<QRectF> headingAfter = printedAt(*after, QStringLiteral("MAI"));
+        ASSERT_TRUE(headingBefore && headingAfter);
+        EXPECT_NEAR(headingAfter->top() - headingBefore->top(), movement ? 6.479 : 6.614, 0.01);
+        EXPECT_NEAR(firstRowTop(*after) - rowBefore, movement ? 7.513 : 6.614, 0.01);
+    }
 }
 
 TEST_F(MonthlyReportRunTest, LogoIsFetchedOnceAndCheckMarksFollowTheOptions)
@@ -271,28 +350,37 @@ TEST_F(MonthlyReportRunTest, LogoIsFetchedOnceAndCheckMarksFollowTheOptions)
         logo.fill(Qt::blue);
         return logo;
     });
-    MonthlyReportOptions options;
-    options.companyCode = 1;
-    options.branchText = QStringLiteral("0");
-    options.month = 6;
-    options.year = 2024;
-    options.desconsiderarEncerramento = true;
-    options.todosNiveis = false;
-    options.contasInativas = true;
-    Report &layout = m_report.run(options);
-    layout.generate();
-    layout.generate();
+    MonthlyReportOptions values = options(QStringLiteral("0"));
+    values.ignoreClosingEntries = true;
+    values.allLevels = false;
+    values.inactiveAccounts = true;
+    const PreparedReport prepared = m_report.execute(values);
+    EXPECT_EQ(prepared.header.checkMarks, QList<bool>({ true, false, false, true }));
+    prepared.report.generate();
+    const auto pages = prepared.report.generate();
     EXPECT_EQ(logoRequests, 1);
-    EXPECT_FALSE(layout.layout().element<ReportImage>(QStringLiteral("ppImage1")).image().isNull());
+    bool logoPrinted = false;
+    for (const ReportPrimitive &item : pages->page(0).items()) {
+        if (item.kind == PrimitiveKind::Image)
+            logoPrinted = !pages->image(item.style).isNull();
+    }
+    EXPECT_TRUE(logoPrinted);
+    const auto boxes = checkBoxes(*pages);
+    ASSERT_EQ(boxes.size(), 4u);
     const bool expected[4] = { true, false, false, true };
-    const char *const boxes[4] = { "myCheckBox1", "myCheckBox3", "myCheckBox5", "myCheckBox7" };
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(
-            layout.layout().element<ReportCheckBox>(QString::fromLatin1(boxes[i])).isChecked(), expected[i])
-            << boxes[i];
-    options.layoutIndex = 1;
-    m_report.run(options).generate();
+        EXPECT_EQ(boxes[std::size_t(i)].second, expected[i]) << "check box " << i;
+
+    values.layout = MonthlyLayout::Balance;
+    values.ignoreClosingEntries = false;
+    values.blankCurrentMonth = true;
+    const auto balance = m_report.execute(values).report.generate();
     EXPECT_EQ(logoRequests, 2) << "each layout fetches its own logo once";
+    const auto balanceBoxes = checkBoxes(*balance);
+    ASSERT_EQ(balanceBoxes.size(), 4u);
+    const bool balanceExpected[4] = { false, false, true, true };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(balanceBoxes[std::size_t(i)].second, balanceExpected[i]) << "check box " << i;
 }
 
 } // namespace

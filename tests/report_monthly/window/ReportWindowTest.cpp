@@ -125,6 +125,31 @@ TEST_F(ReportWindowTest, CloseUpReloadsOnlyForAnotherCompany)
     EXPECT_TRUE(m_form->b_filial->isEnabled());
 }
 
+TEST_F(ReportWindowTest, TheChosenCompanyGoesIntoTheOptionsWithItsHeaderValues)
+{
+    show(1);
+    const struct {
+        int code;
+        QString caption;
+        QString cnpj;
+        QString stateRegistration;
+    } cases[] = {
+        { 2, QStringLiteral("( 02) Coligada Serviços SA"), QStringLiteral("22.333.444/0001-90"),
+            QStringLiteral("ISENTO") },
+        { 1, QStringLiteral("( 01) Comercial Matriz Ltda"), QStringLiteral("11.222.333/0001-81"),
+            QStringLiteral("123.456.789") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        choose(c.code);
+        const MonthlyReportOptions options = m_form->options();
+        EXPECT_EQ(options.company.code, c.code);
+        EXPECT_EQ(options.company.caption, c.caption);
+        EXPECT_EQ(options.company.cnpj, c.cnpj);
+        EXPECT_EQ(options.company.stateRegistration, c.stateRegistration);
+    }
+}
+
 TEST_F(ReportWindowTest, OptionTogglesShowAndHideWithoutClearing)
 {
     show(1);
@@ -137,9 +162,9 @@ TEST_F(ReportWindowTest, OptionTogglesShowAndHideWithoutClearing)
     QTest::mouseClick(m_form->CheckBox1, Qt::LeftButton);
     EXPECT_TRUE(m_form->NumEdit1->isVisible());
     const MonthlyReportOptions options = m_form->options();
-    EXPECT_FALSE(options.filtrarClassificacao);
-    EXPECT_TRUE(options.imprimirAteNivel);
-    EXPECT_EQ(options.nivel, 1);
+    EXPECT_FALSE(options.filterClassification);
+    EXPECT_TRUE(options.limitLevel);
+    EXPECT_EQ(options.level, 1);
 }
 
 TEST_F(ReportWindowTest, FieldsShownByTheirOptionsMoveNothingBelowThem)
@@ -215,7 +240,7 @@ TEST_F(ReportWindowTest, VisualizaShowsThePreviewAndABadBranchStopsWithItsMessag
     QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
     EXPECT_EQ(opened, QStringLiteral("TF_Preview"));
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
-    EXPECT_EQ(m_form->report().layouts().ppRelatorio().deviceType(), QStringLiteral("Screen"));
+    EXPECT_EQ(m_form->report().layouts().ppRelatorio().device(), DeviceType::Screen);
 
     m_form->MemoFilial->setPlainText(QStringLiteral("0\n 9"));
     QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);

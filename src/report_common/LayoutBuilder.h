@@ -7,7 +7,7 @@
 
 namespace mc {
 
-// Places the elements of the monthly report's bands: positions and sizes in millimetres from the
+// Places the elements of a report's bands: positions and sizes in millimetres from the
 // band's top left, texts in Arial.
 class LayoutBuilder {
 public:
@@ -22,6 +22,7 @@ public:
         double top, double width, double pointSize,
         HorizontalAlignment alignment = HorizontalAlignment::Left);
     ReportLine &line(const QString &name, double top, double width);
+    ReportBand &band() { return m_band; }
 
     // Height of one line of text of that size.
     static double textHeight(double pointSize) { return pointSize * 0.3528 * 1.25; }

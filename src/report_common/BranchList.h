@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class QObject;
+
+namespace mc {
+
+// The branch list a user types, one branch code per line (0 for the head office), turned into
+// the branch identifiers the report queries read under key 1 of the keyed value list.
+class BranchList {
+public:
+    // Writes the identifiers of the lines' branches of the head-office company under key 1 and
+    // returns the header's branch caption: "<Todas>" when the list counts as many branches as the
+    // company has active ones, a single branch's name, else the codes joined by " / " (blank
+    // lines skipped). A line that is no active branch of the company raises mc::UserError with
+    // the focus on control; the list then keeps the lines before it.
+    static QString write(const QString &text, double companyCode, int headOffice, QObject *control);
+
+    // The company's active branches plus its head office.
+    static int activeBranchCount(double companyCode);
+};
+
+} // namespace mc

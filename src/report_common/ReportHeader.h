@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ReportCompany.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace mc {
+
+// The texts and marks a run puts into a report's header, as plain values.
+struct ReportHeader {
+    ReportCompany company;
+    QString branches; // "<Todas>", a single branch's name, or the codes joined by " / "
+    QString reference; // the base month and year, then the options that filter the report
+    QStringList months; // the twelve month headings, oldest first
+    QList<bool> checkMarks; // in the order the layout prints them
+    QString pendingReleaseDays; // null when no closing release awaits reprocessing
+};
+
+} // namespace mc
