@@ -606,7 +606,7 @@ void TF_Preview::findInReport(bool forward)
     if (!document)
         return;
     if (m_search.text() != E_Busca->text() || m_search.statusText().isEmpty()) {
-        const WaitCursor wait;
+        const mc::WaitCursor wait;
         m_search.find(*document, E_Busca->text(), std::max(0, ppViewer1->currentPage() - 1));
         if (!forward)
             m_search.previous();
