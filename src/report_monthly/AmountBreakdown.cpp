@@ -2,6 +2,7 @@
 
 #include "DatabaseRoutines.h"
 #include "Error.h"
+#include "ExactAmount.h"
 #include "Query.h"
 
 #include <QLocale>
@@ -11,8 +12,6 @@
 namespace mc {
 
 namespace {
-
-constexpr std::int64_t kUnitsPerCurrency = 10000;
 
 const char *const kMonthNames[12] = { "janeiro", "fevereiro", "março", "abril", "maio", "junho", "julho",
     "agosto", "setembro", "outubro", "novembro", "dezembro" };
@@ -41,11 +40,14 @@ int monthOffset(const QString &column)
     throw Error(QStringLiteral("O valor \"%1\" do relatório não tem detalhamento.").arg(column));
 }
 
-std::int64_t unitsOf(double amount)
+// Adds a line's amount to the sum in exact units, as the report's sums do; the same range applies.
+std::int64_t addLine(std::int64_t &sum, double amount, const QString &account)
 {
-    // In long double the product of a 53-bit amount and 10000 is exact; the one rounding is to the
-    // nearest ten-thousandth, as the report's sums round each line.
-    return std::llroundl(static_cast<long double>(amount) * kUnitsPerCurrency);
+    const std::optional<std::int64_t> units = ExactAmount::unitsOf(amount);
+    if (!units || !ExactAmount::add(sum, *units))
+        throw Error(QStringLiteral("Valor fora da faixa exata de ±%1 na conta %2.")
+                        .arg(ExactAmount::limitText(), account));
+    return *units;
 }
 
 void bindCommon(Query &query, const MonthlyReportOptions &options, const DrillKey &key, int headOffice)
@@ -66,27 +68,15 @@ void bindCommon(Query &query, const MonthlyReportOptions &options, const DrillKe
 
 } // namespace
 
-std::int64_t AmountBreakdown::centsOf(std::int64_t units)
-{
-    constexpr std::int64_t perCent = kUnitsPerCurrency / 100;
-    std::int64_t cents = units / perCent;
-    const std::int64_t rest = units % perCent;
-    if (rest >= perCent / 2)
-        ++cents;
-    else if (rest <= -perCent / 2)
-        --cents;
-    return cents;
-}
-
 std::int64_t AmountBreakdown::totalCents() const
 {
-    return centsOf(m_debitUnits - m_creditUnits);
+    return ExactAmount::centsOf(m_debitUnits - m_creditUnits);
 }
 
 QString AmountBreakdown::amountText(std::int64_t units)
 {
     static const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    return brazil.toString(double(centsOf(units)) / 100.0, 'f', 2);
+    return brazil.toString(ExactAmount::currencyOf(units), 'f', 2);
 }
 
 QString AmountBreakdown::totalText() const
@@ -185,8 +175,8 @@ AmountBreakdown AmountBreakdown::read(const MonthlyReportOptions &options, const
                 row << field.asString();
                 break;
             case ColumnKind::Amount: {
-                const std::int64_t units = unitsOf(field.asFloat());
-                (column == debit ? result.m_debitUnits : result.m_creditUnits) += units;
+                const std::int64_t units = addLine(
+                    column == debit ? result.m_debitUnits : result.m_creditUnits, field.asFloat(), key.row);
                 row << QVariant::fromValue<qint64>(units);
                 break;
             }

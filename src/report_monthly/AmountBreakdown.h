@@ -50,9 +50,6 @@ public:
     // A value of the column as the window shows it: dates "dd/mm/yyyy", amounts "1.234,56".
     QString displayText(int row, int column) const;
 
-    // Ten-thousandths to cents, halves away from zero.
-    static std::int64_t centsOf(std::int64_t units);
-
 private:
     QString m_title;
     std::vector<Column> m_columns;

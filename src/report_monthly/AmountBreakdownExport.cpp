@@ -1,5 +1,7 @@
 #include "AmountBreakdownExport.h"
 
+#include "ExactAmount.h"
+
 #include "AmountBreakdown.h"
 #include "LayoutBuilder.h"
 #include "MemoryRowSource.h"
@@ -67,8 +69,8 @@ void AmountBreakdownExport::writeWorkbook(const AmountBreakdown &breakdown, cons
                 widths[column] = std::max(widths[column], 12.0);
                 break;
             case AmountBreakdown::ColumnKind::Amount:
-                writer.writeNumber(sheet, row, int(column),
-                    double(AmountBreakdown::centsOf(value.toLongLong())) / 100.0, kAmountFormat);
+                writer.writeNumber(
+                    sheet, row, int(column), ExactAmount::currencyOf(value.toLongLong()), kAmountFormat);
                 widths[column] = std::max(widths[column], 16.0);
                 break;
             case AmountBreakdown::ColumnKind::Number:
@@ -87,10 +89,9 @@ void AmountBreakdownExport::writeWorkbook(const AmountBreakdown &breakdown, cons
     const int debit = int(columns.size()) - 2;
     ++row;
     writer.writeText(sheet, row, debit - 1, QStringLiteral("Totais"));
+    writer.writeNumber(sheet, row, debit, ExactAmount::currencyOf(breakdown.debitUnits()), kAmountFormat);
     writer.writeNumber(
-        sheet, row, debit, double(AmountBreakdown::centsOf(breakdown.debitUnits())) / 100.0, kAmountFormat);
-    writer.writeNumber(sheet, row, debit + 1,
-        double(AmountBreakdown::centsOf(breakdown.creditUnits())) / 100.0, kAmountFormat);
+        sheet, row, debit + 1, ExactAmount::currencyOf(breakdown.creditUnits()), kAmountFormat);
     ++row;
     writer.writeText(sheet, row, debit - 1, QStringLiteral("Total (débitos - créditos)"));
     writer.writeNumber(sheet, row, debit, double(breakdown.totalCents()) / 100.0, kAmountFormat);
