@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the tree with AddressSanitizer and UndefinedBehaviorSanitizer (the "sanitizers" preset,
 # into build-sanitizers/) and runs every test there, with the same CUPS queues and throwaway
-# PostgreSQL cluster as the plain build. Any report stops the test that raised it.
+# PostgreSQL cluster as the plain build. Any report aborts the process that raised it.
+# AddressSanitizer writes its reports to build-sanitizers/sanitizer-reports/ (printed at the end),
+# so one raised in a program a test starts (runner, demo host, generator, importer) fails the run
+# even when that test reads neither its exit status nor its error output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -14,4 +17,15 @@ pg_env="$(./scripts/pg-start.sh)"
 trap './scripts/pg-stop.sh "$pg_env"' EXIT
 # shellcheck source=/dev/null
 . "$pg_env"
-ctest --preset sanitizers -j"$(nproc)" "$@"
+reports=build-sanitizers/sanitizer-reports
+rm -rf "$reports"
+mkdir -p "$reports"
+status=0
+ctest --preset sanitizers -j"$(nproc)" "$@" || status=$?
+for report in "$reports"/*; do
+  [ -e "$report" ] || continue
+  echo "=== Relatório do sanitizer: $report" >&2
+  cat "$report" >&2
+  status=1
+done
+exit "$status"
