@@ -46,8 +46,10 @@ TEST(ImportDialogTest, CancelStopsTheImportAndKeepsTheDatabase)
     }
     const QByteArray before = fileChecksum(database);
     SampleBook big = SampleBook::load(QStringLiteral("comercio-2024.txt"));
+    QList<QByteArray> entries;
     for (int i = 0; i < 200000; ++i)
-        big.insertAfter(5, "|I075|" + QByteArray::number(i) + "|Histórico padronizado|");
+        entries.append("|I075|" + QByteArray::number(i) + "|Histórico padronizado|");
+    big.insertAfter(5, entries);
     const QString book = folder.filePath(QStringLiteral("grande.txt"));
     big.write(book, SampleBook::Encoding::Latin1);
 

@@ -221,8 +221,10 @@ TEST_F(LedgerImportTest, CancellingLeavesTheDatabaseAsItWas)
     const QByteArray before = fileChecksum(m_database);
     // Enough lines for the importer to look at the flag.
     SampleBook big = SampleBook::load(QStringLiteral("comercio-2024.txt"));
+    QList<QByteArray> entries;
     for (int i = 0; i < 40000; ++i)
-        big.insertAfter(5, "|I075|" + QByteArray::number(i) + "|Histórico padronizado|");
+        entries.append("|I075|" + QByteArray::number(i) + "|Histórico padronizado|");
+    big.insertAfter(5, entries);
     std::atomic_bool cancelled = true;
     ImportProgress progress;
     progress.cancelled = &cancelled;

@@ -29,6 +29,17 @@ SampleBook &SampleBook::insertAfter(int number, const QByteArray &text)
     return *this;
 }
 
+SampleBook &SampleBook::insertAfter(int number, const QList<QByteArray> &lines)
+{
+    QList<QByteArray> result;
+    result.reserve(m_lines.size() + lines.size());
+    result.append(m_lines.first(number));
+    result.append(lines);
+    result.append(m_lines.sliced(number));
+    m_lines = std::move(result);
+    return *this;
+}
+
 SampleBook &SampleBook::removeLine(int number)
 {
     m_lines.removeAt(number - 1);

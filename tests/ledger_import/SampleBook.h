@@ -17,6 +17,8 @@ public:
     // Lines are numbered from 1, as in the importer's messages.
     SampleBook &replaceLine(int number, const QByteArray &text);
     SampleBook &insertAfter(int number, const QByteArray &text);
+    // Many lines in one step; one insertion per line would move the rest of the book each time.
+    SampleBook &insertAfter(int number, const QList<QByteArray> &lines);
     SampleBook &removeLine(int number);
     QByteArray line(int number) const { return m_lines.at(number - 1); }
     int lineCount() const { return int(m_lines.size()); }
