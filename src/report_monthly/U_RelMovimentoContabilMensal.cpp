@@ -298,6 +298,6 @@ void TF_RelMovimentoContabilMensal::B_VisualizaClick(QObject *sender)
     } else {
         layout.setDevice(mc::DeviceType::Printer);
         layout.setShowPrintDialog(false);
-        layout.print();
+        printReport(layout);
     }
 }

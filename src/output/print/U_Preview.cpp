@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "NumEdit.h"
 #include "PageBoxKeys.h"
+#include "ProgressWindow.h"
 #include "Report.h"
 #include "ReportViewer.h"
 #include "WaitCursor.h"
@@ -385,6 +386,13 @@ void TF_Preview::Execute(mc::Report &report)
     exec();
 }
 
+void TF_Preview::Execute(mc::Report &report, std::shared_ptr<const mc::ReportDocument> document)
+{
+    bindReport(report);
+    ppViewer1->setDocument(std::move(document));
+    exec();
+}
+
 void TF_Preview::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -423,7 +431,11 @@ void TF_Preview::SpeedButton6Click()
 
 void TF_Preview::B_ImprimeClick()
 {
-    ppViewer1->print();
+    mc::ProgressWindow progress(this);
+    progress.setPhase(QStringLiteral("Imprimindo: página %1 de %2"), ppViewer1->pageCount());
+    if (mc::Report *report = ppViewer1->report())
+        progress.watch(*report);
+    progress.run([this] { ppViewer1->print(); });
 }
 
 void TF_Preview::B_SairClick()
@@ -455,8 +467,10 @@ void TF_Preview::NumEdit1Enter()
 {
     if (m_executed)
         return;
-    const mc::WaitCursor wait;
-    ppViewer1->renderReport();
+    if (!ppViewer1->document()) {
+        const mc::WaitCursor wait;
+        ppViewer1->renderReport();
+    }
     m_executed = true;
 }
 

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QStyle>
 
+#include <memory>
+
 class QAction;
 class QKeyEvent;
 class QComboBox;
@@ -17,6 +19,7 @@ class QToolButton;
 
 namespace mc {
 class Report;
+class ReportDocument;
 class ReportViewer;
 class TNumEdit;
 } // namespace mc
@@ -45,6 +48,8 @@ public:
     // Binds report (not owned; it must outlive the window) to the viewer and shows the window
     // modally; returns when it closes. The caller has set the report's device type to "Screen".
     void Execute(mc::Report &report);
+    // The same with report's pages already made: the window shows them instead of making them.
+    void Execute(mc::Report &report, std::shared_ptr<const mc::ReportDocument> document);
     // Binds report to the viewer without showing the window.
     void bindReport(mc::Report &report);
 
