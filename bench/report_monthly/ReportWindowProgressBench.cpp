@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -92,10 +93,15 @@ public:
     }
 
 private:
+    // The window alone, and under a real display the whole screen as the user sees it.
     void capture(QWidget &window, const QString &name)
     {
-        if (!m_captureFolder.isEmpty())
-            window.grab().save(QDir(m_captureFolder).filePath(name));
+        if (m_captureFolder.isEmpty())
+            return;
+        window.grab().save(QDir(m_captureFolder).filePath(name));
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QDir(m_captureFolder).filePath(QStringLiteral("tela-") + name));
     }
 
     void tick()

@@ -71,8 +71,8 @@ public:
     // report's device type to "Screen".
     void Preview(QObject *sender, mc::Report &report);
     // Makes report's pages and sends them to the printer (the print set-up dialog first when the
-    // report asks for it), showing the progress of both. A cancel ends with mc::SilentAbort; pages
-    // already sent stay with the print system.
+    // report asks for it), showing the progress of both. A cancel ends with mc::SilentAbort and
+    // the job is dropped: the print system gets it only once its last page is done.
     void printReport(mc::Report &report);
     // Lets report's print step ask the user through the application's print set-up dialog.
     void attachPrintDialog(mc::Report &report);

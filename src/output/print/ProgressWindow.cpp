@@ -120,6 +120,10 @@ void ProgressWindow::refresh()
     if (isCancelled())
         return;
     QString text = m_text;
+    // Before the first unit is done the count says nothing: "Gerando o relatório..." instead of
+    // "Gerando o relatório: página 0".
+    if (m_done == 0 && text.contains(QLatin1String(": ")) && text.contains(QLatin1String("%1")))
+        text = text.section(QLatin1String(": "), 0, 0) + QStringLiteral("...");
     if (text.contains(QLatin1String("%1")))
         text = text.arg(m_done);
     if (text.contains(QLatin1String("%1")) || text.contains(QLatin1String("%2")))
