@@ -501,7 +501,7 @@ void TF_Print_Form5::exportar_pdf(mc::Report &ppRelatorio, const QString &caminh
 {
     if (!mayWrite(caminho))
         return;
-    ppRelatorio.setDeviceType(QStringLiteral("PDFFile"));
+    ppRelatorio.setDevice(mc::DeviceType::PdfFile);
     ppRelatorio.setOutputFileName(caminho);
     ppRelatorio.setShowPrintDialog(false);
     withProgress([&](mc::ProgressWindow &progress) {

@@ -145,8 +145,8 @@ TF_Preview::TF_Preview(QWidget *owner)
     connect(SpeedButton6, &QToolButton::clicked, this, mc::guarded(this, [this] { SpeedButton6Click(); }));
     connect(B_Imprime, &QToolButton::clicked, this, mc::guarded(this, [this] { B_ImprimeClick(); }));
     connect(B_Sair, &QToolButton::clicked, this, mc::guarded(this, [this] { B_SairClick(); }));
-    connect(NumEdit1, &mc::TNumEdit::entered, this, mc::guarded(NumEdit1, [this] { NumEdit1Enter(); }));
-    connect(NumEdit1, &mc::TNumEdit::exited, this, mc::guarded(NumEdit1, [this] { NumEdit1Exit(); }));
+    connect(NumEdit1, &TNumEdit::entered, this, mc::guarded(NumEdit1, [this] { NumEdit1Enter(); }));
+    connect(NumEdit1, &TNumEdit::exited, this, mc::guarded(NumEdit1, [this] { NumEdit1Exit(); }));
     connect(AdrockComboBox1, &QComboBox::activated, this,
         mc::guarded(AdrockComboBox1, [this] { AdrockComboBox1Change(); }));
     connect(ppViewer1, &mc::ReportViewer::pageChanged, this, [this](int page) { ppViewer1PageChange(page); });
@@ -206,7 +206,7 @@ void TF_Preview::buildToolBar()
         QStringLiteral("SpeedButton3"), QStringLiteral("Primeira página"), QStyle::SP_MediaSkipBackward);
     SpeedButton4 = addPageButton(
         QStringLiteral("SpeedButton4"), QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward);
-    NumEdit1 = new mc::TNumEdit(Panel2);
+    NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
     NumEdit1->setAlignment(Qt::AlignCenter);

@@ -16,12 +16,12 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
+class TNumEdit;
 
 namespace mc {
 class Report;
 class ReportDocument;
 class ReportViewer;
-class TNumEdit;
 } // namespace mc
 
 // The window a report layout is shown in on screen: the page viewer with a tool bar (close,
@@ -69,7 +69,7 @@ public:
     QToolButton *SpeedButton4;
     QToolButton *SpeedButton5;
     QToolButton *SpeedButton6;
-    mc::TNumEdit *NumEdit1;
+    TNumEdit *NumEdit1;
     QLabel *Label2;
     QFrame *Panel3;
     QLabel *Label3;
