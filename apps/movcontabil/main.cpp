@@ -11,6 +11,7 @@
 #include "PreparedReport.h"
 #include "Report.h"
 #include "RunnerOptions.h"
+#include "RunnerProgress.h"
 #include "RuntimeDirectory.h"
 #include "ServerDatabase.h"
 #include "SystemMessages.h"
@@ -71,7 +72,7 @@ const mc::ReportCompany *findCompany(const std::vector<mc::ReportCompany> &compa
     return nullptr;
 }
 
-int run(const mc::RunnerOptions &options)
+int run(const mc::RunnerOptions &options, mc::RunnerProgress &progress)
 {
     openDatabase(options.database);
     mc::Database database(QStringLiteral("Data_Base"));
@@ -97,20 +98,25 @@ int run(const mc::RunnerOptions &options)
         = options.branches ? *options.branches : report.branchesOf(*code).codes.join(QLatin1Char('\n'));
     // Rows go straight to the file and are not kept: memory stays flat however long the report.
     report.setRowsReadOnce(true);
+    progress.querying(database.connection());
     const mc::PreparedReport prepared = report.execute(values);
 
     const bool movement = values.layout == mc::MonthlyLayout::Movement;
     switch (options.output) {
     case mc::RunnerOptions::Output::Pdf:
+        progress.pages(prepared.report);
         prepared.report.writePdf(options.outputFile);
         break;
     case mc::RunnerOptions::Output::Xlsx:
-        mc::MonthlyReportExport::writeXlsx(prepared, values, options.outputFile);
+        mc::MonthlyReportExport::writeXlsx(
+            prepared, values, options.outputFile, progress.rows(QStringLiteral("a planilha")));
         break;
     case mc::RunnerOptions::Output::Csv:
-        mc::MonthlyReportExport::writeCsv(prepared.rows, movement, options.outputFile);
+        mc::MonthlyReportExport::writeCsv(
+            prepared.rows, movement, options.outputFile, progress.rows(QStringLiteral("o CSV")));
         break;
     }
+    progress.clear();
     printLine(QFileInfo(options.outputFile).absoluteFilePath(), stdout);
     return 0;
 }
@@ -141,16 +147,21 @@ int main(int argc, char **argv)
         return 2;
     }
     int status = 0;
+    // Progress goes to the terminal only: stdout carries the result, and a pipe stays clean.
+    mc::RunnerProgress progress(stderr);
     try {
-        status = run(*options);
+        status = run(*options, progress);
     } catch (const Failure &failure) {
+        progress.clear();
         printLine(failure.message, stderr);
         status = failure.status;
     } catch (const mc::UserError &error) {
+        progress.clear();
         // The same messages the report window shows.
         printLine(error.message(), stderr);
         status = 2;
     } catch (const std::exception &error) {
+        progress.clear();
         printLine(QString::fromUtf8(error.what()), stderr);
         status = 1;
     }

@@ -101,7 +101,7 @@ qint64 reportRows(bool balance, const QDate &today, int branches)
     options.month = today.month();
     options.year = today.year();
     options.balanceLayout = balance;
-    options.todosNiveis = true;
+    options.allLevels = true;
     for (int code = 0; code <= branches; ++code)
         options.branchLines << QString::number(code);
     MonthlyReport report;

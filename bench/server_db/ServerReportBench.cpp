@@ -84,7 +84,7 @@ qint64 reportRows(bool balance, int branches)
     options.month = kToday.month();
     options.year = kToday.year();
     options.balanceLayout = balance;
-    options.todosNiveis = true;
+    options.allLevels = true;
     for (int code = 0; code <= branches; ++code)
         options.branchLines << QString::number(code);
     MonthlyReport report;

@@ -50,10 +50,10 @@ void startUp()
     // Until the host binds the library, errors get the default message box.
     application.resetExceptionHandler();
     QWidget *owner = application.ownerWindow();
-    mc::F_PesquisaGlobal = new mc::TF_PesquisaGlobal(owner);
-    mc::F_PesquisaGlobal2 = new mc::TF_PesquisaGlobal2(owner);
-    mc::F_PesquisaGlobal5 = new mc::TF_PesquisaGlobal5(owner);
-    mc::F_PesquisaGlobal5Report = new mc::TF_PesquisaGlobal5Report(owner);
+    F_PesquisaGlobal = new TF_PesquisaGlobal(owner);
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2(owner);
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(owner);
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report(owner);
     F_Erro = new TF_Erro(owner);
     mc::InconsistencyListOpener::install();
     DataModule_Library = new TDataModule_Library(owner);
@@ -127,10 +127,10 @@ void openReport(bool modal)
 
 void libExit()
 {
-    release(mc::F_PesquisaGlobal);
-    release(mc::F_PesquisaGlobal2);
-    release(mc::F_PesquisaGlobal5);
-    release(mc::F_PesquisaGlobal5Report);
+    release(F_PesquisaGlobal);
+    release(F_PesquisaGlobal2);
+    release(F_PesquisaGlobal5);
+    release(F_PesquisaGlobal5Report);
     mc::InconsistencyListHandler::clear();
     release(F_Erro);
     TF_Print_Form5::setDefaultDispatcher(nullptr);

@@ -140,14 +140,14 @@ void TDataModule_Library::Database1AfterConnect(mc::Database &database)
         query.setSqlText(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY ") + password);
         query.execSql();
     }
-    query.setSql(mc::Statements::lines(QStringLiteral("SetNlsParameters"), dialect));
+    query.setSql(mc::Statements::lines(QStringLiteral("host/SetNlsParameters"), dialect));
     query.execSql();
     bool ok = false;
     double company = mc::FormatSettings::instance().stringToFloat(
         database.paramValue(QStringLiteral("DEFAULT COMPANY")), &ok);
     if (!ok)
         company = 1;
-    query.setSql(mc::Statements::lines(QStringLiteral("SetCompany"), dialect));
+    query.setSql(mc::Statements::lines(QStringLiteral("shared/database_routines/SetCompany"), dialect));
     query.paramByName(QStringLiteral("empresa")).setAsFloat(company);
     query.execSql();
 }

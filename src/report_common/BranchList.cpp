@@ -28,7 +28,7 @@ UserError branchNotRegistered(const QString &line, QObject *control)
 
 int BranchList::activeBranchCount(double companyCode)
 {
-    auto query = Query::forStatement(QStringLiteral("BranchCount"));
+    auto query = Query::forStatement(QStringLiteral("report_common/BranchCount"));
     query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(companyCode);
     query->open();
     return int(query->fieldByName(QStringLiteral("QTDE")).asInteger());
@@ -40,7 +40,7 @@ QString BranchList::write(const QString &text, double companyCode, int headOffic
     DatabaseRoutines::clearKeyedList(1);
     QString caption;
     int count = 0;
-    auto id = Query::forStatement(QStringLiteral("Q_Id"));
+    auto id = Query::forStatement(QStringLiteral("report_common/Q_Id"));
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         if (line.trimmed().isEmpty())
             continue;

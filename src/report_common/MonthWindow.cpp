@@ -16,7 +16,7 @@ MonthWindow MonthWindow::ending(int month, int year)
         throw Error(QStringLiteral("Mês ou ano inválido."));
     // The base date reaches the database as text in the statement itself; it is built here from
     // two numbers, so it holds nothing but digits and slashes.
-    auto labels = Query::forStatement(QStringLiteral("MonthLabels"));
+    auto labels = Query::forStatement(QStringLiteral("report_common/MonthLabels"));
     labels->setSqlText(labels->sqlText().replace(QStringLiteral("{{DATA_BASE}}"), baseDateText(month, year)));
     labels->open();
     if (labels->eof())

@@ -120,7 +120,7 @@ AmountBreakdown AmountBreakdown::read(const MonthlyReportOptions &options, const
     std::unique_ptr<Query> query;
     if (balance) {
         const QDate month = base.addMonths(-offset);
-        query = Query::forStatement(QStringLiteral("DrillDailyTotals"));
+        query = Query::forStatement(QStringLiteral("report_monthly/DrillDailyTotals"));
         bindCommon(*query, options, key, headOffice);
         query->paramByName(QStringLiteral("DATA_SALDO")).setAsDate(month);
         result.m_title = QStringLiteral("Saldo da conta %1 no início de %2: totais diários anteriores")
@@ -132,7 +132,7 @@ AmountBreakdown AmountBreakdown::read(const MonthlyReportOptions &options, const
     } else {
         const QDate first = base.addMonths(offset < 0 ? -11 : -offset);
         const QDate last = (offset < 0 ? base : first).addMonths(1).addDays(-1);
-        query = Query::forStatement(QStringLiteral("DrillEntries"));
+        query = Query::forStatement(QStringLiteral("report_monthly/DrillEntries"));
         bindCommon(*query, options, key, headOffice);
         query->paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(first);
         query->paramByName(QStringLiteral("DATA_FINAL")).setAsDate(last);

@@ -43,7 +43,7 @@ std::vector<ReportCompany> MonthlyReport::companies()
 
 std::optional<double> MonthlyReport::preselectedCompany()
 {
-    auto query = Query::forStatement(QStringLiteral("CompanyPreselection"));
+    auto query = Query::forStatement(QStringLiteral("report_monthly/CompanyPreselection"));
     query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(DatabaseRoutines::currentCompany());
     query->open();
     if (query->eof())
@@ -58,7 +58,7 @@ MonthlyReport::Branches MonthlyReport::branchesOf(double companyCode)
     branches.close();
     branches.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(companyCode);
     branches.open();
-    auto probe = Query::forStatement(QStringLiteral("AffiliationProbe"));
+    auto probe = Query::forStatement(QStringLiteral("report_monthly/AffiliationProbe"));
     probe->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(companyCode);
     probe->open();
     Branches result;
@@ -75,8 +75,8 @@ MonthlyReport::Branches MonthlyReport::branchesOf(double companyCode)
 QString MonthlyReport::branchSearchStatement(double companyCode)
 {
     // The company code is written into the text: a number, so it holds only digits and a sign.
-    QString text = Statements::text(
-        QStringLiteral("BranchSearch"), DatabaseRegistry::find(QStringLiteral("Data_Base")).dialect());
+    QString text = Statements::text(QStringLiteral("report_monthly/BranchSearch"),
+        DatabaseRegistry::find(QStringLiteral("Data_Base")).dialect());
     return text.replace(QStringLiteral("{{CODIGO_EMPRESA}}"), QString::number(qint64(companyCode)));
 }
 

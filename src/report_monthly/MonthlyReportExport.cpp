@@ -69,13 +69,15 @@ QStringList MonthlyReportExport::columns(bool movement)
     return result;
 }
 
-void MonthlyReportExport::writeCsv(Query &query, bool movement, const QString &fileName)
+void MonthlyReportExport::writeCsv(
+    Query &query, bool movement, const QString &fileName, const ProgressControl &control)
 {
     AtomicFile file(fileName);
-    writeCsv(query, movement, file);
+    writeCsv(query, movement, file, control);
 }
 
-void MonthlyReportExport::writeCsv(Query &query, bool movement, AtomicFile &file)
+void MonthlyReportExport::writeCsv(
+    Query &query, bool movement, AtomicFile &file, const ProgressControl &control)
 {
     const QStringList names = columns(movement);
     const std::vector<int> indexes = fieldIndexes(query, names);
@@ -85,6 +87,7 @@ void MonthlyReportExport::writeCsv(Query &query, bool movement, AtomicFile &file
     file.begin();
     file.write(names.join(QLatin1Char(';')).toUtf8() + '\n');
     QString line;
+    qint64 written = 0;
     for (query.first(); !query.eof() && !file.hasFailed(); query.next()) {
         line.clear();
         for (size_t i = 0; i < indexes.size(); ++i) {
@@ -95,6 +98,7 @@ void MonthlyReportExport::writeCsv(Query &query, bool movement, AtomicFile &file
         }
         line += QLatin1Char('\n');
         file.write(line.toUtf8());
+        control.step(++written);
     }
     file.commit();
 }
@@ -121,8 +125,8 @@ QString MonthlyReportExport::amountFormat(bool movement)
                     : QStringLiteral("#,##0.00\" D\";#,##0.00\" C\";0.00\" \"_D");
 }
 
-void MonthlyReportExport::writeXlsx(
-    const PreparedReport &prepared, const MonthlyReportOptions &options, const QString &fileName)
+void MonthlyReportExport::writeXlsx(const PreparedReport &prepared, const MonthlyReportOptions &options,
+    const QString &fileName, const ProgressControl &control)
 {
     Query &query = prepared.rows;
     const ReportHeader &header = prepared.header;
@@ -156,6 +160,7 @@ void MonthlyReportExport::writeXlsx(
     PrefixOutline outline(QLatin1Char('.'));
     QStringList texts;
     std::vector<std::optional<double>> amounts(indexes.size() - 2);
+    qint64 written = 0;
     for (query.first(); !query.eof(); query.next()) {
         texts = { query.field(indexes[0]).asString(), query.field(indexes[1]).asString() };
         for (size_t i = 2; i < indexes.size(); ++i) {
@@ -163,6 +168,7 @@ void MonthlyReportExport::writeXlsx(
             amounts[i - 2] = value.isNull() ? std::nullopt : std::optional<double>(value.asFloat());
         }
         book.addRow(outline.levelOf(texts.first()), texts, amounts);
+        control.step(++written);
     }
     book.commit();
 }

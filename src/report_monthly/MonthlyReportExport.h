@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgressControl.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +17,8 @@ struct PreparedReport;
 // the movement layout, the total. Amounts are signed (debit positive). Rows go to the file as they
 // are read, so the query may be unidirectional. Files are written through AtomicFile: a failure
 // (full disk, a write cut short, a protected file) leaves any earlier file as it was and raises
-// mc::Error naming the file and the cause.
+// mc::Error naming the file and the cause. A control sees the rows written; its cancel ends the
+// write with mc::SilentAbort and leaves no file.
 class MonthlyReportExport {
 public:
     // The columns written, for the movement layout or the balance layout.
@@ -23,9 +26,10 @@ public:
 
     // ';'-separated text, UTF-8, a point as decimal separator and two decimals; texts mended as
     // in the workbook (CellText).
-    static void writeCsv(Query &query, bool movement, const QString &fileName);
+    static void writeCsv(
+        Query &query, bool movement, const QString &fileName, const ProgressControl &control = {});
     // Into file, which this begins and commits.
-    static void writeCsv(Query &query, bool movement, AtomicFile &file);
+    static void writeCsv(Query &query, bool movement, AtomicFile &file, const ProgressControl &control = {});
     // A workbook that keeps the report's tree (OutlineWorkbook): the layout's title, the company,
     // the branches (branchCaption), the reference with its options (referenceCaption) and the
     // header's four check marks above the table; the headings "Classificação", "Descrição", the
@@ -34,8 +38,8 @@ public:
     // with D and C and the layout's zero mark ("_" in the movement layout, none in the balance
     // layout), as the pages show them. The header texts are the prepared report's, the layout and
     // the base month the options' that ran it.
-    static void writeXlsx(
-        const PreparedReport &prepared, const MonthlyReportOptions &options, const QString &fileName);
+    static void writeXlsx(const PreparedReport &prepared, const MonthlyReportOptions &options,
+        const QString &fileName, const ProgressControl &control = {});
     // The month headings of the workbook, oldest first: "JAN/2025" ... the base month.
     static QStringList monthHeadings(int month, int year);
     // The workbook's number format of the amounts of a layout.

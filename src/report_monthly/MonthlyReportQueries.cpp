@@ -17,7 +17,7 @@ MonthlyReportQueries::MonthlyReportQueries(QObject *parent)
 void MonthlyReportQueries::load()
 {
     for (Query *query : { &Q_Empresa, &Q_Filial, &Q_Liberacao, &Q_Relatorio, &Q_RelatorioSaldo })
-        query->setStatement(query->objectName());
+        query->setStatement(QStringLiteral("report_monthly/") + query->objectName());
 }
 
 Query &MonthlyReportQueries::reportQuery(MonthlyLayout layout)

@@ -32,9 +32,9 @@ bool isWindowSwitch(Qt::FocusReason reason)
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
-mc::TNumEdit *numEdit(const QString &name, int maxLength, double low, double high, QWidget *parent)
+TNumEdit *numEdit(const QString &name, int maxLength, double low, double high, QWidget *parent)
 {
-    auto *edit = new mc::TNumEdit(parent);
+    auto *edit = new TNumEdit(parent);
     edit->setObjectName(name);
     edit->setDecimals(0);
     edit->setMaxLength(maxLength);
@@ -245,8 +245,8 @@ void TF_RelMovimentoContabilMensal::DBLookupComboBox1CloseUp()
 void TF_RelMovimentoContabilMensal::b_filialClick()
 {
     MemoFilial->setFocus();
-    const QVariant chosen = mc::F_PesquisaGlobal5->Open(
-        m_report.branchSearchStatement(chosenCompany().code), 1, 2, 3, mc::pgWordSearch, QString());
+    const QVariant chosen = F_PesquisaGlobal5->Open(
+        m_report.branchSearchStatement(chosenCompany().code), 1, 2, 3, pgWordSearch, QString());
     if (!chosen.isNull())
         MemoFilial->appendPlainText(chosen.toString());
 }
@@ -298,6 +298,6 @@ void TF_RelMovimentoContabilMensal::B_VisualizaClick(QObject *sender)
     } else {
         layout.setDevice(mc::DeviceType::Printer);
         layout.setShowPrintDialog(false);
-        layout.print();
+        printReport(layout);
     }
 }

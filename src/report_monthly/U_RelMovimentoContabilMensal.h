@@ -11,9 +11,7 @@ class QPlainTextEdit;
 class QRadioButton;
 class QToolButton;
 
-namespace mc {
 class TNumEdit;
-}
 
 // "Movimento Contábil - Mensal": the window in which the user sets up the monthly accounting
 // movement report: company, branches, base month and year, layout and printing options.
@@ -33,8 +31,8 @@ public:
     QComboBox *DBLookupComboBox1;
     QPlainTextEdit *MemoFilial;
     QToolButton *b_filial;
-    mc::TNumEdit *NumEdit4;
-    mc::TNumEdit *NumEdit3;
+    TNumEdit *NumEdit4;
+    TNumEdit *NumEdit3;
     QGroupBox *RdgTipo;
     QRadioButton *RdgTipoMovimento;
     QRadioButton *RdgTipoSaldo;
@@ -44,7 +42,7 @@ public:
     QCheckBox *CheckBox8;
     QLineEdit *Edit3;
     QCheckBox *CheckBox1;
-    mc::TNumEdit *NumEdit1;
+    TNumEdit *NumEdit1;
     QCheckBox *CheckBox6;
     QCheckBox *chbNaoRelacionarMesAtual;
     QCheckBox *chbContaInativa;

@@ -1,5 +1,5 @@
 # The report's statements, one resource file per statement and dialect.
-qt_add_resources(mc_report_monthly "report_monthly_sql" PREFIX "/sql" BASE sql FILES
+mc_add_statements(mc_report_monthly
   sql/AffiliationProbe.oracle.sql
   sql/AffiliationProbe.sqlite.sql
   sql/AffiliationProbe.postgresql.sql

@@ -400,6 +400,54 @@ TEST_F(RunnerTest, SpeaksPortugueseAndNothingElse)
     }
 }
 
+// Progress goes to a terminal only: a pipe gets the path on stdout and nothing on stderr; under a
+// terminal each output shows the queries and then its rows or pages, and the line is cleared
+// before the path is printed.
+TEST_F(RunnerTest, APipeStaysQuietAndATerminalSeesProgress)
+{
+    const struct {
+        const char *option;
+        const char *file;
+        QString progress;
+    } cases[] = {
+        { "--csv", "mov.csv", QStringLiteral("Gravando o CSV: linha ") },
+        { "--xlsx", "mov.xlsx", QStringLiteral("Gravando a planilha: linha ") },
+        { "--pdf", "mov.pdf", QStringLiteral("Gerando o PDF: página 1") },
+    };
+    const bool haveScript = !QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.option);
+        const QString out = m_dir.filePath(QString::fromLatin1(c.file));
+        QStringList arguments { QStringLiteral("--empresa"), QStringLiteral("1"), QStringLiteral("--mes"),
+            QStringLiteral("6"), QStringLiteral("--ano"), QStringLiteral("2024"),
+            QString::fromLatin1(c.option), out };
+        const RunnerRun piped = run(arguments);
+        ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+        EXPECT_EQ(piped.err, QString());
+        EXPECT_EQ(piped.out.trimmed(), out);
+        if (!haveScript)
+            continue;
+        arguments.prepend(path());
+        arguments.prepend(QStringLiteral("--db"));
+        QStringList quoted;
+        for (const QString &argument : std::as_const(arguments))
+            quoted << QLatin1Char('\'') + argument + QLatin1Char('\'');
+        const QString command
+            = QStringLiteral("'%1' %2").arg(QStringLiteral(RUNNER), quoted.join(QLatin1Char(' ')));
+        const RunnerRun terminal = runProgram(
+            QStringLiteral("script"), { QStringLiteral("-qec"), command, QStringLiteral("/dev/null") });
+        EXPECT_EQ(terminal.exitCode, 0) << terminal.out.toStdString();
+        EXPECT_TRUE(terminal.out.contains(QStringLiteral("Consultando o banco de dados...")))
+            << terminal.out.toStdString();
+        EXPECT_TRUE(terminal.out.contains(c.progress)) << terminal.out.toStdString();
+        // The progress line is erased, then the path stands on a line of its own.
+        EXPECT_TRUE(terminal.out.contains(QStringLiteral("\r\033[K") + out + QStringLiteral("\r\n")))
+            << terminal.out.toStdString();
+    }
+    if (!haveScript)
+        GTEST_SKIP() << "no script(1) to give the program a terminal";
+}
+
 // A full disk under the workbook: the library's own "[ERROR]" lines stay off the terminal and the
 // user reads one message of ours, naming the file.
 TEST_F(RunnerTest, WorkbookLibraryOutputBecomesOneMessage)

@@ -2,7 +2,7 @@
 
 #include "Error.h"
 
-#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSet>
 
@@ -28,16 +28,15 @@ QStringList Statements::lines(const QString &statement, SqlDialect dialect)
 
 QStringList Statements::names()
 {
+    const QString root = QStringLiteral(":/sql/");
     QSet<QString> seen;
-    QStringList result;
-    const QStringList files = QDir(QStringLiteral(":/sql")).entryList(QDir::Files, QDir::Name);
-    for (const QString &file : files) {
-        const QString name = file.section(QLatin1Char('.'), 0, -3);
-        if (!seen.contains(name)) {
-            seen.insert(name);
-            result << name;
-        }
+    QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        seen.insert(path.mid(root.size()).section(QLatin1Char('.'), 0, -3));
     }
+    QStringList result(seen.begin(), seen.end());
+    result.sort();
     return result;
 }
 

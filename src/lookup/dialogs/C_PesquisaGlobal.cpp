@@ -13,7 +13,7 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
-namespace mc {
+using namespace mc;
 
 TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
 
@@ -132,5 +132,3 @@ void TF_PesquisaGlobal::OrdenaPorColuna(QTableView *grid, int column)
     });
     ColumnSortToggler::sortBy(query, query.fieldName(column), Application::instance().dialogs());
 }
-
-} // namespace mc

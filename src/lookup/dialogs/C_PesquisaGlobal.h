@@ -13,8 +13,6 @@ class QRadioButton;
 class QTableView;
 class QToolButton;
 
-namespace mc {
-
 // Single-selection search over the caller's own statement, run unchanged. The caller sets the
 // statement (query().setSql), ResultField and WordSearch, then calls Open. With WordSearch on, the
 // statement compares an upper-cased column with LIKE against :WordSearch, which the search panel
@@ -22,7 +20,7 @@ namespace mc {
 //
 // One instance serves every use: the statement, ResultField, WordSearch and the accepted row's
 // values stay as the last use left them.
-class TF_PesquisaGlobal : public SearchDialog {
+class TF_PesquisaGlobal : public mc::SearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget *owner);
@@ -48,7 +46,7 @@ protected:
 private:
     void B_PesquisaClick();
     void Pesquisar2Click();
-    ParameterSearch::PatternMode patternMode() const;
+    mc::ParameterSearch::PatternMode patternMode() const;
 
     QWidget *Panel1;
     QLabel *Label1;
@@ -65,5 +63,3 @@ private:
 
 // The shared instance; created at the library's start-up.
 extern TF_PesquisaGlobal *F_PesquisaGlobal;
-
-} // namespace mc

@@ -12,7 +12,7 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
-namespace mc {
+using namespace mc;
 
 TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
 
@@ -92,5 +92,3 @@ void TF_PesquisaGlobal2::DBGrid1TitleClick(int column)
 {
     sortByColumn(column);
 }
-
-} // namespace mc

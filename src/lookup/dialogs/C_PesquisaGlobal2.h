@@ -10,12 +10,10 @@ class QAction;
 class QMenu;
 class QToolButton;
 
-namespace mc {
-
 // Single-selection search that wraps the caller's statement as a derived table and filters it by
 // a column, an operator ("Contendo" first) and a typed text; a click on a column title sorts by it
 // ascending. The typed text, the case mode and the lists stay as the last use left them.
-class TF_PesquisaGlobal2 : public SearchDialog {
+class TF_PesquisaGlobal2 : public mc::SearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal2(QWidget *owner);
@@ -36,7 +34,7 @@ private:
     void DBGrid1TitleClick(int column);
 
     QWidget *Panel1;
-    std::unique_ptr<FilterControls> m_filter;
+    std::unique_ptr<mc::FilterControls> m_filter;
     QToolButton *B_Pesquisa;
     QMenu *PopupMenu1;
     QMenu *PopupMenu2;
@@ -45,5 +43,3 @@ private:
 
 // The shared instance; created at the library's start-up.
 extern TF_PesquisaGlobal2 *F_PesquisaGlobal2;
-
-} // namespace mc

@@ -13,7 +13,7 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
-namespace mc {
+using namespace mc;
 
 TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 
@@ -130,5 +130,3 @@ void TF_PesquisaGlobal5::Word_SearchChange()
 {
     B_Localiza->setEnabled(!m_filter->Word_Search->text().isEmpty());
 }
-
-} // namespace mc

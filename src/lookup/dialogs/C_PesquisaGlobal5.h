@@ -10,13 +10,11 @@ class QAction;
 class QMenu;
 class QToolButton;
 
-namespace mc {
-
 // Single-selection search that wraps the caller's statement (optionally ordered by OrderField)
 // and filters it by a column, an operator ("Iniciado" first) and a typed text. A search that finds
 // exactly one row accepts it at once. Row-address columns (ROWID) are neither shown nor offered
 // for searching. The typed text, the case mode and the lists stay as the last use left them.
-class TF_PesquisaGlobal5 : public SearchDialog {
+class TF_PesquisaGlobal5 : public mc::SearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5(QWidget *owner);
@@ -39,7 +37,7 @@ private:
 
     QToolButton *B_Localiza;
     QWidget *Panel1;
-    std::unique_ptr<FilterControls> m_filter;
+    std::unique_ptr<mc::FilterControls> m_filter;
     QMenu *PopupMenu1;
     QMenu *PopupMenu2;
     QAction *Pesquisar1;
@@ -49,5 +47,3 @@ private:
 
 // The shared instance; created at the library's start-up.
 extern TF_PesquisaGlobal5 *F_PesquisaGlobal5;
-
-} // namespace mc

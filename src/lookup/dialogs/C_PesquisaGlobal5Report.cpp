@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-namespace mc {
+using namespace mc;
 
 TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;
 
@@ -291,5 +291,3 @@ QString TF_PesquisaGlobal5Report::ativoText(int row) const
     const int field = m_query->isActive() ? m_query->fieldIndex(parametrosPesquisa.nomeCampoAtivo) : -1;
     return field >= 0 ? m_query->fieldAt(row, field).asString() : QString();
 }
-
-} // namespace mc

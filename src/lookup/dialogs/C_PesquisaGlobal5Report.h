@@ -16,8 +16,8 @@ class QMenu;
 class QToolButton;
 
 namespace mc {
-
 class SelectionGridModel;
+}
 
 // The search dialog that returns one code or a set of codes. The caller fills parametrosPesquisa
 // (at least Sql) and calls Open. The rows of the statement are wrapped as a derived table, filtered
@@ -27,7 +27,7 @@ class SelectionGridModel;
 //
 // parametrosPesquisa is back at its defaults after every use; the typed text, the case mode and the
 // lists stay as the last use left them.
-class TF_PesquisaGlobal5Report : public SearchDialog {
+class TF_PesquisaGlobal5Report : public mc::SearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5Report(QWidget *owner);
@@ -59,13 +59,13 @@ private:
     void Localizar1Click();
     void Word_SearchChange();
     void cxGrid1DBTableView1DblClick();
-    void changeTicks(SelectionResults::TickAction action);
+    void changeTicks(mc::SelectionResults::TickAction action);
     std::optional<QStringList> results();
     QString ativoText(int row) const;
 
     QToolButton *B_Localiza;
     QWidget *Panel1;
-    std::unique_ptr<FilterControls> m_filter;
+    std::unique_ptr<mc::FilterControls> m_filter;
     QWidget *pnlAtivo;
     QCheckBox *chkAtivos;
     QCheckBox *chkInativos;
@@ -76,13 +76,11 @@ private:
     QMenu *PopupMenu1;
     QMenu *PopupMenu2;
     QAction *Pesquisar1;
-    SelectionGridModel *m_selection;
-    std::optional<SelectionGridPlan> m_plan;
+    mc::SelectionGridModel *m_selection;
+    std::optional<mc::SelectionGridPlan> m_plan;
     bool m_activeStateShown = false;
     int m_tag = 0;
 };
 
 // The shared instance; created at the library's start-up.
 extern TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report;
-
-} // namespace mc

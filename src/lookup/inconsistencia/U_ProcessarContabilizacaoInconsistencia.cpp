@@ -90,8 +90,9 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
 {
     TF_Single_Form5::FormCreate();
-    Q_Inconsistencia->setSql(mc::Statements::lines(QStringLiteral("InconsistenciaLista"),
-        mc::DatabaseRegistry::find(Q_Inconsistencia->databaseName()).dialect()));
+    Q_Inconsistencia->setSql(
+        mc::Statements::lines(QStringLiteral("lookup/inconsistencia/InconsistenciaLista"),
+            mc::DatabaseRegistry::find(Q_Inconsistencia->databaseName()).dialect()));
     ReabrirLista();
 
     sEmpresaContabil = mc::DatabaseRoutines::companyName(mc::DatabaseRoutines::currentCompany());

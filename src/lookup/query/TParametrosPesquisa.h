@@ -5,8 +5,6 @@
 #include <QString>
 #include <QVariant>
 
-namespace mc {
-
 // The call parameters of the multi-selection search dialog. Positions are 1-based; a
 // default-constructed record holds the values the dialog's reset writes.
 struct TParametrosPesquisa {
@@ -25,5 +23,3 @@ struct TParametrosPesquisa {
     pgStyle Style = pgWordSearch;
     bool utilizaMultiplasSelecao = false;
 };
-
-} // namespace mc

@@ -12,7 +12,7 @@ const QString &ReportWorkbook::sheetName()
     return name;
 }
 
-void ReportWorkbook::write(Query &query)
+void ReportWorkbook::write(Query &query, const ProgressControl &control)
 {
     ++m_addedWorksheets;
     XlsxWriter writer(m_fileName);
@@ -27,6 +27,7 @@ void ReportWorkbook::write(Query &query)
     for (int row = 1; !query.eof(); query.next(), ++row) {
         for (int column = 0; column < fields; ++column)
             SpreadsheetCell::byFieldType(query.field(column)).write(writer, sheet, row, column);
+        control.step(row);
     }
     writer.commit();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgressControl.h"
+
 #include <QString>
 
 namespace mc {
@@ -25,8 +27,9 @@ public:
     // Empty worksheets the next file will carry after "Relatório", before the next write.
     int addedWorksheets() const { return m_addedWorksheets; }
 
-    // Writes query to fileName(), replacing the file when it exists.
-    void write(Query &query);
+    // Writes query to fileName(), replacing the file when it exists. control sees the rows written;
+    // a cancel ends the write with mc::SilentAbort and leaves no file.
+    void write(Query &query, const ProgressControl &control = {});
 
 private:
     QString m_fileName;

@@ -15,7 +15,8 @@ const QString &SpreadsheetExport::sheetName()
     return name;
 }
 
-void SpreadsheetExport::write(Query &query, const QString &fileName, int columnCount)
+void SpreadsheetExport::write(
+    Query &query, const QString &fileName, int columnCount, const ProgressControl &control)
 {
     const int fields = query.fieldCount();
     if (columnCount < 0 || columnCount > fields)
@@ -50,6 +51,7 @@ void SpreadsheetExport::write(Query &query, const QString &fileName, int columnC
                 widen(column, cell.text.size(), 10);
             cell.write(writer, sheet, row, column);
         }
+        control.step(row);
     }
     for (int column = 0; column < columns; ++column) {
         if (widened[size_t(column)])

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgressControl.h"
+
 #include <QString>
 
 namespace mc {
@@ -21,8 +23,10 @@ public:
     static const QString &sheetName();
 
     // Exports the first columnCount fields, all of them when columnCount is 0. A count below 0 or
-    // above the query's field count raises mc::Error.
-    static void write(Query &query, const QString &fileName, int columnCount);
+    // above the query's field count raises mc::Error. control sees the rows written; a cancel
+    // ends the export with mc::SilentAbort and leaves no file.
+    static void write(
+        Query &query, const QString &fileName, int columnCount, const ProgressControl &control = {});
 };
 
 } // namespace mc

@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-namespace mc {
+using namespace mc;
 
 namespace {
 
@@ -441,5 +441,3 @@ void TNumEdit::paintEvent(QPaintEvent *event)
     painter.drawText(QRect(left, area.top(), width + 1, area.height()),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
-
-} // namespace mc

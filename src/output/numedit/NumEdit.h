@@ -6,8 +6,6 @@
 #include <QLineEdit>
 #include <functional>
 
-namespace mc {
-
 // Single-line box in which the user enters a number.
 //
 // While it has the focus, its key rules keep the text a plain number: digits, at most one decimal
@@ -62,8 +60,8 @@ public:
     void setMaxLength(int length) { m_maxLength = std::max(length, 0); }
     bool inRange() const;
 
-    const NumberFormat &numberFormat() const { return m_format; }
-    void setNumberFormat(const NumberFormat &format);
+    const mc::NumberFormat &numberFormat() const { return m_format; }
+    void setNumberFormat(const mc::NumberFormat &format);
     // The text the box paints without the focus.
     QString paintedText() const;
 
@@ -109,7 +107,7 @@ private:
     double m_minValue = 0;
     bool m_showSeparator = true;
     int m_maxLength = 0;
-    NumberFormat m_format = NumberFormat::brazilian();
+    mc::NumberFormat m_format = mc::NumberFormat::brazilian();
     KeyPressHandler m_onKeyPress;
     OutOfRangeHandler m_onOutOfRange;
     std::function<void()> m_beep;
@@ -118,5 +116,3 @@ private:
     bool m_entered = false;
     bool m_selectAllOnPress = false;
 };
-
-} // namespace mc

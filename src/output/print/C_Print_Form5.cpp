@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "DesktopFileLauncher.h"
 #include "EnterNavigation.h"
+#include "ProgressWindow.h"
 #include "Report.h"
 #include "SilentAbort.h"
 #include "SpreadsheetExport.h"
@@ -20,9 +21,12 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -289,7 +293,21 @@ void TF_Print_Form5::guardedClick(QObject *sender, const ClickHandler &handler)
         if (focused->hasFocus())
             throw mc::SilentAbort();
     }
-    m_guard.run([&] { handler(sender); });
+    m_guard.run([&] {
+        mc::ProgressWindow progress(this);
+        m_progress = &progress;
+        const auto forget = qScopeGuard([this] { m_progress = nullptr; });
+        progress.setPhase(QStringLiteral("Consultando o banco de dados..."));
+        progress.run([&] { handler(sender); });
+    });
+}
+
+void TF_Print_Form5::withProgress(const std::function<void(mc::ProgressWindow &)> &step)
+{
+    // Inside a run of B_Visualiza or B_Imprime its window goes on; elsewhere one of its own.
+    std::optional<mc::ProgressWindow> own;
+    mc::ProgressWindow &progress = m_progress ? *m_progress : own.emplace(this);
+    progress.run([&] { step(progress); });
 }
 
 void TF_Print_Form5::B_VisualizaClick(QObject *) { }
@@ -325,10 +343,39 @@ void TF_Print_Form5::attachPrintDialog(mc::Report &report)
 void TF_Print_Form5::Preview(QObject *, mc::Report &report)
 {
     attachPrintDialog(report);
+    // The pages are made before the preview opens, so a cancel leaves no half-filled preview.
+    std::shared_ptr<const mc::ReportDocument> document;
+    withProgress([&](mc::ProgressWindow &progress) {
+        progress.setPhase(QStringLiteral("Gerando o relatório: página %1"));
+        progress.watch(report);
+        progress.checkpoint();
+        document = report.generate();
+        progress.checkpoint();
+        progress.finish();
+    });
     TF_Preview *F_Preview = nullptr;
     mc::Application::instance().createForm(F_Preview);
     const std::unique_ptr<TF_Preview> release(F_Preview);
-    F_Preview->Execute(report);
+    F_Preview->Execute(report, std::move(document));
+}
+
+void TF_Print_Form5::printReport(mc::Report &report)
+{
+    attachPrintDialog(report);
+    withProgress([&](mc::ProgressWindow &progress) {
+        progress.setPhase(QStringLiteral("Gerando o relatório: página %1"));
+        progress.watch(report);
+        progress.checkpoint();
+        const std::shared_ptr<const mc::ReportDocument> document = report.generate();
+        progress.checkpoint();
+        // The print set-up dialog comes first and alone; the sending shows again once it is slow.
+        if (report.showPrintDialog())
+            progress.finish();
+        progress.setPhase(QStringLiteral("Imprimindo: página %1 de %2"), document->pageCount());
+        progress.watch(report);
+        report.output(*document, mc::DeviceType::Printer);
+        progress.finish();
+    });
 }
 
 bool TF_Print_Form5::FormKeyPress(QWidget *active)
@@ -394,7 +441,11 @@ void TF_Print_Form5::exportar_excel(mc::Query &Q_Registro, const QString &caminh
         return;
     {
         const mc::WaitCursor wait;
-        mc::SpreadsheetExport::write(Q_Registro, caminho, NumeroTotalColunas);
+        withProgress([&](mc::ProgressWindow &progress) {
+            progress.setPhase(QStringLiteral("Gravando a planilha: linha %1"));
+            mc::SpreadsheetExport::write(Q_Registro, caminho, NumeroTotalColunas, progress.control());
+            progress.finish();
+        });
     }
     ask(mc::Dialogs::Icon::Information, siLang_F_Print_Form5.messageText(QStringLiteral("Information")),
         kExported, mc::Dialogs::Ok);
@@ -404,13 +455,19 @@ void TF_Print_Form5::exportar_excel2(mc::Query &Q_Registro, const QString &camin
 {
     try {
         XLS.setFileName(caminho);
-        XLS.write(Q_Registro);
+        withProgress([&](mc::ProgressWindow &progress) {
+            progress.setPhase(QStringLiteral("Gravando a planilha: linha %1"));
+            XLS.write(Q_Registro, progress.control());
+            progress.finish();
+        });
         const mc::Dialogs::Button answer
             = ask(mc::Dialogs::Icon::Question, QStringLiteral(".:: Processo Concluído ::."),
                 QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"),
                 mc::Dialogs::Yes | mc::Dialogs::No);
         if (answer == mc::Dialogs::Yes)
             abrir_planilha(XLS.fileName());
+    } catch (const mc::SilentAbort &) {
+        // Cancelled by the user: no file, nothing to say.
     } catch (const std::exception &error) {
         qCWarning(lcPrintForm) << "spreadsheet export to" << caminho << "failed:" << error.what();
         ask(mc::Dialogs::Icon::Information, siLang_F_Print_Form5.messageText(QStringLiteral("Information")),
@@ -444,10 +501,15 @@ void TF_Print_Form5::exportar_pdf(mc::Report &ppRelatorio, const QString &caminh
 {
     if (!mayWrite(caminho))
         return;
-    ppRelatorio.setDeviceType(QStringLiteral("PDFFile"));
+    ppRelatorio.setDevice(mc::DeviceType::PdfFile);
     ppRelatorio.setOutputFileName(caminho);
     ppRelatorio.setShowPrintDialog(false);
-    ppRelatorio.print();
+    withProgress([&](mc::ProgressWindow &progress) {
+        progress.setPhase(QStringLiteral("Gravando o PDF: página %1"));
+        progress.watch(ppRelatorio);
+        ppRelatorio.print();
+        progress.finish();
+    });
     ask(mc::Dialogs::Icon::Information, siLang_F_Print_Form5.messageText(QStringLiteral("Information")),
         kExported, mc::Dialogs::Ok);
 }

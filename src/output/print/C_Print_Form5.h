@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace mc {
 class FileLauncher;
+class ProgressWindow;
 class Query;
 class Report;
 class TranslationDispatcher;
@@ -64,14 +65,22 @@ public:
     // The area below the tool bar where a derived window places its controls.
     QWidget *contentArea() const { return m_content; }
 
-    // Shows report in a new preview window, modally, and releases the window when it closes,
-    // also when showing failed. The caller has set the report's device type to "Screen".
+    // Makes report's pages, showing their progress, then shows them in a new preview window,
+    // modally, and releases the window when it closes, also when showing failed. A cancel while
+    // the pages are made ends with mc::SilentAbort and no preview. The caller has set the
+    // report's device type to "Screen".
     void Preview(QObject *sender, mc::Report &report);
+    // Makes report's pages and sends them to the printer (the print set-up dialog first when the
+    // report asks for it), showing the progress of both. A cancel ends with mc::SilentAbort and
+    // the job is dropped: the print system gets it only once its last page is done.
+    void printReport(mc::Report &report);
     // Lets report's print step ask the user through the application's print set-up dialog.
     void attachPrintDialog(mc::Report &report);
 
     // --- exports. Each one writes a temporary file beside caminho and puts it in place only when
-    // complete, so a failed export leaves an existing file of that name as it was.
+    // complete, so a failed export leaves an existing file of that name as it was. Each shows its
+    // progress (rows or pages) once it takes more than a moment; "Cancelar" ends it with no file
+    // and no message (exportar_excel and exportar_pdf raise mc::SilentAbort).
 
     // Writes the first NumeroTotalColunas fields (all of them for 0) of every record of the open
     // query Q_Registro to the workbook caminho, each cell typed by its text, the header row going
@@ -145,8 +154,11 @@ private:
     QToolButton *addToolBarButton(const QString &name, const QString &caption, const QString &hint);
     void installTranslations();
     // The click on B_Visualiza or B_Imprime: leaves the focused field first, then runs handler
-    // behind the guard.
+    // behind the guard with a progress window ("Consultando o banco de dados..." while the
+    // queries run).
     void guardedClick(QObject *sender, const ClickHandler &handler);
+    // Runs step(progress) with the progress window of the run in progress, or one of its own.
+    void withProgress(const std::function<void(mc::ProgressWindow &)> &step);
     // Runs the handler bound to button, if any.
     void runBinding(QAbstractButton *button);
     // True when caminho is no existing file, or the user agrees to replace it.
@@ -157,6 +169,8 @@ private:
 
     QWidget *m_content = nullptr;
     mc::RunGuard m_guard;
+    // The progress window of the run in progress; null between runs.
+    mc::ProgressWindow *m_progress = nullptr;
     QHash<QAbstractButton *, ClickHandler> m_bindings;
     QMetaObject::Connection m_visualizaClick;
     QMetaObject::Connection m_imprimeClick;

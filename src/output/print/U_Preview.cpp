@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "NumEdit.h"
 #include "PageBoxKeys.h"
+#include "ProgressWindow.h"
 #include "Report.h"
 #include "ReportViewer.h"
 #include "WaitCursor.h"
@@ -144,8 +145,8 @@ TF_Preview::TF_Preview(QWidget *owner)
     connect(SpeedButton6, &QToolButton::clicked, this, mc::guarded(this, [this] { SpeedButton6Click(); }));
     connect(B_Imprime, &QToolButton::clicked, this, mc::guarded(this, [this] { B_ImprimeClick(); }));
     connect(B_Sair, &QToolButton::clicked, this, mc::guarded(this, [this] { B_SairClick(); }));
-    connect(NumEdit1, &mc::TNumEdit::entered, this, mc::guarded(NumEdit1, [this] { NumEdit1Enter(); }));
-    connect(NumEdit1, &mc::TNumEdit::exited, this, mc::guarded(NumEdit1, [this] { NumEdit1Exit(); }));
+    connect(NumEdit1, &TNumEdit::entered, this, mc::guarded(NumEdit1, [this] { NumEdit1Enter(); }));
+    connect(NumEdit1, &TNumEdit::exited, this, mc::guarded(NumEdit1, [this] { NumEdit1Exit(); }));
     connect(AdrockComboBox1, &QComboBox::activated, this,
         mc::guarded(AdrockComboBox1, [this] { AdrockComboBox1Change(); }));
     connect(ppViewer1, &mc::ReportViewer::pageChanged, this, [this](int page) { ppViewer1PageChange(page); });
@@ -205,7 +206,7 @@ void TF_Preview::buildToolBar()
         QStringLiteral("SpeedButton3"), QStringLiteral("Primeira página"), QStyle::SP_MediaSkipBackward);
     SpeedButton4 = addPageButton(
         QStringLiteral("SpeedButton4"), QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward);
-    NumEdit1 = new mc::TNumEdit(Panel2);
+    NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
     NumEdit1->setAlignment(Qt::AlignCenter);
@@ -385,6 +386,13 @@ void TF_Preview::Execute(mc::Report &report)
     exec();
 }
 
+void TF_Preview::Execute(mc::Report &report, std::shared_ptr<const mc::ReportDocument> document)
+{
+    bindReport(report);
+    ppViewer1->setDocument(std::move(document));
+    exec();
+}
+
 void TF_Preview::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -423,7 +431,11 @@ void TF_Preview::SpeedButton6Click()
 
 void TF_Preview::B_ImprimeClick()
 {
-    ppViewer1->print();
+    mc::ProgressWindow progress(this);
+    progress.setPhase(QStringLiteral("Imprimindo: página %1 de %2"), ppViewer1->pageCount());
+    if (mc::Report *report = ppViewer1->report())
+        progress.watch(*report);
+    progress.run([this] { ppViewer1->print(); });
 }
 
 void TF_Preview::B_SairClick()
@@ -455,8 +467,10 @@ void TF_Preview::NumEdit1Enter()
 {
     if (m_executed)
         return;
-    const mc::WaitCursor wait;
-    ppViewer1->renderReport();
+    if (!ppViewer1->document()) {
+        const mc::WaitCursor wait;
+        ppViewer1->renderReport();
+    }
     m_executed = true;
 }
 

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QStyle>
 
+#include <memory>
+
 class QAction;
 class QKeyEvent;
 class QComboBox;
@@ -14,11 +16,12 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
+class TNumEdit;
 
 namespace mc {
 class Report;
+class ReportDocument;
 class ReportViewer;
-class TNumEdit;
 } // namespace mc
 
 // The window a report layout is shown in on screen: the page viewer with a tool bar (close,
@@ -45,6 +48,8 @@ public:
     // Binds report (not owned; it must outlive the window) to the viewer and shows the window
     // modally; returns when it closes. The caller has set the report's device type to "Screen".
     void Execute(mc::Report &report);
+    // The same with report's pages already made: the window shows them instead of making them.
+    void Execute(mc::Report &report, std::shared_ptr<const mc::ReportDocument> document);
     // Binds report to the viewer without showing the window.
     void bindReport(mc::Report &report);
 
@@ -64,7 +69,7 @@ public:
     QToolButton *SpeedButton4;
     QToolButton *SpeedButton5;
     QToolButton *SpeedButton6;
-    mc::TNumEdit *NumEdit1;
+    TNumEdit *NumEdit1;
     QLabel *Label2;
     QFrame *Panel3;
     QLabel *Label3;

@@ -28,7 +28,7 @@ QString companyName(double companyCode)
 {
     if (companyCode <= 0)
         return QStringLiteral("<Todas>");
-    auto query = Query::forStatement(QStringLiteral("CompanyName"));
+    auto query = Query::forStatement(QStringLiteral("shared/database_routines/CompanyName"));
     query->paramByName(QStringLiteral("empresa")).setAsFloat(companyCode);
     query->open();
     return query->eof() ? QString()
@@ -38,7 +38,7 @@ QString companyName(double companyCode)
 QImage companyLogo()
 {
     try {
-        auto query = Query::forStatement(QStringLiteral("CompanyLogo"));
+        auto query = Query::forStatement(QStringLiteral("shared/database_routines/CompanyLogo"));
         query->open();
         if (query->eof())
             return QImage();
@@ -52,21 +52,21 @@ QImage companyLogo()
 
 int currentCompany()
 {
-    auto query = Query::forStatement(QStringLiteral("CurrentCompany"));
+    auto query = Query::forStatement(QStringLiteral("shared/database_routines/CurrentCompany"));
     query->open();
     return query->eof() ? 0 : int(query->fieldByName(QStringLiteral("EMPRESA")).asInteger());
 }
 
 void setCurrentCompany(double companyCode)
 {
-    auto query = Query::forStatement(QStringLiteral("SetCompany"));
+    auto query = Query::forStatement(QStringLiteral("shared/database_routines/SetCompany"));
     query->paramByName(QStringLiteral("empresa")).setAsFloat(companyCode);
     query->execSql();
 }
 
 QDateTime serverClock()
 {
-    auto query = Query::forStatement(QStringLiteral("ServerClock"));
+    auto query = Query::forStatement(QStringLiteral("shared/database_routines/ServerClock"));
     query->open();
     if (query->eof())
         throw Error(QStringLiteral("O servidor não informou a data e hora."));
@@ -75,7 +75,8 @@ QDateTime serverClock()
 
 int headOfficeCompany(double companyCode)
 {
-    auto query = Query::forStatement(QStringLiteral("HeadOfficeCompany"), QStringLiteral("data_base"));
+    auto query = Query::forStatement(
+        QStringLiteral("shared/database_routines/HeadOfficeCompany"), QStringLiteral("data_base"));
     query->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(companyCode);
     query->open();
     return query->eof() ? 0 : int(query->fieldByName(QStringLiteral("codigo_empresa")).asInteger());
@@ -83,7 +84,7 @@ int headOfficeCompany(double companyCode)
 
 void clearKeyedList(int key)
 {
-    auto query = Query::forStatement(QStringLiteral("KeyedListClear"));
+    auto query = Query::forStatement(QStringLiteral("shared/database_routines/KeyedListClear"));
     query->paramByName(QStringLiteral("Chave")).setAsInteger(key);
     query->execSql();
 }
@@ -100,20 +101,20 @@ void addToKeyedList(int key, const QVariant &value)
         case QMetaType::UChar:
         case QMetaType::Float:
         case QMetaType::Double:
-            statementName = QStringLiteral("KeyedListAddNumber");
+            statementName = QStringLiteral("shared/database_routines/KeyedListAddNumber");
             text = format.floatToString(value.toDouble());
             break;
         case QMetaType::QDate:
-            statementName = QStringLiteral("KeyedListAddDate");
+            statementName = QStringLiteral("shared/database_routines/KeyedListAddDate");
             text = format.dateToString(value.toDate());
             break;
         case QMetaType::QDateTime:
-            statementName = QStringLiteral("KeyedListAddDate");
+            statementName = QStringLiteral("shared/database_routines/KeyedListAddDate");
             text = format.dateTimeToString(value.toDateTime());
             break;
         case QMetaType::QString:
         case QMetaType::QByteArray:
-            statementName = QStringLiteral("KeyedListAddText");
+            statementName = QStringLiteral("shared/database_routines/KeyedListAddText");
             text = value.toString();
             break;
         default:
@@ -130,7 +131,7 @@ void addToKeyedList(int key, const QVariant &value)
 
 void addIdentifierToKeyedList(int key, qint64 id)
 {
-    auto query = Query::forStatement(QStringLiteral("KeyedListAddNumber"));
+    auto query = Query::forStatement(QStringLiteral("shared/database_routines/KeyedListAddNumber"));
     query->paramByName(QStringLiteral("CHAVE")).setAsInteger(key);
     query->paramByName(QStringLiteral("DADOS")).setAsString(QString::number(id));
     query->execSql();
@@ -138,7 +139,8 @@ void addIdentifierToKeyedList(int key, qint64 id)
 
 QString readSessionParameters()
 {
-    auto query = Query::forStatement(QStringLiteral("SessionParametersRead"), QStringLiteral("data_base"));
+    auto query = Query::forStatement(
+        QStringLiteral("shared/database_routines/SessionParametersRead"), QStringLiteral("data_base"));
     query->open();
     QStringList lines;
     for (; !query->eof(); query->next()) {
@@ -149,7 +151,7 @@ QString readSessionParameters()
     QString result;
     for (const QString &line : std::as_const(lines))
         result += line + QLatin1Char('\n');
-    query->setStatement(QStringLiteral("SessionParametersDelete"));
+    query->setStatement(QStringLiteral("shared/database_routines/SessionParametersDelete"));
     query->execSql();
     return result;
 }

@@ -197,14 +197,14 @@ void TF_Erro::translatePostingError(const QString &message)
     };
     bool recorded = false;
     attempt([&] {
-        runBlock(QStringLiteral("InconsistenciaGrava"));
+        runBlock(QStringLiteral("shared/forms/InconsistenciaGrava"));
         recorded = true;
     });
     const bool hasList = mc::InconsistencyListHandler::isInstalled();
     if (recorded && hasList)
         attempt([] { mc::InconsistencyListHandler::show(); });
     // The server's table is cleared after every posting error, listed or not.
-    attempt([] { runBlock(QStringLiteral("InconsistenciaZera")); });
+    attempt([] { runBlock(QStringLiteral("shared/forms/InconsistenciaZera")); });
     if (!failures.isEmpty())
         showMessage(message, message + QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
     else if (!hasList)
@@ -214,8 +214,8 @@ void TF_Erro::translatePostingError(const QString &message)
 QString TF_Erro::userFacingText(const QString &message)
 {
     mc::Query query;
-    query.setSql(mc::Statements::lines(
-        QStringLiteral("ErroMensagem"), mc::DatabaseRegistry::find(query.databaseName()).dialect()));
+    query.setSql(mc::Statements::lines(QStringLiteral("shared/forms/ErroMensagem"),
+        mc::DatabaseRegistry::find(query.databaseName()).dialect()));
     query.paramByName(QStringLiteral("1")).setAsString(message);
     query.open();
     return query.eof() ? QString() : query.fieldByName(QStringLiteral("mensagem")).asString();

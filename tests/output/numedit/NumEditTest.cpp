@@ -14,7 +14,6 @@
 #include <memory>
 
 using mc::NumberFormat;
-using mc::TNumEdit;
 
 namespace {
 

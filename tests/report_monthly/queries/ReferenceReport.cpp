@@ -117,7 +117,7 @@ QDate ReferenceReport::monthStart(int offset) const
 bool ReferenceReport::blanked(int offset) const
 {
     const QDate month = monthStart(offset);
-    return m_options.naoRelacionarMesAtual && month.month() == m_serverDate.month()
+    return m_options.blankCurrentMonth && month.month() == m_serverDate.month()
         && month.year() == m_serverDate.year();
 }
 
@@ -140,9 +140,9 @@ std::vector<const LedgerData::Account *> ReferenceReport::reportedAccounts() con
     for (const LedgerData::Account &account : m_data.accounts) {
         if (account.company != m_headOffice)
             continue;
-        if (!m_options.contasInativas && account.ativa != 1)
+        if (!m_options.inactiveAccounts && account.ativa != 1)
             continue;
-        if (m_options.nivel && level(account) > *m_options.nivel)
+        if (m_options.level && level(account) > *m_options.level)
             continue;
         result.push_back(&account);
     }
@@ -155,12 +155,12 @@ bool ReferenceReport::counts(const LedgerData::Account &reported, const LedgerDa
 {
     if (counted.company != reported.company)
         return false;
-    if (!m_options.contasInativas && counted.ativa != 1)
+    if (!m_options.inactiveAccounts && counted.ativa != 1)
         return false;
-    if (m_options.classificacao && !counted.classification.startsWith(*m_options.classificacao))
+    if (m_options.classification && !counted.classification.startsWith(*m_options.classification))
         return false;
-    return m_options.todosNiveis ? counted.classification.startsWith(reported.classification)
-                                 : counted.classification == reported.classification;
+    return m_options.allLevels ? counted.classification.startsWith(reported.classification)
+                               : counted.classification == reported.classification;
 }
 
 bool ReferenceReport::branchListed(const std::optional<int> &branch) const
@@ -196,7 +196,7 @@ std::int64_t ReferenceReport::headOfficePart(std::int64_t account, const QDate &
 QString ReferenceReport::indentedDescription(const LedgerData::Account &account, const QString &marker) const
 {
     const QString descr = marker + account.description;
-    return m_options.todosNiveis ? QString(4 * (level(account) - 1), QLatin1Char(' ')) + descr : descr;
+    return m_options.allLevels ? QString(4 * (level(account) - 1), QLatin1Char(' ')) + descr : descr;
 }
 
 std::vector<ExpectedRow> ReferenceReport::movementRows() const
@@ -210,13 +210,13 @@ std::vector<ExpectedRow> ReferenceReport::movementRows() const
         for (const LedgerData::Entry &entry : m_data.entries) {
             if (entry.company != m_options.company || entry.date < windowStart || entry.date > windowEnd)
                 continue;
-            if (m_options.desconsiderarEncerramento && entry.origem == 9)
+            if (m_options.ignoreClosingEntries && entry.origem == 9)
                 continue;
             for (const LedgerData::Line &line : entry.lines) {
                 const LedgerData::Account *counted = m_data.account(line.account);
                 if (!counted || !counts(*reported, *counted) || !branchListed(line.branch))
                     continue;
-                if (m_options.ocultarSemMovimento && line.cents == 0)
+                if (m_options.hideWithoutMovement && line.cents == 0)
                     continue;
                 listed = true;
                 const int offset = (m_base.month() - entry.date.month() + 12) % 12;
@@ -278,7 +278,7 @@ std::vector<ExpectedRow> ReferenceReport::balanceRows() const
                     + headOfficePart(account->code, monthStart(offset));
             branches += branchPart(account->code, m_base);
             headOffice += headOfficePart(account->code, m_base);
-            if (!m_options.desconsiderarEncerramento) {
+            if (!m_options.ignoreClosingEntries) {
                 for (const LedgerData::DailyTotal &total : m_totals) {
                     if (total.account == account->code && total.date >= m_base && total.date <= monthEnd
                         && m_branchIds.count(total.branch)) {
@@ -301,7 +301,7 @@ std::vector<ExpectedRow> ReferenceReport::balanceRows() const
             if (blanked(offset))
                 opening[std::size_t(offset)] = 0;
         }
-        if (m_options.ocultarSemMovimento && branches + headOffice == 0)
+        if (m_options.hideWithoutMovement && branches + headOffice == 0)
             continue;
         const int lvl = level(*reported);
         ExpectedRow row;

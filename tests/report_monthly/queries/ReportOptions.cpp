@@ -10,15 +10,15 @@ MonthlyReportOptions ReportOptions::runOptions() const
     run.month = month;
     run.year = year;
     run.layout = balanceLayout ? MonthlyLayout::Balance : MonthlyLayout::Movement;
-    run.ignoreClosingEntries = desconsiderarEncerramento;
-    run.allLevels = todosNiveis;
-    run.filterClassification = classificacao.has_value();
-    run.classification = classificacao.value_or(QString());
-    run.limitLevel = nivel.has_value();
-    run.level = nivel.value_or(1);
-    run.hideWithoutMovement = ocultarSemMovimento;
-    run.blankCurrentMonth = naoRelacionarMesAtual;
-    run.inactiveAccounts = contasInativas;
+    run.ignoreClosingEntries = ignoreClosingEntries;
+    run.allLevels = allLevels;
+    run.filterClassification = classification.has_value();
+    run.classification = classification.value_or(QString());
+    run.limitLevel = level.has_value();
+    run.level = level.value_or(1);
+    run.hideWithoutMovement = hideWithoutMovement;
+    run.blankCurrentMonth = blankCurrentMonth;
+    run.inactiveAccounts = inactiveAccounts;
     return run;
 }
 

@@ -15,13 +15,13 @@ struct ReportOptions {
     int month = 6; // "Mês Base"
     int year = 2024; // "Ano"
     bool balanceLayout = false; // "Saldo" instead of "Movimento"
-    bool desconsiderarEncerramento = false;
-    bool todosNiveis = true;
-    std::optional<QString> classificacao; // set when "Filtrar Classificação" is ticked
-    std::optional<int> nivel; // set when "Imprimir até o nível" is ticked
-    bool ocultarSemMovimento = true;
-    bool naoRelacionarMesAtual = false;
-    bool contasInativas = false; // "Relacionar Contas Inativas"
+    bool ignoreClosingEntries = false;
+    bool allLevels = true;
+    std::optional<QString> classification; // set when "Filtrar Classificação" is ticked
+    std::optional<int> level; // set when "Imprimir até o nível" is ticked
+    bool hideWithoutMovement = true;
+    bool blankCurrentMonth = false;
+    bool inactiveAccounts = false; // "Relacionar Contas Inativas"
 
     // The same choices as the report run takes them; the company carries only its code.
     MonthlyReportOptions runOptions() const;

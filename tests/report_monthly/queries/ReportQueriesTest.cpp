@@ -35,33 +35,33 @@ const std::vector<QueryCase> &cases()
 {
     static const std::vector<QueryCase> all = {
         { "RollUpAllLevels", [](ReportOptions &) {} },
-        { "OwnPostingsOnly", [](ReportOptions &o) { o.todosNiveis = false; } },
-        { "LevelCutAtTwo", [](ReportOptions &o) { o.nivel = 2; } },
+        { "OwnPostingsOnly", [](ReportOptions &o) { o.allLevels = false; } },
+        { "LevelCutAtTwo", [](ReportOptions &o) { o.level = 2; } },
         { "LevelCutAtOneOwnPostingsOnly",
             [](ReportOptions &o) {
-                o.nivel = 1;
-                o.todosNiveis = false;
+                o.level = 1;
+                o.allLevels = false;
             } },
         { "PrefixFilterListsParentWithPartOnly",
-            [](ReportOptions &o) { o.classificacao = QStringLiteral("1.1"); } },
+            [](ReportOptions &o) { o.classification = QStringLiteral("1.1"); } },
         { "PrefixFilterWithoutRollUp",
             [](ReportOptions &o) {
-                o.classificacao = QStringLiteral("1.1");
-                o.todosNiveis = false;
+                o.classification = QStringLiteral("1.1");
+                o.allLevels = false;
             } },
-        { "EmptyPrefixFiltersNothing", [](ReportOptions &o) { o.classificacao = QString(); } },
-        { "InactiveAccountsLetIn", [](ReportOptions &o) { o.contasInativas = true; } },
-        { "ClosingEntriesLeftOut", [](ReportOptions &o) { o.desconsiderarEncerramento = true; } },
+        { "EmptyPrefixFiltersNothing", [](ReportOptions &o) { o.classification = QString(); } },
+        { "InactiveAccountsLetIn", [](ReportOptions &o) { o.inactiveAccounts = true; } },
+        { "ClosingEntriesLeftOut", [](ReportOptions &o) { o.ignoreClosingEntries = true; } },
         { "ClosingEntriesLeftOutOwnPostings",
             [](ReportOptions &o) {
-                o.desconsiderarEncerramento = true;
-                o.todosNiveis = false;
+                o.ignoreClosingEntries = true;
+                o.allLevels = false;
             } },
-        { "CurrentMonthIsBaseMonth", [](ReportOptions &o) { o.naoRelacionarMesAtual = true; },
+        { "CurrentMonthIsBaseMonth", [](ReportOptions &o) { o.blankCurrentMonth = true; },
             QDate(2024, 6, 10) },
-        { "CurrentMonthInsideWindow", [](ReportOptions &o) { o.naoRelacionarMesAtual = true; },
+        { "CurrentMonthInsideWindow", [](ReportOptions &o) { o.blankCurrentMonth = true; },
             QDate(2024, 3, 5) },
-        { "CurrentMonthOutsideWindow", [](ReportOptions &o) { o.naoRelacionarMesAtual = true; },
+        { "CurrentMonthOutsideWindow", [](ReportOptions &o) { o.blankCurrentMonth = true; },
             QDate(2024, 8, 15) },
         { "CurrentMonthNotBlankedWithoutFlag", [](ReportOptions &) {}, QDate(2024, 6, 10) },
         { "HeadOfficeLeftOut",
@@ -75,11 +75,11 @@ const std::vector<QueryCase> &cases()
                 o.branchLines = { QStringLiteral("3") };
             } },
         { "AffiliatedBranchFromHeadOffice", [](ReportOptions &o) { o.branchLines << QStringLiteral("3"); } },
-        { "AccountsWithoutMovementShown", [](ReportOptions &o) { o.ocultarSemMovimento = false; } },
+        { "AccountsWithoutMovementShown", [](ReportOptions &o) { o.hideWithoutMovement = false; } },
         { "OnlyBlankBranchLinesShown",
             [](ReportOptions &o) {
                 o.branchLines = { QStringLiteral("  "), QString() };
-                o.ocultarSemMovimento = false;
+                o.hideWithoutMovement = false;
             } },
         { "OnlyBlankBranchLinesHidden",
             [](ReportOptions &o) {
@@ -89,13 +89,13 @@ const std::vector<QueryCase> &cases()
             [](ReportOptions &o) {
                 o.company = 5;
                 o.branchLines = { QStringLiteral("0") };
-                o.ocultarSemMovimento = false;
+                o.hideWithoutMovement = false;
             } },
         { "CompanyWithoutEntries",
             [](ReportOptions &o) {
                 o.company = 4;
                 o.branchLines = { QStringLiteral("0") };
-                o.ocultarSemMovimento = false;
+                o.hideWithoutMovement = false;
             } },
         { "SameBranchTwice",
             [](ReportOptions &o) {
@@ -110,7 +110,7 @@ const std::vector<QueryCase> &cases()
             [](ReportOptions &o) {
                 o.month = 1;
                 o.year = 2024;
-                o.naoRelacionarMesAtual = true;
+                o.blankCurrentMonth = true;
             },
             QDate(2023, 12, 1) },
     };

@@ -116,7 +116,7 @@ void expectRows(const Rows &actual, const Rows &expected)
 
 TEST_F(ReportStatements, CompanyListDropsBranchCompaniesAndForbiddenOnesAndFormatsCodeAndTaxNumber)
 {
-    const Rows rows = run(QStringLiteral("Q_Empresa"), [](Query &) {});
+    const Rows rows = run(QStringLiteral("report_monthly/Q_Empresa"), [](Query &) {});
     expectRows(rows,
         {
             row({ 2, "Alfa Coligada", "( 02) Alfa Coligada", "22.333.444/0001-90", QVariant() }),
@@ -146,7 +146,8 @@ TEST_F(ReportStatements, BranchListHoldsHeadOfficeAndTheCompanysOwnBranchRows)
     };
     for (const BranchListCase &c : cases) {
         SCOPED_TRACE(c.name);
-        expectRows(run(QStringLiteral("Q_Filial"), company(QStringLiteral("CODIGO_EMPRESA"), c.company)),
+        expectRows(run(QStringLiteral("report_monthly/Q_Filial"),
+                       company(QStringLiteral("CODIGO_EMPRESA"), c.company)),
             c.expected);
     }
 }
@@ -170,7 +171,7 @@ TEST_F(ReportStatements, BranchLookupFindsActiveBranchOfTheCompanyOrTheHeadOffic
     };
     for (const BranchLookupCase &c : cases) {
         SCOPED_TRACE(c.name);
-        expectRows(run(QStringLiteral("Q_Id"),
+        expectRows(run(QStringLiteral("report_common/Q_Id"),
                        [&](Query &q) {
                            q.paramByName(QStringLiteral("codigo_filial")).setAsString(c.typed);
                            q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(1);
@@ -185,7 +186,7 @@ TEST_F(ReportStatements, BranchLookupOfTextThatIsNoNumberIsADatabaseError)
     for (const QString &typed : { QStringLiteral("1a"), QStringLiteral("0x"), QStringLiteral("abc") }) {
         SCOPED_TRACE(typed.toStdString());
         Query query;
-        query.setSql(Statements::lines(QStringLiteral("Q_Id"), dialect()));
+        query.setSql(Statements::lines(QStringLiteral("report_common/Q_Id"), dialect()));
         query.paramByName(QStringLiteral("codigo_filial")).setAsString(typed);
         query.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(1);
         EXPECT_THROW(query.open(), DatabaseError);
@@ -232,7 +233,8 @@ TEST_F(ReportStatements, BranchCountCountsEveryActiveBranchRecordOfTheOwnerPlusT
     const std::vector<std::pair<int, int>> cases = { { 1, 6 }, { 8, 2 }, { 2, 1 } };
     for (const auto &[code, count] : cases) {
         SCOPED_TRACE(code);
-        expectRows(run(QStringLiteral("BranchCount"), company(QStringLiteral("CODIGO_EMPRESA"), code)),
+        expectRows(
+            run(QStringLiteral("report_common/BranchCount"), company(QStringLiteral("CODIGO_EMPRESA"), code)),
             { row({ count }) });
     }
 }
@@ -248,8 +250,8 @@ TEST_F(ReportStatements, PreselectionPicksTheOwnerOfANonAffiliatedBranchCompany)
     };
     for (const auto &[code, expected] : cases) {
         SCOPED_TRACE(code);
-        expectRows(
-            run(QStringLiteral("CompanyPreselection"), company(QStringLiteral("CODIGO_EMPRESA"), code)),
+        expectRows(run(QStringLiteral("report_monthly/CompanyPreselection"),
+                       company(QStringLiteral("CODIGO_EMPRESA"), code)),
             expected);
     }
 }
@@ -257,17 +259,20 @@ TEST_F(ReportStatements, PreselectionPicksTheOwnerOfANonAffiliatedBranchCompany)
 TEST_F(ReportStatements, AffiliationProbeFindsOnlyAffiliatedCompanies)
 {
     EXPECT_FALSE(
-        run(QStringLiteral("AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 2)).empty());
+        run(QStringLiteral("report_monthly/AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 2))
+            .empty());
     EXPECT_TRUE(
-        run(QStringLiteral("AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 1)).empty());
+        run(QStringLiteral("report_monthly/AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 1))
+            .empty());
     EXPECT_TRUE(
-        run(QStringLiteral("AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 3)).empty());
+        run(QStringLiteral("report_monthly/AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 3))
+            .empty());
 }
 
 TEST_F(ReportStatements, BranchSearchListsActiveNonAffiliatedBranchesAndTheHeadOffice)
 {
     const auto search = [&](const QString &code) {
-        return run(QStringLiteral("BranchSearch"), [](Query &) {},
+        return run(QStringLiteral("report_monthly/BranchSearch"), [](Query &) {},
             { { QStringLiteral("{{CODIGO_EMPRESA}}"), code } });
     };
     expectRows(search(QStringLiteral("1")),
@@ -287,7 +292,8 @@ TEST(ReportRollUpBlocks, EachBlockSwitchesOffAndBackOnInEveryDialect)
 {
     const QStringList blocks = { QStringLiteral("NIVEISTRUE"), QStringLiteral("NIVEISFALSE") };
     for (const SqlDialect dialect : { SqlDialect::Oracle, SqlDialect::Sqlite, SqlDialect::Postgresql }) {
-        for (const QString &name : { QStringLiteral("Q_Relatorio"), QStringLiteral("Q_RelatorioSaldo") }) {
+        for (const QString &name : { QStringLiteral("report_monthly/Q_Relatorio"),
+                 QStringLiteral("report_monthly/Q_RelatorioSaldo") }) {
             SCOPED_TRACE((name + QLatin1Char('.') + dialectName(dialect)).toStdString());
             const QString stored = Statements::text(name, dialect);
             for (const QString &block : blocks) {
@@ -315,7 +321,7 @@ TEST_F(ReportStatements, PendingReleasesAreListedFromTheBaseDateOnward)
         "(1, '2024-04-30', 0), (1, '2024-05-31', 0), (1, '2024-06-03', 0), (1, '2024-06-04', 1), "
         "(7, '2024-06-10', 0)"));
     const auto pending = [&](int code, const QDate &from) {
-        return run(QStringLiteral("Q_Liberacao"), [&](Query &q) {
+        return run(QStringLiteral("report_monthly/Q_Liberacao"), [&](Query &q) {
             q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(code);
             q.paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(QDateTime(from, QTime(0, 0)));
         });

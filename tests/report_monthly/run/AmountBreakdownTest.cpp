@@ -24,11 +24,11 @@ struct BreakdownCase {
     const char *name;
     Backend backend;
     bool balance;
-    bool todosNiveis;
-    bool desconsiderarEncerramento;
-    bool naoRelacionarMesAtual;
-    bool contasInativas;
-    const char *classificacao; // null: no filter
+    bool allLevels;
+    bool ignoreClosingEntries;
+    bool blankCurrentMonth;
+    bool inactiveAccounts;
+    const char *classification; // null: no filter
 };
 
 const BreakdownCase kCases[] = {
@@ -114,12 +114,12 @@ protected:
         o.month = kNow.date().month();
         o.year = kNow.date().year();
         o.layout = c.balance ? MonthlyLayout::Balance : MonthlyLayout::Movement;
-        o.allLevels = c.todosNiveis;
-        o.ignoreClosingEntries = c.desconsiderarEncerramento;
-        o.blankCurrentMonth = c.naoRelacionarMesAtual;
-        o.inactiveAccounts = c.contasInativas;
-        o.filterClassification = c.classificacao != nullptr;
-        o.classification = c.classificacao ? QString::fromLatin1(c.classificacao) : QString();
+        o.allLevels = c.allLevels;
+        o.ignoreClosingEntries = c.ignoreClosingEntries;
+        o.blankCurrentMonth = c.blankCurrentMonth;
+        o.inactiveAccounts = c.inactiveAccounts;
+        o.filterClassification = c.classification != nullptr;
+        o.classification = c.classification ? QString::fromLatin1(c.classification) : QString();
         return o;
     }
 

@@ -127,19 +127,19 @@ TEST_F(MonthlyReportRunTest, TheRunBindsWhatTheReferenceComputes)
         { "defaults", [](ReportOptions &) {} },
         { "ownPostingsLevelCutPrefix",
             [](ReportOptions &o) {
-                o.todosNiveis = false;
-                o.nivel = 2;
-                o.classificacao = QStringLiteral("1");
+                o.allLevels = false;
+                o.level = 2;
+                o.classification = QStringLiteral("1");
             } },
         { "closingLeftOutInactiveIn",
             [](ReportOptions &o) {
-                o.desconsiderarEncerramento = true;
-                o.contasInativas = true;
+                o.ignoreClosingEntries = true;
+                o.inactiveAccounts = true;
             } },
         { "currentMonthBlankedShowAll",
             [](ReportOptions &o) {
-                o.naoRelacionarMesAtual = true;
-                o.ocultarSemMovimento = false;
+                o.blankCurrentMonth = true;
+                o.hideWithoutMovement = false;
             } },
         { "headOfficeLeftOut",
             [](ReportOptions &o) {

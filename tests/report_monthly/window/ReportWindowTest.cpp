@@ -225,7 +225,7 @@ TEST_F(ReportWindowTest, F3OpensTheBranchSearchAndACancelAddsNothing)
     closeNextModal(&opened);
     m_form->MemoFilial->setFocus();
     QTest::keyClick(m_form->MemoFilial, Qt::Key_F3);
-    EXPECT_EQ(opened, QStringLiteral("mc::TF_PesquisaGlobal5"));
+    EXPECT_EQ(opened, QStringLiteral("TF_PesquisaGlobal5"));
     EXPECT_EQ(m_form->MemoFilial->toPlainText(), QStringLiteral("0\n1\n2"));
 }
 

@@ -25,12 +25,15 @@ TEST_P(FormStatements, EveryDialectDeclaresTheSameParameters)
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, FormStatements,
-    ::testing::Values("ErroMensagem", "InconsistenciaGrava", "InconsistenciaZera", "InconsistenciaLista"),
-    [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+    ::testing::Values("shared/forms/ErroMensagem", "shared/forms/InconsistenciaGrava",
+        "shared/forms/InconsistenciaZera", "lookup/inconsistencia/InconsistenciaLista"),
+    [](const ::testing::TestParamInfo<const char *> &info) {
+        return QString::fromLatin1(info.param).section(QLatin1Char('/'), -1).toStdString();
+    });
 
 TEST(FormStatements, MessageLookupBindsTheErrorTextAsParameterOne)
 {
-    EXPECT_EQ(parameters(QStringLiteral("ErroMensagem"), mc::SqlDialect::Oracle),
+    EXPECT_EQ(parameters(QStringLiteral("shared/forms/ErroMensagem"), mc::SqlDialect::Oracle),
         QStringList { QStringLiteral("1") });
 }
 

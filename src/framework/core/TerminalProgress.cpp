@@ -16,14 +16,13 @@ TerminalProgress::TerminalProgress(FILE *stream)
 {
 }
 
-void TerminalProgress::show(qint64 done, qint64 total)
+void TerminalProgress::show(const QString &text, bool force)
 {
-    if (!m_enabled || (m_sinceLast.isValid() && m_sinceLast.elapsed() < refreshMs && done < total))
+    if (!m_enabled || (!force && m_sinceLast.isValid() && m_sinceLast.elapsed() < refreshMs))
         return;
     m_sinceLast.start();
-    const int percent = total > 0 ? int(done * 100 / total) : 100;
-    std::fprintf(m_stream, "\rImportando: %3d%% (%lld de %lld MB)", percent,
-        static_cast<long long>(done >> 20), static_cast<long long>(total >> 20));
+    // Back to the start of the line, the text, and the rest of a longer earlier line erased.
+    std::fprintf(m_stream, "\r%s\033[K", text.toLocal8Bit().constData());
     std::fflush(m_stream);
     m_drawn = true;
 }

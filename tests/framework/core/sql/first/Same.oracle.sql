@@ -1,0 +1,2 @@
+SELECT 'primeira' AS ORIGEM
+FROM DUAL

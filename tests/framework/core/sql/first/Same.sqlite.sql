@@ -1,0 +1,1 @@
+SELECT 'primeira' AS ORIGEM

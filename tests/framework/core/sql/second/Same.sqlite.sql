@@ -1,0 +1,1 @@
+SELECT 'segunda' AS ORIGEM
