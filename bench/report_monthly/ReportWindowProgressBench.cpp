@@ -5,6 +5,8 @@
 // the time to the preview, the phases the progress window showed, the longest and typical gaps,
 // and how long a "Cancelar" clicked in the middle of the queries takes to give the window back.
 // Target: after the progress window shows, no gap above 100 ms; a cancel answered within 250 ms.
+// With --captura the screenshots are taken inside the timer, so their own time shows as gaps at
+// each change of phase; the cancelled runs take none.
 //
 // movcontabil-gerar --saida medio.db; report_window_progress_bench --arquivo medio.db
 // [--captura FOLDER] (screenshots of the progress window in each phase and of the preview).
