@@ -41,7 +41,8 @@ const char *const kHelp
       "  --csv ARQUIVO                 grava as linhas do relatório em texto separado por ';'\n"
       "  --help                        mostra esta ajuda\n"
       "\n"
-      "Saída: 0 sucesso; 1 erro do banco de dados ou do arquivo; 2 parâmetros inválidos.\n";
+      "Saída: 0 sucesso; 1 erro do banco de dados ou do arquivo; 2 parâmetros inválidos;\n"
+      "130 interrompido (Ctrl+C), sem gravar o arquivo.\n";
 
 bool readInt(const QString &text, int low, int high, int *value)
 {

@@ -12,20 +12,21 @@ const QString kQuerying = QStringLiteral("Consultando o banco de dados...");
 
 } // namespace
 
-RunnerProgress::RunnerProgress(FILE *stream)
+RunnerProgress::RunnerProgress(FILE *stream, const std::atomic_bool &stop)
     : m_terminal(stream)
+    , m_stop(stop)
 {
 }
 
 void RunnerProgress::querying(const QSqlDatabase &connection)
 {
-    if (!m_terminal.isEnabled())
-        return;
     m_clock.start();
-    m_terminal.show(kQuerying, true);
+    if (m_terminal.isEnabled())
+        m_terminal.show(kQuerying, true);
     m_statements = std::make_unique<StatementProgress>(connection, [this] {
-        m_terminal.show(kQuerying + QStringLiteral(" %1 s").arg(m_clock.elapsed() / 1000));
-        return true;
+        if (m_terminal.isEnabled())
+            m_terminal.show(kQuerying + QStringLiteral(" %1 s").arg(m_clock.elapsed() / 1000));
+        return !stopped();
     });
 }
 
@@ -33,6 +34,7 @@ ProgressControl RunnerProgress::rows(const QString &what)
 {
     m_statements.reset();
     ProgressControl control;
+    control.cancel = &m_stop;
     if (m_terminal.isEnabled()) {
         // The first row of the phase shows at once, so the change of phase is always seen.
         control.progress = [this, what](qint64 done) {
@@ -45,11 +47,12 @@ ProgressControl RunnerProgress::rows(const QString &what)
 void RunnerProgress::pages(Report &report)
 {
     m_statements.reset();
-    if (m_terminal.isEnabled()) {
-        QObject::connect(&report, &Report::progress, &report, [this](int done) {
+    QObject::connect(&report, &Report::progress, &report, [this, &report](int done) {
+        if (stopped())
+            report.cancel();
+        else if (m_terminal.isEnabled())
             m_terminal.show(QStringLiteral("Gerando o PDF: página %1").arg(done), done == 1);
-        });
-    }
+    });
 }
 
 void RunnerProgress::clear()

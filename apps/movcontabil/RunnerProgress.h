@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 
+#include <atomic>
 #include <memory>
 
 namespace mc {
@@ -15,9 +16,11 @@ class Report;
 
 // The runner's progress on a terminal: the queries running, then the rows or pages written, on
 // one line that is cleared before the result is printed. Quiet when the stream is no terminal.
+// Whether or not it shows anything, it stops the run once stop is set (an interrupt), at the next
+// tick of a statement, row or page, so the writers remove their temporary files.
 class RunnerProgress {
 public:
-    explicit RunnerProgress(FILE *stream);
+    RunnerProgress(FILE *stream, const std::atomic_bool &stop);
 
     // The report's queries run on connection from now until written() or clear(); the embedded
     // database ticks while a statement runs, a server shows the phase once.
@@ -30,7 +33,10 @@ public:
     void clear();
 
 private:
+    bool stopped() const { return m_stop.load(std::memory_order_relaxed); }
+
     TerminalProgress m_terminal;
+    const std::atomic_bool &m_stop;
     QElapsedTimer m_clock;
     std::unique_ptr<StatementProgress> m_statements;
 };

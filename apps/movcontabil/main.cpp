@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSqlDatabase>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -30,7 +32,26 @@ void printLine(const QString &text, FILE *stream)
     std::fflush(stream);
 }
 
-// Exit statuses: 1 for the database or the file, 2 for the parameters.
+// Set by an interrupt (Ctrl+C) or a termination request. The run stops at its next tick and the
+// output file keeps whatever it held before; a second interrupt ends the process at once.
+std::atomic_bool interrupted { false };
+
+extern "C" void onInterrupt(int)
+{
+    interrupted.store(true);
+}
+
+void stopOnInterrupt()
+{
+    struct sigaction action { };
+    action.sa_handler = onInterrupt;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP })
+        sigaction(signal, &action, nullptr);
+}
+
+// Exit statuses: 1 for the database or the file, 2 for the parameters, 130 when interrupted.
 struct Failure {
     int status;
     QString message;
@@ -125,6 +146,7 @@ int run(const mc::RunnerOptions &options, mc::RunnerProgress &progress)
 
 int main(int argc, char **argv)
 {
+    stopOnInterrupt();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     mc::RuntimeDirectory::ensure();
@@ -148,22 +170,27 @@ int main(int argc, char **argv)
     }
     int status = 0;
     // Progress goes to the terminal only: stdout carries the result, and a pipe stays clean.
-    mc::RunnerProgress progress(stderr);
+    mc::RunnerProgress progress(stderr, interrupted);
+    // After an interrupt, whatever the stop raised (a silent abort, an interrupted statement) is
+    // the interrupt, and says so.
+    const auto fail = [&progress](const QString &message, int status) {
+        progress.clear();
+        if (interrupted) {
+            printLine(QStringLiteral("Interrompido: nenhum arquivo foi gravado."), stderr);
+            return 130;
+        }
+        printLine(message, stderr);
+        return status;
+    };
     try {
         status = run(*options, progress);
     } catch (const Failure &failure) {
-        progress.clear();
-        printLine(failure.message, stderr);
-        status = failure.status;
+        status = fail(failure.message, failure.status);
     } catch (const mc::UserError &error) {
-        progress.clear();
         // The same messages the report window shows.
-        printLine(error.message(), stderr);
-        status = 2;
+        status = fail(error.message(), 2);
     } catch (const std::exception &error) {
-        progress.clear();
-        printLine(QString::fromUtf8(error.what()), stderr);
-        status = 1;
+        status = fail(QString::fromUtf8(error.what()), 1);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("movcontabil"));
     return status;

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace mc::test {
@@ -446,6 +447,52 @@ TEST_F(RunnerTest, APipeStaysQuietAndATerminalSeesProgress)
     }
     if (!haveScript)
         GTEST_SKIP() << "no script(1) to give the program a terminal";
+}
+
+// Ctrl+C at any moment of a long run, in every format: the run stops, says so with status 130,
+// and the target keeps its old bytes with no temporary left beside it. A run the interrupt comes
+// too late for ends whole.
+TEST_F(RunnerTest, AnInterruptKeepsTheOldFileAndLeavesNoTemporary)
+{
+    const QString generated = m_dir.filePath(QStringLiteral("grande.db"));
+    const RunnerRun generation = runProgram(QStringLiteral(GENERATOR),
+        { QStringLiteral("--saida"), generated, QStringLiteral("--contas"), QStringLiteral("20000"),
+            QStringLiteral("--linhas"), QStringLiteral("200000"), QStringLiteral("--filiais"),
+            QStringLiteral("2"), QStringLiteral("--meses"), QStringLiteral("14") });
+    ASSERT_EQ(generation.exitCode, 0) << generation.err.toStdString();
+    QTemporaryDir outputs;
+    ASSERT_TRUE(outputs.isValid());
+    const QByteArray old("conteúdo anterior");
+    for (const char *format : { "pdf", "xlsx", "csv" }) {
+        int interrupted = 0;
+        for (const int delay : { 500, 1500 }) {
+            SCOPED_TRACE(std::string(format) + " after " + std::to_string(delay) + " ms");
+            const QString target = outputs.filePath(QStringLiteral("relatorio.") + QLatin1String(format));
+            writeFile(target, old);
+            QProcess process;
+            process.start(QStringLiteral(RUNNER),
+                { QStringLiteral("--db"), generated, QStringLiteral("--mostrar-sem-movimento"),
+                    QStringLiteral("--") + QLatin1String(format), target });
+            ASSERT_TRUE(process.waitForStarted());
+            if (!process.waitForFinished(delay))
+                ::kill(pid_t(process.processId()), SIGINT);
+            ASSERT_TRUE(process.waitForFinished(120000));
+            ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << "killed by the signal";
+            const QString err = QString::fromUtf8(process.readAllStandardError());
+            if (process.exitCode() == 130) {
+                ++interrupted;
+                EXPECT_EQ(err, QStringLiteral("Interrompido: nenhum arquivo foi gravado.\n"));
+                EXPECT_EQ(contents(target), old);
+            } else {
+                ASSERT_EQ(process.exitCode(), 0) << err.toStdString();
+                EXPECT_GT(contents(target).size(), 1000);
+            }
+            EXPECT_EQ(QDir(outputs.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                QStringList { QStringLiteral("relatorio.") + QLatin1String(format) });
+            QFile::remove(target);
+        }
+        EXPECT_GT(interrupted, 0) << format << ": no run was interrupted";
+    }
 }
 
 // A full disk under the workbook: the library's own "[ERROR]" lines stay off the terminal and the
