@@ -476,7 +476,9 @@ TEST_F(RunnerTest, AnInterruptKeepsTheOldFileAndLeavesNoTemporary)
             ASSERT_TRUE(process.waitForStarted());
             if (!process.waitForFinished(delay))
                 ::kill(pid_t(process.processId()), SIGINT);
-            ASSERT_TRUE(process.waitForFinished(120000));
+            // The run may end on its own between the wait and the signal.
+            if (process.state() != QProcess::NotRunning)
+                ASSERT_TRUE(process.waitForFinished(120000));
             ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << "killed by the signal";
             const QString err = QString::fromUtf8(process.readAllStandardError());
             if (process.exitCode() == 130) {
