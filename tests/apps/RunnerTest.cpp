@@ -75,6 +75,16 @@ void execOn(const QString &file, const QString &sql)
     QSqlDatabase::removeDatabase(name);
 }
 
+// A generated database of the given size, written by the generator program.
+void generate(const QString &file, int accounts, int lines, int branches, int months)
+{
+    const RunnerRun generation = runProgram(QStringLiteral(GENERATOR),
+        { QStringLiteral("--saida"), file, QStringLiteral("--contas"), QString::number(accounts),
+            QStringLiteral("--linhas"), QString::number(lines), QStringLiteral("--filiais"),
+            QString::number(branches), QStringLiteral("--meses"), QString::number(months) });
+    ASSERT_EQ(generation.exitCode, 0) << generation.err.toStdString();
+}
+
 class RunnerTest : public EmbeddedFixture {
 protected:
     void SetUp() override
@@ -233,11 +243,7 @@ TEST_F(RunnerTest, BadInputGetsTheWindowsMessagesAndExitStatusTwo)
 TEST_F(RunnerTest, ARunLeavesItsDatabaseByteForByte)
 {
     const QString generated = m_dir.filePath(QStringLiteral("gerado.db"));
-    const RunnerRun generation = runProgram(QStringLiteral(GENERATOR),
-        { QStringLiteral("--saida"), generated, QStringLiteral("--contas"), QStringLiteral("60"),
-            QStringLiteral("--linhas"), QStringLiteral("400"), QStringLiteral("--filiais"),
-            QStringLiteral("1"), QStringLiteral("--meses"), QStringLiteral("3") });
-    ASSERT_EQ(generation.exitCode, 0) << generation.err.toStdString();
+    ASSERT_NO_FATAL_FAILURE(generate(generated, 60, 400, 1, 3));
     const QByteArray before = checksum(generated);
     const QDate today = QDate::currentDate();
     for (const char *layout : { "movimento", "saldo" }) {
@@ -455,11 +461,7 @@ TEST_F(RunnerTest, APipeStaysQuietAndATerminalSeesProgress)
 TEST_F(RunnerTest, AnInterruptKeepsTheOldFileAndLeavesNoTemporary)
 {
     const QString generated = m_dir.filePath(QStringLiteral("grande.db"));
-    const RunnerRun generation = runProgram(QStringLiteral(GENERATOR),
-        { QStringLiteral("--saida"), generated, QStringLiteral("--contas"), QStringLiteral("20000"),
-            QStringLiteral("--linhas"), QStringLiteral("200000"), QStringLiteral("--filiais"),
-            QStringLiteral("2"), QStringLiteral("--meses"), QStringLiteral("14") });
-    ASSERT_EQ(generation.exitCode, 0) << generation.err.toStdString();
+    ASSERT_NO_FATAL_FAILURE(generate(generated, 20000, 200000, 2, 14));
     QTemporaryDir outputs;
     ASSERT_TRUE(outputs.isValid());
     const QByteArray old("conteúdo anterior");
