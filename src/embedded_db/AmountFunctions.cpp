@@ -5,6 +5,9 @@
 #include "FunctionError.h"
 #include "FunctionRegistrar.h"
 
+#include <array>
+#include <cstring>
+
 namespace mc {
 
 namespace {
@@ -17,19 +20,29 @@ QString textOf(sqlite3_value *value)
     return QString::fromUtf8(text, sqlite3_value_bytes(value));
 }
 
-// "na conta 12 em 05/06/2024", from the account and date arguments.
-QString place(sqlite3_value *account, sqlite3_value *date)
+// "na conta 12 em 05/06/2024".
+QString place(const QString &account, const QString &dateText)
 {
-    const QString dateText = textOf(date);
     const auto parsed = DateValue::parse(QByteArrayView(dateText.toUtf8()));
     return QStringLiteral("na conta %1 em %2")
-        .arg(textOf(account), parsed ? parsed->date().toString(QStringLiteral("dd/MM/yyyy")) : dateText);
+        .arg(account, parsed ? parsed->date().toString(QStringLiteral("dd/MM/yyyy")) : dateText);
+}
+
+// The same from the account and date arguments.
+QString place(sqlite3_value *account, sqlite3_value *date)
+{
+    return place(textOf(account), textOf(date));
+}
+
+[[noreturn]] void beyondRange(const char *what, const QString &where)
+{
+    throw FunctionError(QStringLiteral("%1 fora da faixa exata de ±%2 %3.")
+                            .arg(QString::fromUtf8(what), ExactAmount::limitText(), where));
 }
 
 [[noreturn]] void beyondRange(const char *what, sqlite3_value **argv)
 {
-    throw FunctionError(QStringLiteral("%1 fora da faixa exata de ±%2 %3.")
-                            .arg(QString::fromUtf8(what), ExactAmount::limitText(), place(argv[1], argv[2])));
+    beyondRange(what, place(argv[1], argv[2]));
 }
 
 void addTo(std::int64_t &sum, std::int64_t units, sqlite3_value **argv)
@@ -104,6 +117,93 @@ void roundUnits(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_double(context, ExactAmount::currencyOf(*units));
 }
 
+// Twelve month sums of integer ten-thousandths, [k] being k months before the base month. They
+// travel between the steps of a statement as one blob, so a row carries one value, not twelve.
+constexpr std::size_t kMonths = 12;
+using MonthSums = std::array<std::int64_t, kMonths>;
+
+MonthSums *monthSumsState(sqlite3_context *context)
+{
+    return static_cast<MonthSums *>(sqlite3_aggregate_context(context, sizeof(MonthSums)));
+}
+
+void resultMonthSums(sqlite3_context *context)
+{
+    const auto *sums = static_cast<MonthSums *>(sqlite3_aggregate_context(context, 0));
+    const MonthSums none {};
+    sqlite3_result_blob(context, sums ? sums->data() : none.data(), int(sizeof(MonthSums)), SQLITE_TRANSIENT);
+}
+
+std::optional<MonthSums> monthSumsOf(sqlite3_value *value)
+{
+    if (sqlite3_value_type(value) == SQLITE_NULL)
+        return std::nullopt;
+    if (sqlite3_value_type(value) != SQLITE_BLOB || sqlite3_value_bytes(value) != int(sizeof(MonthSums)))
+        throw FunctionError(QStringLiteral("Somas mensais inválidas: '%1'.").arg(textOf(value)));
+    MonthSums sums;
+    std::memcpy(sums.data(), sqlite3_value_blob(value), sizeof sums);
+    return sums;
+}
+
+// "na conta 12 em 01/03/2024": the account with the month k months before the base date.
+QString monthPlace(sqlite3_value *account, sqlite3_value *baseDate, std::size_t k)
+{
+    const QString baseText = textOf(baseDate);
+    const auto base = DateValue::parse(QByteArrayView(baseText.toUtf8()));
+    return place(textOf(account), base ? base->addMonths(-int(k)).toText() : baseText);
+}
+
+void sumByMonthStep(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    MonthSums *sums = monthSumsState(context);
+    if (!sums)
+        return sqlite3_result_error_nomem(context);
+    const auto units = amountUnits(argv);
+    if (!units)
+        return;
+    const std::int64_t k = sqlite3_value_int64(argv[3]);
+    if (k < 0 || k >= std::int64_t(kMonths))
+        throw FunctionError(
+            QStringLiteral("Mês fora dos doze do relatório %1: %2.").arg(place(argv[1], argv[2])).arg(k));
+    addTo((*sums)[std::size_t(k)], *units, argv);
+}
+
+void sumMonthsStep(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    MonthSums *sums = monthSumsState(context);
+    if (!sums)
+        return sqlite3_result_error_nomem(context);
+    const auto months = monthSumsOf(argv[0]);
+    if (!months)
+        return;
+    for (std::size_t k = 0; k < kMonths; ++k) {
+        if (!ExactAmount::add((*sums)[k], (*months)[k]))
+            beyondRange("Soma de valores", monthPlace(argv[1], argv[2], k));
+    }
+}
+
+void monthAmount(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const auto months = monthSumsOf(argv[0]);
+    const std::int64_t k = sqlite3_value_int64(argv[1]);
+    if (!months)
+        return sqlite3_result_null(context);
+    if (k < 0 || k >= std::int64_t(kMonths))
+        throw FunctionError(QStringLiteral("MONTH_AMOUNT: mês fora dos doze: %1.").arg(k));
+    sqlite3_result_double(context, ExactAmount::currencyOf((*months)[std::size_t(k)]));
+}
+
+void monthsTotal(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const auto months = monthSumsOf(argv[0]);
+    if (!months)
+        return sqlite3_result_null(context);
+    std::int64_t total = 0;
+    for (const std::int64_t units : *months)
+        addTo(total, units, argv);
+    sqlite3_result_double(context, ExactAmount::currencyOf(total));
+}
+
 void notANumber(sqlite3_context *, int, sqlite3_value **argv)
 {
     throw FunctionError(QStringLiteral("%1 não é um número na linha de %2 %3: '%4'.")
@@ -117,6 +217,10 @@ void AmountFunctions::registerOn(FunctionRegistrar &registrar)
     registrar.addAggregate<sumStep<amountUnits>, sumFinal>("SUM_AMOUNTS", 3);
     registrar.addAggregate<sumStep<integerUnits>, sumFinal>("SUM_UNITS", 3);
     registrar.add<roundUnits>("ROUND_UNITS", 3, FunctionRegistrar::Kind::Deterministic);
+    registrar.addAggregate<sumByMonthStep, resultMonthSums>("SUM_BY_MONTH", 4);
+    registrar.addAggregate<sumMonthsStep, resultMonthSums>("SUM_MONTHS", 3);
+    registrar.add<monthAmount>("MONTH_AMOUNT", 2, FunctionRegistrar::Kind::Deterministic);
+    registrar.add<monthsTotal>("MONTHS_TOTAL", 3, FunctionRegistrar::Kind::Deterministic);
     registrar.add<notANumber>("NOT_A_NUMBER", 4, FunctionRegistrar::Kind::Volatile);
 }
 

@@ -7,6 +7,8 @@
 #include "SqlValue.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace mc {
 
@@ -94,8 +96,42 @@ void initCap(sqlite3_context *context, int, sqlite3_value **argv)
     SqlValue::setText(context, OracleText::initCap(*text));
 }
 
+// An ASCII text, as bytes; empty for any other value (and for an empty text).
+std::string_view asciiText(sqlite3_value *value)
+{
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return {};
+    const std::string_view text(
+        reinterpret_cast<const char *>(sqlite3_value_text(value)), std::size_t(sqlite3_value_bytes(value)));
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return {};
+    }
+    return text;
+}
+
+// RPAD_ORA over ASCII text and pad, as the reports indent their descriptions: characters are bytes,
+// so the result is made without converting the texts. False when the arguments need the general way.
+bool asciiRpad(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    const std::string_view text = asciiText(argv[0]);
+    const std::string_view pad = argc > 2 ? asciiText(argv[2]) : std::string_view(" ");
+    if (text.empty() || pad.empty() || sqlite3_value_type(argv[1]) != SQLITE_INTEGER)
+        return false;
+    const std::int64_t length = sqlite3_value_int64(argv[1]);
+    if (length < 1 || length > 1000000)
+        return false;
+    std::string result(text.substr(0, std::size_t(length)));
+    while (result.size() < std::size_t(length))
+        result += pad.substr(0, std::size_t(length) - result.size());
+    sqlite3_result_text(context, result.data(), int(result.size()), SQLITE_TRANSIENT);
+    return true;
+}
+
 void rpad(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
+    if (asciiRpad(context, argc, argv))
+        return;
     const auto text = SqlValue::text(argv[0]);
     const auto length = SqlValue::integer(argv[1], "RPAD_ORA");
     const auto pad = argc > 2 ? SqlValue::text(argv[2]) : std::optional<QString>(QStringLiteral(" "));

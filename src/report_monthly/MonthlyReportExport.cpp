@@ -11,6 +11,9 @@
 
 #include <QDate>
 
+#include <charconv>
+#include <cmath>
+
 namespace mc {
 
 namespace {
@@ -36,13 +39,25 @@ QString csvField(const QString &text)
 }
 
 // The amount to the cent, as every reader expects it whatever the locale. The queries hand
-// over amounts already rounded once; formatting rounds the nearest double correctly, where
-// scaling by 100 first would move the last cent of amounts from about 10^13 on.
-QString csvAmount(const FieldValue &value)
+// over amounts already rounded once; formatting rounds the nearest double correctly, where scaling
+// by 100 first would move the last cent of amounts from about 10^13 on. std::to_chars gives the
+// digits of QString::number without its conversions, except on an exact half cent (an odd number
+// of eighths), which it rounds to even and Qt away from zero: that rare case goes through Qt.
+void appendAmount(QByteArray &line, const FieldValue &value)
 {
     if (value.isNull())
-        return QString();
-    return QString::number(value.asFloat(), 'f', 2);
+        return;
+    const double amount = value.asFloat();
+    const double eighths = amount * 8;
+    if (std::isfinite(amount) && eighths == std::floor(eighths) && std::fmod(eighths, 2) != 0) {
+        line += QByteArray::number(amount, 'f', 2);
+        return;
+    }
+    char digits[400]; // room for the largest double in fixed notation
+    const auto end = std::to_chars(
+        digits, digits + sizeof digits, amount == 0 ? 0.0 : amount, std::chars_format::fixed, 2)
+                         .ptr;
+    line.append(digits, end - digits);
 }
 
 std::vector<int> fieldIndexes(const Query &query, const QStringList &columns)
@@ -86,18 +101,21 @@ void MonthlyReportExport::writeCsv(
         amounts.push_back(isAmount(name));
     file.begin();
     file.write(names.join(QLatin1Char(';')).toUtf8() + '\n');
-    QString line;
+    QByteArray line;
     qint64 written = 0;
     for (query.first(); !query.eof() && !file.hasFailed(); query.next()) {
         line.clear();
         for (size_t i = 0; i < indexes.size(); ++i) {
             if (i > 0)
-                line += QLatin1Char(';');
+                line += ';';
             const FieldValue value = query.field(indexes[i]);
-            line += amounts[i] ? csvAmount(value) : csvField(value.asString());
+            if (amounts[i])
+                appendAmount(line, value);
+            else
+                line += csvField(value.asString()).toUtf8();
         }
-        line += QLatin1Char('\n');
-        file.write(line.toUtf8());
+        line += '\n';
+        file.write(line);
         control.step(++written);
     }
     file.commit();

@@ -304,6 +304,7 @@ void Query::readFieldInfo()
     const QVariant handle = m_query->result()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
         statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    m_nativeStatement = m_unidirectional && !m_cachedUpdates ? statement : nullptr;
     for (int i = 0; i < record.count(); ++i) {
         m_fieldNames << record.fieldName(i);
         DataType type = DataType::Unknown;
@@ -321,6 +322,9 @@ bool Query::fetchOne()
 {
     if (m_fullyFetched || !m_query)
         return false;
+    // The driver has stepped to the first row while running the statement; the rest are read here.
+    if (m_nativeStatement && (!m_rows.empty() || m_discarded > 0))
+        return fetchNative();
     if (!m_query->next()) {
         // A failed fetch (I/O error, lost connection) must never pass for the end of the data.
         if (m_query->lastError().isValid()) {
@@ -341,10 +345,60 @@ bool Query::fetchOne()
     return true;
 }
 
+bool Query::fetchNative()
+{
+    const int status = sqlite3_step(m_nativeStatement);
+    if (status == SQLITE_DONE) {
+        // The last row is gone with the step; its fields now read as null. As the driver does, the
+        // statement lets go of the database at its end.
+        sqlite3_reset(m_nativeStatement);
+        if (m_nativeRow)
+            m_rows.back() = QVariantList(m_fieldNames.size(), QVariant(QMetaType::fromType<QString>()));
+        m_nativeRow = false;
+        m_fullyFetched = true;
+        return false;
+    }
+    if (status != SQLITE_ROW) {
+        // The driver's error for a failed fetch, with the engine's message.
+        const QSqlError error(QStringLiteral("Unable to fetch row"),
+            QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_nativeStatement))),
+            QSqlError::ConnectionError, QString::number(status));
+        sqlite3_reset(m_nativeStatement);
+        raise(serverMessage(error));
+    }
+    m_rows.clear();
+    ++m_discarded;
+    m_rows.emplace_back();
+    m_nativeRow = true;
+    return true;
+}
+
+// A field of the current row, converted as the driver converts it.
+QVariant Query::nativeValue(int index) const
+{
+    switch (sqlite3_column_type(m_nativeStatement, index)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(m_nativeStatement, index));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_nativeStatement, index);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_nativeStatement, index)),
+            sqlite3_column_bytes(m_nativeStatement, index));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default: {
+        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(m_nativeStatement, index));
+        return QString(text, sqlite3_column_bytes16(m_nativeStatement, index) / qsizetype(sizeof(QChar)));
+    }
+    }
+}
+
 void Query::close()
 {
     if (m_database && m_active)
         m_database->unregisterDataSet(this);
+    m_nativeStatement = nullptr;
+    m_nativeRow = false;
     m_query.reset();
     m_active = false;
     m_eof = true;
@@ -451,7 +505,9 @@ FieldValue Query::fieldAt(int row, int index) const
         throw Error(QStringLiteral("Campo %1 fora da consulta.").arg(index));
     const int local = row - m_discarded;
     QVariant value;
-    if (local >= 0 && local < int(m_rows.size()))
+    if (m_nativeRow && local == 0 && m_rows.size() == 1)
+        value = nativeValue(index);
+    else if (local >= 0 && local < int(m_rows.size()))
         value = m_rows.at(local).at(index);
     return FieldValue(m_fieldNames.at(index), m_fieldTypes.at(index), value);
 }

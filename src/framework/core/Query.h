@@ -13,6 +13,7 @@
 #include <vector>
 
 class QSqlQuery;
+struct sqlite3_stmt;
 
 namespace mc {
 
@@ -66,7 +67,8 @@ public:
     // Runs a statement that returns no rows.
     void execSql();
     bool isActive() const { return m_active; }
-    // Keep only the current row: for long one-way reads such as exports.
+    // Keep only the current row: for long one-way reads such as exports. Past the last row of a
+    // one-way read its fields read as null.
     void setUnidirectional(bool on) { m_unidirectional = on; }
 
     // --- navigation
@@ -110,6 +112,8 @@ private:
     [[noreturn]] void raise(const QString &serverMessage) const;
     void bindAll(QSqlQuery &query, const QStringList &occurrences);
     void readFieldInfo();
+    bool fetchNative();
+    QVariant nativeValue(int index) const;
 
     QString m_databaseName;
     QStringList m_lines;
@@ -117,6 +121,10 @@ private:
     std::function<void(Query &)> m_beforeOpen;
 
     std::unique_ptr<QSqlQuery> m_query;
+    // A one-way read of the embedded database steps the statement itself after the first row and
+    // converts only the fields asked for: the driver would convert every column of every row.
+    sqlite3_stmt *m_nativeStatement = nullptr;
+    bool m_nativeRow = false; // the current row is read from m_nativeStatement
     Database *m_database = nullptr;
     bool m_active = false;
     bool m_unidirectional = false;

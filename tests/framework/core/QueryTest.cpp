@@ -97,27 +97,65 @@ TEST_F(QueryTest, ChangingTheTextClosesAndKeepsSurvivingValues)
 
 TEST_F(QueryTest, FieldsKeepTheirKindsAndNulls)
 {
-    Query query;
-    query.setSqlText(
-        QStringLiteral("select id, nome, valor, data, momento, foto, id * 2 dobro from conta order by id"));
-    query.open();
-    EXPECT_EQ(query.fieldType(0), DataType::Integer);
-    EXPECT_EQ(query.fieldType(1), DataType::String);
-    EXPECT_EQ(query.fieldType(2), DataType::Float);
-    EXPECT_EQ(query.fieldType(3), DataType::Date);
-    EXPECT_EQ(query.fieldType(4), DataType::DateTime);
-    EXPECT_EQ(query.fieldType(5), DataType::Blob);
-    EXPECT_EQ(query.fieldType(6), DataType::Integer);
-    EXPECT_DOUBLE_EQ(query.fieldByName(QStringLiteral("valor")).asFloat(), 10.5);
-    EXPECT_EQ(query.fieldByName(QStringLiteral("data")).asDate(), QDate(2024, 3, 1));
-    EXPECT_EQ(query.fieldByName(QStringLiteral("momento")).asDateTime(),
-        QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30)));
-    EXPECT_EQ(query.fieldByName(QStringLiteral("foto")).asBlob(), QByteArray("\x01\x02", 2));
-    query.next();
-    EXPECT_TRUE(query.fieldByName(QStringLiteral("valor")).isNull());
-    EXPECT_EQ(query.fieldByName(QStringLiteral("valor")).asString(), QString());
-    EXPECT_FALSE(query.fieldByName(QStringLiteral("data")).asDate().isValid());
-    EXPECT_THROW(query.fieldByName(QStringLiteral("inexistente")), Error);
+    for (const bool oneWay : { false, true }) {
+        SCOPED_TRACE(oneWay ? "one-way read" : "buffered read");
+        Query query;
+        query.setUnidirectional(oneWay);
+        query.setSqlText(QStringLiteral(
+            "select id, nome, valor, data, momento, foto, id * 2 dobro from conta order by id"));
+        query.open();
+        EXPECT_EQ(query.fieldType(0), DataType::Integer);
+        EXPECT_EQ(query.fieldType(1), DataType::String);
+        EXPECT_EQ(query.fieldType(2), DataType::Float);
+        EXPECT_EQ(query.fieldType(3), DataType::Date);
+        EXPECT_EQ(query.fieldType(4), DataType::DateTime);
+        EXPECT_EQ(query.fieldType(5), DataType::Blob);
+        EXPECT_EQ(query.fieldType(6), DataType::Integer);
+        EXPECT_DOUBLE_EQ(query.fieldByName(QStringLiteral("valor")).asFloat(), 10.5);
+        EXPECT_EQ(query.fieldByName(QStringLiteral("data")).asDate(), QDate(2024, 3, 1));
+        EXPECT_EQ(query.fieldByName(QStringLiteral("momento")).asDateTime(),
+            QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30)));
+        EXPECT_EQ(query.fieldByName(QStringLiteral("foto")).asBlob(), QByteArray("\x01\x02", 2));
+        query.next();
+        EXPECT_TRUE(query.fieldByName(QStringLiteral("valor")).isNull());
+        EXPECT_EQ(query.fieldByName(QStringLiteral("valor")).asString(), QString());
+        EXPECT_FALSE(query.fieldByName(QStringLiteral("data")).asDate().isValid());
+        EXPECT_THROW(query.fieldByName(QStringLiteral("inexistente")), Error);
+        query.next();
+        EXPECT_DOUBLE_EQ(query.fieldByName(QStringLiteral("valor")).asFloat(), -3);
+        EXPECT_EQ(query.fieldByName(QStringLiteral("data")).asDate(), QDate(2024, 1, 31));
+    }
+}
+
+// A one-way read of the embedded database converts fields itself, past its first row; every value
+// must come out as the driver gives it to a buffered read, kind and null included.
+TEST_F(QueryTest, AOneWayReadGivesTheValuesOfABufferedRead)
+{
+    const QString sql = QStringLiteral(
+        "select id, nome, valor, data, momento, foto, id * 2 dobro, id / 2.0 metade, null nada, "
+        "'Ação ' || nome texto, zeroblob(0) vazio from conta order by id");
+    Query buffered;
+    buffered.setSqlText(sql);
+    buffered.open();
+    buffered.fetchAll();
+    Query oneWay;
+    oneWay.setUnidirectional(true);
+    oneWay.setSqlText(sql);
+    oneWay.open();
+    int row = 0;
+    for (; !oneWay.eof(); oneWay.next(), ++row) {
+        ASSERT_LT(row, buffered.fetchedRowCount());
+        for (int i = 0; i < oneWay.fieldCount(); ++i) {
+            SCOPED_TRACE(QStringLiteral("row %1, %2").arg(row).arg(oneWay.fieldName(i)).toStdString());
+            const QVariant expected = buffered.fieldAt(row, i).value();
+            const QVariant actual = oneWay.field(i).value();
+            EXPECT_EQ(actual.metaType(), expected.metaType());
+            EXPECT_EQ(actual.isNull(), expected.isNull());
+            EXPECT_EQ(actual, expected);
+        }
+    }
+    EXPECT_EQ(row, 4);
+    EXPECT_TRUE(oneWay.field(0).isNull()) << "past the last row of a one-way read";
 }
 
 TEST_F(QueryTest, DatesAndEmptyTextsBindAsTheEmbeddedDatabaseReadsThem)
@@ -186,16 +224,20 @@ TEST_F(QueryTest, UnidirectionalKeepsOnlyTheCurrentRow)
 
 TEST_F(QueryTest, AFetchThatFailsPartWayIsAnErrorNotTheEnd)
 {
-    Query query;
-    query.setSqlText(QStringLiteral("select fail_at_three(id) from conta order by id"));
-    query.open();
-    query.next();
-    try {
+    for (const bool oneWay : { false, true }) {
+        SCOPED_TRACE(oneWay ? "one-way read" : "buffered read");
+        Query query;
+        query.setUnidirectional(oneWay);
+        query.setSqlText(QStringLiteral("select fail_at_three(id) from conta order by id"));
+        query.open();
         query.next();
-        FAIL() << "the broken fetch looked like the end of the data";
-    } catch (const DatabaseError &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("disk I/O error"))) << error.what();
-        EXPECT_TRUE(error.statement().contains(QStringLiteral("fail_at_three")));
+        try {
+            query.next();
+            FAIL() << "the broken fetch looked like the end of the data";
+        } catch (const DatabaseError &error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("disk I/O error"))) << error.what();
+            EXPECT_TRUE(error.statement().contains(QStringLiteral("fail_at_three")));
+        }
     }
 }
 
