@@ -1,12 +1,10 @@
 #include "AmountFunctions.h"
 
+#include "ChartRollup.h"
 #include "DateValue.h"
 #include "ExactAmount.h"
 #include "FunctionError.h"
 #include "FunctionRegistrar.h"
-
-#include <array>
-#include <cstring>
 
 namespace mc {
 
@@ -117,10 +115,10 @@ void roundUnits(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_double(context, ExactAmount::currencyOf(*units));
 }
 
-// Twelve month sums of integer ten-thousandths, [k] being k months before the base month. They
-// travel between the steps of a statement as one blob, so a row carries one value, not twelve.
-constexpr std::size_t kMonths = 12;
-using MonthSums = std::array<std::int64_t, kMonths>;
+// Twelve month sums travel between the steps of a statement as one blob, so a row carries one
+// value, not twelve.
+constexpr std::size_t kMonths = ChartRollup::months;
+using MonthSums = ChartRollup::MonthSums;
 
 MonthSums *monthSumsState(sqlite3_context *context)
 {
@@ -132,25 +130,6 @@ void resultMonthSums(sqlite3_context *context)
     const auto *sums = static_cast<MonthSums *>(sqlite3_aggregate_context(context, 0));
     const MonthSums none {};
     sqlite3_result_blob(context, sums ? sums->data() : none.data(), int(sizeof(MonthSums)), SQLITE_TRANSIENT);
-}
-
-std::optional<MonthSums> monthSumsOf(sqlite3_value *value)
-{
-    if (sqlite3_value_type(value) == SQLITE_NULL)
-        return std::nullopt;
-    if (sqlite3_value_type(value) != SQLITE_BLOB || sqlite3_value_bytes(value) != int(sizeof(MonthSums)))
-        throw FunctionError(QStringLiteral("Somas mensais inválidas: '%1'.").arg(textOf(value)));
-    MonthSums sums;
-    std::memcpy(sums.data(), sqlite3_value_blob(value), sizeof sums);
-    return sums;
-}
-
-// "na conta 12 em 01/03/2024": the account with the month k months before the base date.
-QString monthPlace(sqlite3_value *account, sqlite3_value *baseDate, std::size_t k)
-{
-    const QString baseText = textOf(baseDate);
-    const auto base = DateValue::parse(QByteArrayView(baseText.toUtf8()));
-    return place(textOf(account), base ? base->addMonths(-int(k)).toText() : baseText);
 }
 
 void sumByMonthStep(sqlite3_context *context, int, sqlite3_value **argv)
@@ -168,42 +147,6 @@ void sumByMonthStep(sqlite3_context *context, int, sqlite3_value **argv)
     addTo((*sums)[std::size_t(k)], *units, argv);
 }
 
-void sumMonthsStep(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    MonthSums *sums = monthSumsState(context);
-    if (!sums)
-        return sqlite3_result_error_nomem(context);
-    const auto months = monthSumsOf(argv[0]);
-    if (!months)
-        return;
-    for (std::size_t k = 0; k < kMonths; ++k) {
-        if (!ExactAmount::add((*sums)[k], (*months)[k]))
-            beyondRange("Soma de valores", monthPlace(argv[1], argv[2], k));
-    }
-}
-
-void monthAmount(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    const auto months = monthSumsOf(argv[0]);
-    const std::int64_t k = sqlite3_value_int64(argv[1]);
-    if (!months)
-        return sqlite3_result_null(context);
-    if (k < 0 || k >= std::int64_t(kMonths))
-        throw FunctionError(QStringLiteral("MONTH_AMOUNT: mês fora dos doze: %1.").arg(k));
-    sqlite3_result_double(context, ExactAmount::currencyOf((*months)[std::size_t(k)]));
-}
-
-void monthsTotal(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    const auto months = monthSumsOf(argv[0]);
-    if (!months)
-        return sqlite3_result_null(context);
-    std::int64_t total = 0;
-    for (const std::int64_t units : *months)
-        addTo(total, units, argv);
-    sqlite3_result_double(context, ExactAmount::currencyOf(total));
-}
-
 void notANumber(sqlite3_context *, int, sqlite3_value **argv)
 {
     throw FunctionError(QStringLiteral("%1 não é um número na linha de %2 %3: '%4'.")
@@ -212,15 +155,18 @@ void notANumber(sqlite3_context *, int, sqlite3_value **argv)
 
 } // namespace
 
+QString AmountFunctions::beyondRangeMessage(const QString &account, const QString &date)
+{
+    return QStringLiteral("Soma de valores fora da faixa exata de ±%1 %2.")
+        .arg(ExactAmount::limitText(), place(account, date));
+}
+
 void AmountFunctions::registerOn(FunctionRegistrar &registrar)
 {
     registrar.addAggregate<sumStep<amountUnits>, sumFinal>("SUM_AMOUNTS", 3);
     registrar.addAggregate<sumStep<integerUnits>, sumFinal>("SUM_UNITS", 3);
     registrar.add<roundUnits>("ROUND_UNITS", 3, FunctionRegistrar::Kind::Deterministic);
     registrar.addAggregate<sumByMonthStep, resultMonthSums>("SUM_BY_MONTH", 4);
-    registrar.addAggregate<sumMonthsStep, resultMonthSums>("SUM_MONTHS", 3);
-    registrar.add<monthAmount>("MONTH_AMOUNT", 2, FunctionRegistrar::Kind::Deterministic);
-    registrar.add<monthsTotal>("MONTHS_TOTAL", 3, FunctionRegistrar::Kind::Deterministic);
     registrar.add<notANumber>("NOT_A_NUMBER", 4, FunctionRegistrar::Kind::Volatile);
 }
 

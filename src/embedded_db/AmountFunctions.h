@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace mc {
 
 class FunctionRegistrar;
@@ -10,18 +12,18 @@ class FunctionRegistrar;
 //   SUM_AMOUNTS(amount, account, date)  aggregate of amounts in currency units -> ten-thousandths
 //   SUM_UNITS(units, account, date)     aggregate of ten-thousandths -> ten-thousandths
 //   ROUND_UNITS(units, account, date)   ten-thousandths -> currency units rounded to the cent
-//   SUM_BY_MONTH(amount, account, date, k)  aggregate of amounts -> twelve month sums, the amount
-//                                       going to month k (k months before the base month)
-//   SUM_MONTHS(months, account, base)   aggregate of twelve month sums -> twelve month sums
-//   MONTH_AMOUNT(months, k)             month k of twelve sums, rounded to the cent
-//   MONTHS_TOTAL(months, account, base) the twelve sums added, rounded to the cent
+//   SUM_BY_MONTH(amount, account, date, k)  aggregate of amounts -> twelve month sums (one blob
+//                                       that ROLLUP_CHART reads), the amount going to month k (k
+//                                       months before the base month)
 //   NOT_A_NUMBER(column, key_name, key, value)  raises the error for a text in a numeric column
-// Twelve month sums travel as one blob value. A null amount is skipped and an empty group sums to 0.
-// The account and date only name the place in the error raised for a text amount or for an amount
-// or sum beyond the exact range; a month of a roll-up is named by its date, base minus k months.
+// A null amount is skipped and an empty group sums to 0. The account and date only name the place
+// in the error raised for a text amount or for an amount or sum beyond the exact range.
 class AmountFunctions {
 public:
     static void registerOn(FunctionRegistrar &registrar);
+    // "Soma de valores fora da faixa exata de ±... na conta 12 em 05/06/2024." for a sum of the
+    // account beyond the exact range on the date (ISO text).
+    static QString beyondRangeMessage(const QString &account, const QString &date);
 };
 
 } // namespace mc

@@ -24,4 +24,21 @@ const AccountTreeIndex &ConnectionState::accountTree()
     return m_accountTree;
 }
 
+std::int64_t ConnectionState::storeRollup(ChartRollup::Result rolled)
+{
+    m_rollups.clear();
+    m_rollups.emplace(++m_lastRollup, std::move(rolled));
+    return m_lastRollup;
+}
+
+std::optional<ChartRollup::Result> ConnectionState::takeRollup(std::int64_t number)
+{
+    const auto found = m_rollups.find(number);
+    if (found == m_rollups.end())
+        return std::nullopt;
+    ChartRollup::Result rolled = std::move(found->second);
+    m_rollups.erase(found);
+    return rolled;
+}
+
 } // namespace mc

@@ -2,9 +2,11 @@
 
 #include "AccountTreeIndex.h"
 #include "BalanceIndex.h"
+#include "ChartRollup.h"
 #include "DataChangeDetector.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 struct sqlite3;
@@ -26,6 +28,11 @@ public:
     const BalanceIndex &balances();
     const AccountTreeIndex &accountTree();
 
+    // Roll-ups made by ROLLUP_CHART wait here, under a number, for ROLLED_UP of the same statement
+    // to take them. Storing one drops any that were never taken (their statement stopped between).
+    std::int64_t storeRollup(ChartRollup::Result rolled);
+    std::optional<ChartRollup::Result> takeRollup(std::int64_t number);
+
     std::optional<std::int64_t> currentCompany() const { return m_currentCompany; }
     void setCurrentCompany(std::optional<std::int64_t> company) { m_currentCompany = company; }
 
@@ -37,6 +44,8 @@ private:
     AccountTreeIndex m_accountTree;
     std::optional<std::uint64_t> m_accountTreeGeneration;
     std::optional<std::int64_t> m_currentCompany;
+    std::map<std::int64_t, ChartRollup::Result> m_rollups;
+    std::int64_t m_lastRollup = 0;
 };
 
 } // namespace mc

@@ -3,6 +3,7 @@
 #include "AccountingFunctions.h"
 #include "AmountFunctions.h"
 #include "BuiltinFunctions.h"
+#include "ChartRollupFunctions.h"
 #include "DatabaseError.h"
 #include "DemoDataSeeder.h"
 #include "EmbeddedSchema.h"
@@ -84,6 +85,7 @@ void EmbeddedDatabase::install(QSqlDatabase &db)
     BuiltinFunctions::registerOn(registrar);
     AccountingFunctions::registerOn(registrar);
     AmountFunctions::registerOn(registrar);
+    ChartRollupFunctions::registerOn(registrar);
     SessionFunctions::registerOn(registrar);
     PostingFunctions::registerOn(registrar);
 }

@@ -36,4 +36,13 @@ void FunctionRegistrar::addAggregateBody(
             QStringLiteral("registro da função %1").arg(QString::fromUtf8(name)));
 }
 
+void FunctionRegistrar::addModule(const char *name, const sqlite3_module *module)
+{
+    auto *clientData = new std::shared_ptr<ConnectionState>(m_state);
+    // On failure SQLite calls releaseState itself.
+    if (sqlite3_create_module_v2(m_db, name, module, clientData, releaseState) != SQLITE_OK)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)),
+            QStringLiteral("registro da tabela %1").arg(QString::fromUtf8(name)));
+}
+
 } // namespace mc

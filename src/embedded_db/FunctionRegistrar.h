@@ -37,6 +37,10 @@ public:
         addAggregateBody(name, argCount, &guarded<Step>, &guardedFinal<Final>);
     }
 
+    // A table-valued function (an eponymous virtual table); its xConnect receives, as client data,
+    // a std::shared_ptr<ConnectionState>*.
+    void addModule(const char *name, const sqlite3_module *module);
+
     static ConnectionState &state(sqlite3_context *context)
     {
         return **static_cast<std::shared_ptr<ConnectionState> *>(sqlite3_user_data(context));

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlError>
@@ -457,7 +458,8 @@ TEST_F(RunnerTest, APipeStaysQuietAndATerminalSeesProgress)
 
 // Ctrl+C at any moment of a long run, in every format: the run stops, says so with status 130,
 // and the target keeps its old bytes with no temporary left beside it. A run the interrupt comes
-// too late for ends whole.
+// too late for ends whole. The moments are fractions of a whole run of the same format, so the
+// interrupt lands inside the run however fast the machine.
 TEST_F(RunnerTest, AnInterruptKeepsTheOldFileAndLeavesNoTemporary)
 {
     const QString generated = m_dir.filePath(QStringLiteral("grande.db"));
@@ -466,15 +468,22 @@ TEST_F(RunnerTest, AnInterruptKeepsTheOldFileAndLeavesNoTemporary)
     ASSERT_TRUE(outputs.isValid());
     const QByteArray old("conteúdo anterior");
     for (const char *format : { "pdf", "xlsx", "csv" }) {
+        const QString target = outputs.filePath(QStringLiteral("relatorio.") + QLatin1String(format));
+        const QStringList arguments { QStringLiteral("--db"), generated,
+            QStringLiteral("--mostrar-sem-movimento"), QStringLiteral("--") + QLatin1String(format), target };
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_EQ(runProgram(QStringLiteral(RUNNER), arguments).exitCode, 0);
+        const qint64 whole = clock.elapsed();
+        QFile::remove(target);
         int interrupted = 0;
-        for (const int delay : { 500, 1500 }) {
-            SCOPED_TRACE(std::string(format) + " after " + std::to_string(delay) + " ms");
-            const QString target = outputs.filePath(QStringLiteral("relatorio.") + QLatin1String(format));
+        for (const double fraction : { 0.3, 0.6 }) {
+            const int delay = int(double(whole) * fraction);
+            SCOPED_TRACE(
+                std::string(format) + " after " + std::to_string(delay) + " ms of " + std::to_string(whole));
             writeFile(target, old);
             QProcess process;
-            process.start(QStringLiteral(RUNNER),
-                { QStringLiteral("--db"), generated, QStringLiteral("--mostrar-sem-movimento"),
-                    QStringLiteral("--") + QLatin1String(format), target });
+            process.start(QStringLiteral(RUNNER), arguments);
             ASSERT_TRUE(process.waitForStarted());
             if (!process.waitForFinished(delay))
                 ::kill(pid_t(process.processId()), SIGINT);

@@ -1,9 +1,10 @@
 -- Same rows as the production text, another plan: the qualifying entry lines are summed once per
--- account into its twelve months, then each account of the chart takes the sums of every account
--- whose classification begins with its own, read as a range of the classification index. The
--- twelve sums travel as one value (SUM_BY_MONTH, SUM_MONTHS), exactly, as integer
--- ten-thousandths; MONTH_AMOUNT and MONTHS_TOTAL round each shown column once to the cent, the
--- total from the unrounded months. The month the user leaves out of the report (the current one)
+-- account into its twelve months (SUM_BY_MONTH, one value per account), then the chart of the head
+-- office is rolled up in one pass (ROLLUP_CHART): each listed account takes the sums of every
+-- account whose classification begins with its own, or, without all levels, of the accounts of
+-- its classification. ROLLED_UP gives the result back in classification order, each month rounded
+-- once to the cent and the total from the unrounded months, so the rows need no sorting. Sums are
+-- exact, as integer ten-thousandths. The month the user leaves out of the report (the current one)
 -- is summed as zero, so its account is still listed.
 -- No quotes or colons in these comments: the parameter parser does not skip comments.
 WITH
@@ -29,30 +30,16 @@ SELECT CODIGO, SUM_BY_MONTH(VALOR, CODIGO, DATA, K) MESES
 FROM LINHAS
 GROUP BY CODIGO
 ),
-CONTAS_MESES AS MATERIALIZED (
-SELECT M.*
-FROM MESES M
-CROSS JOIN CONTA_CONTABIL F ON F.CODIGO_CONTA_CONTABIL = M.CODIGO
-WHERE F.CLASSIFICACAO LIKE IFNULL(:CLASSIFICACAO, '') || '%'
-AND F.ATIVA BETWEEN :CONTA_INATIVA AND 1
-),
-ACUMULADO AS (
-SELECT C.CODIGO_CONTA_CONTABIL CODIGO,
-       NIVEL(C.CLASSIFICACAO) NIVEL,
-       DECODE(POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL),0,C.CONTA) CONTA,
-       C.CLASSIFICACAO,
-       IFNULL(RPAD_ORA('_',(1*(NIVEL(C.CLASSIFICACAO)-1))),'')||C.DESCRICAO DESCR,
-       SUM_MONTHS(M.MESES, C.CODIGO_CONTA_CONTABIL, :DATA_FINAL) MESES
+ROLADO AS MATERIALIZED (
+SELECT ROLLUP_CHART(C.CLASSIFICACAO, C.CODIGO_CONTA_CONTABIL, M.MESES,
+                    C.CLASSIFICACAO <> '' AND NIVEL(C.CLASSIFICACAO) <= IFNULL(:NIVEL, NIVEL(C.CLASSIFICACAO)),
+                    /*NIVEISTRUE(I)*/ 1 /*NIVEISTRUE(F)*/ /*NIVEISFALSE(I)*/ 0 /*NIVEISFALSE(F)*/,
+                    :DATA_FINAL) ROLAGEM
 FROM CONTA_CONTABIL C
-CROSS JOIN CONTA_CONTABIL F ON F.CODIGO_EMPRESA = C.CODIGO_EMPRESA
-CROSS JOIN CONTAS_MESES M ON M.CODIGO = F.CODIGO_CONTA_CONTABIL
+LEFT JOIN MESES M ON M.CODIGO = C.CODIGO_CONTA_CONTABIL
+                 AND C.CLASSIFICACAO LIKE IFNULL(:CLASSIFICACAO, '') || '%'
 WHERE C.CODIGO_EMPRESA = :CODIGO_EMPRESA_MATRIZ
 AND C.ATIVA BETWEEN :CONTA_INATIVA AND 1
-AND C.CLASSIFICACAO <> ''
-AND NIVEL(C.CLASSIFICACAO) <= IFNULL(:NIVEL, NIVEL(C.CLASSIFICACAO))
-/*NIVEISTRUE(I)*/ AND F.CLASSIFICACAO >= C.CLASSIFICACAO AND F.CLASSIFICACAO < C.CLASSIFICACAO || CAST(X'F5' AS TEXT)  /*NIVEISTRUE(F)*/
-/*NIVEISFALSE(I)*/ AND F.CLASSIFICACAO = C.CLASSIFICACAO /*NIVEISFALSE(F)*/
-GROUP BY C.CLASSIFICACAO, C.CODIGO_CONTA_CONTABIL
 )
 SELECT V.NIVEL, V.CONTA, V.CLASSIFICACAO, V.DESCR,
        V.MES_11, V.MES_10, V.MES_9, V.MES_8, V.MES_7, V.MES_6, V.MES_5, V.MES_4, V.MES_3, V.MES_2, V.MES_1, V.MES_ATUAL,
@@ -110,24 +97,15 @@ SELECT V.NIVEL, V.CONTA, V.CLASSIFICACAO, V.DESCR,
        WHEN VALOR_TOTAL > 0 THEN 'D'
        ELSE '_' END VALOR_TOTALF
 FROM (
--- LIMIT -1 keeps this layer apart from the one above, which would otherwise compute each month
--- again for its sign.
-SELECT CODIGO, NIVEL, CONTA, CLASSIFICACAO, DESCR,
-       MONTH_AMOUNT(MESES, 11) MES_11,
-       MONTH_AMOUNT(MESES, 10) MES_10,
-       MONTH_AMOUNT(MESES, 9) MES_9,
-       MONTH_AMOUNT(MESES, 8) MES_8,
-       MONTH_AMOUNT(MESES, 7) MES_7,
-       MONTH_AMOUNT(MESES, 6) MES_6,
-       MONTH_AMOUNT(MESES, 5) MES_5,
-       MONTH_AMOUNT(MESES, 4) MES_4,
-       MONTH_AMOUNT(MESES, 3) MES_3,
-       MONTH_AMOUNT(MESES, 2) MES_2,
-       MONTH_AMOUNT(MESES, 1) MES_1,
-       MONTH_AMOUNT(MESES, 0) MES_ATUAL,
-       MONTHS_TOTAL(MESES, CODIGO, :DATA_FINAL) VALOR_TOTAL
-FROM ACUMULADO
-LIMIT -1
+SELECT R.CODIGO,
+       NIVEL(C.CLASSIFICACAO) NIVEL,
+       DECODE(POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL),0,C.CONTA) CONTA,
+       R.CLASSIFICACAO,
+       IFNULL(RPAD_ORA('_',(1*(NIVEL(C.CLASSIFICACAO)-1))),'')||C.DESCRICAO DESCR,
+       R.MES_11, R.MES_10, R.MES_9, R.MES_8, R.MES_7, R.MES_6, R.MES_5, R.MES_4, R.MES_3, R.MES_2, R.MES_1, R.MES_ATUAL,
+       R.VALOR_TOTAL
+FROM ROLLED_UP((SELECT ROLAGEM FROM ROLADO)) R
+CROSS JOIN CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = R.CODIGO
 )V
 WHERE V.NIVEL <= NVL(:NIVEL, 9999)
 ORDER BY V.CLASSIFICACAO, V.CODIGO

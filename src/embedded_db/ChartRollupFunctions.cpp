@@ -1,0 +1,250 @@
+#include "ChartRollupFunctions.h"
+
+#include "ChartRollup.h"
+#include "ExactAmount.h"
+#include "FunctionError.h"
+#include "FunctionRegistrar.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+namespace mc {
+
+namespace {
+
+struct RollupInput {
+    ChartRollup chart;
+    bool beginsWith = true;
+    QString baseDate;
+};
+
+RollupInput *rollupInput(sqlite3_context *context, bool create)
+{
+    auto **input = static_cast<RollupInput **>(
+        sqlite3_aggregate_context(context, create ? int(sizeof(RollupInput *)) : 0));
+    if (!input)
+        return nullptr;
+    if (!*input && create)
+        *input = new RollupInput;
+    return *input;
+}
+
+QString textOf(sqlite3_value *value)
+{
+    return QString::fromUtf8(
+        reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+}
+
+void rollupChartStep(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    RollupInput *input = rollupInput(context, true);
+    if (!input)
+        return sqlite3_result_error_nomem(context);
+    const std::string_view classification(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+        std::size_t(sqlite3_value_bytes(argv[0])));
+    const std::int64_t code = sqlite3_value_int64(argv[1]);
+    ChartRollup::MonthSums sums;
+    const bool hasSums = sqlite3_value_type(argv[2]) != SQLITE_NULL;
+    if (hasSums) {
+        if (sqlite3_value_type(argv[2]) != SQLITE_BLOB || sqlite3_value_bytes(argv[2]) != int(sizeof sums))
+            throw FunctionError(
+                QStringLiteral("ROLLUP_CHART: somas mensais inválidas na conta %1.").arg(code));
+        std::memcpy(sums.data(), sqlite3_value_blob(argv[2]), sizeof sums);
+    }
+    input->chart.add(classification, code, hasSums ? &sums : nullptr, sqlite3_value_int(argv[3]) != 0);
+    input->beginsWith = sqlite3_value_int(argv[4]) != 0;
+    if (input->baseDate.isEmpty())
+        input->baseDate = textOf(argv[5]);
+}
+
+void rollupChartFinal(sqlite3_context *context)
+{
+    std::unique_ptr<RollupInput> input(rollupInput(context, false));
+    ChartRollup::Result rolled;
+    if (input) {
+        rolled = input->chart.rollUp(
+            input->beginsWith ? ChartRollup::Scope::BeginsWith : ChartRollup::Scope::SameClassification,
+            input->baseDate);
+    }
+    sqlite3_result_int64(context, FunctionRegistrar::state(context).storeRollup(std::move(rolled)));
+}
+
+// ROLLED_UP: an eponymous table whose one argument (the hidden column ROLAGEM) names the result.
+enum Column { Code, Classification, FirstMonth, Total = FirstMonth + int(ChartRollup::months), Token };
+
+constexpr const char *kSchema
+    = "CREATE TABLE x(CODIGO INTEGER, CLASSIFICACAO TEXT, MES_11 REAL, MES_10 REAL, "
+      "MES_9 REAL, MES_8 REAL, MES_7 REAL, MES_6 REAL, MES_5 REAL, MES_4 REAL, MES_3 REAL, "
+      "MES_2 REAL, MES_1 REAL, MES_ATUAL REAL, VALOR_TOTAL REAL, ROLAGEM HIDDEN)";
+
+struct RolledTable {
+    sqlite3_vtab base {};
+    std::shared_ptr<ConnectionState> state;
+};
+
+struct RolledCursor {
+    sqlite3_vtab_cursor base {};
+    ChartRollup::Result result;
+    std::optional<std::int64_t> token; // the result the rows came from
+    std::size_t row = 0;
+    // The current row's months and total, rounded to the cent; each is read several times.
+    std::array<double, ChartRollup::months + 1> amounts {};
+
+    void round()
+    {
+        if (row >= result.rows.size())
+            return;
+        const ChartRollup::Rolled &current = result.rows[row];
+        for (std::size_t k = 0; k < ChartRollup::months; ++k)
+            amounts[k] = ExactAmount::currencyOf(current.sums[k]);
+        amounts[ChartRollup::months] = ExactAmount::currencyOf(current.total);
+    }
+};
+
+int rolledConnect(sqlite3 *db, void *clientData, int, const char *const *, sqlite3_vtab **table, char **)
+{
+    const int status = sqlite3_declare_vtab(db, kSchema);
+    if (status != SQLITE_OK)
+        return status;
+    auto *rolled = new RolledTable;
+    rolled->state = *static_cast<std::shared_ptr<ConnectionState> *>(clientData);
+    *table = &rolled->base;
+    return SQLITE_OK;
+}
+
+int rolledDisconnect(sqlite3_vtab *table)
+{
+    delete reinterpret_cast<RolledTable *>(table);
+    return SQLITE_OK;
+}
+
+int rolledBestIndex(sqlite3_vtab *, sqlite3_index_info *info)
+{
+    bool token = false;
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto &constraint = info->aConstraint[i];
+        if (constraint.iColumn == Token && constraint.op == SQLITE_INDEX_CONSTRAINT_EQ) {
+            if (!constraint.usable)
+                return SQLITE_CONSTRAINT;
+            info->aConstraintUsage[i].argvIndex = 1;
+            info->aConstraintUsage[i].omit = 1;
+            token = true;
+        }
+    }
+    if (!token)
+        return SQLITE_CONSTRAINT;
+    // The rows come in classification order, then by code.
+    const bool ordered = info->nOrderBy >= 1 && info->nOrderBy <= 2
+        && info->aOrderBy[0].iColumn == Classification && !info->aOrderBy[0].desc
+        && (info->nOrderBy == 1 || (info->aOrderBy[1].iColumn == Code && !info->aOrderBy[1].desc));
+    info->orderByConsumed = ordered ? 1 : 0;
+    info->estimatedCost = 1000;
+    return SQLITE_OK;
+}
+
+int rolledOpen(sqlite3_vtab *, sqlite3_vtab_cursor **cursor)
+{
+    *cursor = &(new RolledCursor)->base;
+    return SQLITE_OK;
+}
+
+int rolledClose(sqlite3_vtab_cursor *cursor)
+{
+    delete reinterpret_cast<RolledCursor *>(cursor);
+    return SQLITE_OK;
+}
+
+int rolledFilter(sqlite3_vtab_cursor *cursor, int, const char *, int argc, sqlite3_value **argv)
+{
+    auto *rolled = reinterpret_cast<RolledCursor *>(cursor);
+    auto *table = reinterpret_cast<RolledTable *>(cursor->pVtab);
+    rolled->row = 0;
+    if (argc < 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        rolled->result = {};
+        rolled->token.reset();
+        return SQLITE_OK;
+    }
+    const std::int64_t token = sqlite3_value_int64(argv[0]);
+    if (auto result = table->state->takeRollup(token)) {
+        rolled->result = std::move(*result);
+        rolled->token = token;
+    } else if (rolled->token != token) {
+        sqlite3_free(table->base.zErrMsg);
+        table->base.zErrMsg
+            = sqlite3_mprintf("ROLLED_UP: resultado %lld inexistente", static_cast<long long>(token));
+        return SQLITE_ERROR;
+    }
+    rolled->round();
+    return SQLITE_OK;
+}
+
+int rolledNext(sqlite3_vtab_cursor *cursor)
+{
+    auto *rolled = reinterpret_cast<RolledCursor *>(cursor);
+    ++rolled->row;
+    rolled->round();
+    return SQLITE_OK;
+}
+
+int rolledEof(sqlite3_vtab_cursor *cursor)
+{
+    const auto *rolled = reinterpret_cast<RolledCursor *>(cursor);
+    return rolled->row >= rolled->result.rows.size();
+}
+
+int rolledColumn(sqlite3_vtab_cursor *cursor, sqlite3_context *context, int column)
+{
+    const auto *rolled = reinterpret_cast<RolledCursor *>(cursor);
+    const ChartRollup::Rolled &row = rolled->result.rows[rolled->row];
+    if (column == Code) {
+        sqlite3_result_int64(context, row.code);
+    } else if (column == Classification) {
+        const std::string_view classification = rolled->result.classification(row);
+        sqlite3_result_text(context, classification.data(), int(classification.size()), SQLITE_TRANSIENT);
+    } else if (column >= FirstMonth && column < Total) {
+        // The columns run from the first month (MES_11) to the base month (MES_ATUAL).
+        sqlite3_result_double(
+            context, rolled->amounts[ChartRollup::months - 1 - std::size_t(column - FirstMonth)]);
+    } else if (column == Total) {
+        sqlite3_result_double(context, rolled->amounts[ChartRollup::months]);
+    } else {
+        sqlite3_result_null(context);
+    }
+    return SQLITE_OK;
+}
+
+int rolledRowid(sqlite3_vtab_cursor *cursor, sqlite3_int64 *rowid)
+{
+    *rowid = sqlite3_int64(reinterpret_cast<RolledCursor *>(cursor)->row);
+    return SQLITE_OK;
+}
+
+sqlite3_module rolledModule()
+{
+    sqlite3_module module {};
+    module.xConnect = rolledConnect;
+    module.xBestIndex = rolledBestIndex;
+    module.xDisconnect = rolledDisconnect;
+    module.xOpen = rolledOpen;
+    module.xClose = rolledClose;
+    module.xFilter = rolledFilter;
+    module.xNext = rolledNext;
+    module.xEof = rolledEof;
+    module.xColumn = rolledColumn;
+    module.xRowid = rolledRowid;
+    return module;
+}
+
+const sqlite3_module kRolledModule = rolledModule();
+
+} // namespace
+
+void ChartRollupFunctions::registerOn(FunctionRegistrar &registrar)
+{
+    registrar.addAggregate<rollupChartStep, rollupChartFinal>("ROLLUP_CHART", 6);
+    registrar.addModule("ROLLED_UP", &kRolledModule);
+}
+
+} // namespace mc

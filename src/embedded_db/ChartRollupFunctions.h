@@ -1,0 +1,24 @@
+#pragma once
+
+namespace mc {
+
+class FunctionRegistrar;
+
+// The roll-up of the movement report on the embedded database (see ChartRollup), in two halves of
+// one statement:
+//   ROLLUP_CHART(classification, account, months, target, all_levels, base_date)
+//       aggregate over the chart: each account with its twelve month sums (SUM_BY_MONTH's blob, or
+//       null), whether it is listed, and the scope (1: every classification beginning with the
+//       account's, 0: the same classification); rolls the chart up once and gives a number that
+//       names the result
+//   ROLLED_UP(number)
+//       table of the rolled-up accounts in classification order: CODIGO, CLASSIFICACAO, MES_11 ..
+//       MES_1, MES_ATUAL (each month rounded to the cent) and VALOR_TOTAL (the unrounded months
+//       added, rounded once); an ORDER BY CLASSIFICACAO, CODIGO needs no sorting
+// The result is kept by the connection until the table of the same statement takes it.
+class ChartRollupFunctions {
+public:
+    static void registerOn(FunctionRegistrar &registrar);
+};
+
+} // namespace mc

@@ -1,0 +1,180 @@
+#include "ChartRollup.h"
+#include "EmbeddedDbFixture.h"
+#include "FunctionError.h"
+
+#include <QSqlQuery>
+
+using namespace mc;
+
+namespace {
+
+ChartRollup::MonthSums months(std::initializer_list<std::pair<std::size_t, std::int64_t>> values)
+{
+    ChartRollup::MonthSums sums {};
+    for (const auto &[k, units] : values)
+        sums[k] = units;
+    return sums;
+}
+
+struct Row {
+    std::int64_t code;
+    std::string classification;
+    std::int64_t baseMonth; // k = 0
+    std::int64_t total;
+    bool operator==(const Row &) const = default;
+};
+
+std::vector<Row> rows(const ChartRollup::Result &result)
+{
+    std::vector<Row> out;
+    for (const ChartRollup::Rolled &row : result.rows)
+        out.push_back({ row.code, std::string(result.classification(row)), row.sums[0], row.total });
+    return out;
+}
+
+// A chart where "begins with" is not "is below": "1.10" begins with "1.1". Two accounts share "3";
+// the accounts of "" and of "9" are not listed; "2" and "4" have no sums anywhere below them.
+ChartRollup chart()
+{
+    ChartRollup chart;
+    const auto ten = months({ { 0, 100000 }, { 11, 5000 } }); // 10.00 in the base month, 0.50 in the first
+    chart.add("1.1.05", 15, &ten, true);
+    chart.add("1", 1, nullptr, true);
+    chart.add("1.10", 110, &ten, true);
+    chart.add("1.1", 11, &ten, true);
+    chart.add("2", 2, nullptr, true);
+    chart.add("3", 32, &ten, true);
+    chart.add("3", 31, nullptr, true);
+    chart.add("", 99, &ten, false);
+    chart.add("9", 9, &ten, false);
+    chart.add("4", 4, nullptr, true);
+    return chart;
+}
+
+TEST(ChartRollupTest, EachListedAccountTakesTheAccountsWhoseClassificationBeginsWithItsOwn)
+{
+    ChartRollup rollup = chart();
+    const std::vector<Row> expected {
+        { 1, "1", 300000, 315000 },
+        { 11, "1.1", 300000, 315000 },
+        { 15, "1.1.05", 100000, 105000 },
+        { 110, "1.10", 100000, 105000 },
+        { 31, "3", 100000, 105000 },
+        { 32, "3", 100000, 105000 },
+    };
+    EXPECT_EQ(rows(rollup.rollUp(ChartRollup::Scope::BeginsWith, QStringLiteral("2024-06-01"))), expected);
+}
+
+TEST(ChartRollupTest, WithoutAllLevelsAnAccountTakesOnlyItsOwnClassification)
+{
+    ChartRollup rollup = chart();
+    const std::vector<Row> expected {
+        { 11, "1.1", 100000, 105000 },
+        { 15, "1.1.05", 100000, 105000 },
+        { 110, "1.10", 100000, 105000 },
+        { 31, "3", 100000, 105000 },
+        { 32, "3", 100000, 105000 },
+    };
+    EXPECT_EQ(
+        rows(rollup.rollUp(ChartRollup::Scope::SameClassification, QStringLiteral("2024-06-01"))), expected);
+}
+
+TEST(ChartRollupTest, SumsBeyondTheExactRangeNameTheListedAccountAndTheMonth)
+{
+    const auto big = months({ { 2, 600'000'000'000'000'000LL } }); // 60 trillion in April
+    const auto halfInTwoMonths
+        = months({ { 0, 400'000'000'000'000'000LL }, { 1, 400'000'000'000'000'000LL } });
+    const struct {
+        const char *name;
+        std::vector<std::pair<std::string, const ChartRollup::MonthSums *>> accounts;
+        const char *message;
+    } cases[] = {
+        { "a month of the roll-up, dated by its month",
+            { { "1", nullptr }, { "1.1", &big }, { "1.2", &big } },
+            "Soma de valores fora da faixa exata de ±70.000.000.000.000,00 na conta 1 em 01/04/2024." },
+        { "the total of the twelve months, dated by the base month", { { "1", &halfInTwoMonths } },
+            "Soma de valores fora da faixa exata de ±70.000.000.000.000,00 na conta 1 em 01/06/2024." },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartRollup rollup;
+        std::int64_t code = 1;
+        for (const auto &[classification, sums] : c.accounts)
+            rollup.add(classification, code++, sums, classification == "1");
+        try {
+            rollup.rollUp(ChartRollup::Scope::BeginsWith, QStringLiteral("2024-06-01"));
+            FAIL() << "no error";
+        } catch (const FunctionError &error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()), QString::fromUtf8(c.message));
+        }
+    }
+}
+
+using ChartRollupSqlTest = EmbeddedDbFixture;
+
+// Lines summed into months (SUM_BY_MONTH), the chart rolled up (ROLLUP_CHART) and read back
+// (ROLLED_UP) in one statement, as the movement report does it.
+const QString kStatement = QStringLiteral(
+    "WITH C(CLASSIFICACAO, CODIGO, LISTADA) AS (VALUES ('1', 1, 1), ('1.1', 11, 1), ('1.10', 110, 1), "
+    "('2', 2, 1), ('9', 9, 0)), "
+    "L(CODIGO, VALOR, K) AS (VALUES (11, 0.005, 0), (11, 0.005, 0), (110, 1.1, 11), (110, NULL, 3), "
+    "(9, 5, 0), (2, -0.3, 5), (2, 0.1, 5), (2, 0.2, 5)), "
+    "M AS (SELECT CODIGO, SUM_BY_MONTH(VALOR, CODIGO, '2024-06-05', K) MESES FROM L GROUP BY CODIGO), "
+    "R AS MATERIALIZED (SELECT ROLLUP_CHART(C.CLASSIFICACAO, C.CODIGO, M.MESES, C.LISTADA, %1, '2024-06-01') "
+    "N FROM C LEFT JOIN M ON M.CODIGO = C.CODIGO) "
+    "SELECT CODIGO, CLASSIFICACAO, MES_ATUAL, MES_11, MES_5, VALOR_TOTAL FROM ROLLED_UP((SELECT N FROM R)) "
+    "ORDER BY CLASSIFICACAO, CODIGO");
+
+TEST_F(ChartRollupSqlTest, TheChartRolledUpInOneStatementComesBackInOrderRoundedOnce)
+{
+    QSqlDatabase db = open();
+    QSqlQuery plan(db);
+    ASSERT_TRUE(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + kStatement.arg(1)));
+    while (plan.next())
+        EXPECT_FALSE(plan.value(3).toString().contains(QStringLiteral("FOR ORDER BY")))
+            << "the rows are sorted again";
+    QSqlQuery query(db);
+    ASSERT_TRUE(query.exec(kStatement.arg(1)));
+    QStringList got;
+    while (query.next()) {
+        got << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                   .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                       query.value(3).toString(), query.value(4).toString(), query.value(5).toString());
+    }
+    // Two half cents make a cent; 0.1 + 0.2 - 0.3 is no amount; "1.10" is taken in by "1.1".
+    EXPECT_EQ(got,
+        QStringList({ QStringLiteral("1 1 0.01 1.1 0 1.11"), QStringLiteral("11 1.1 0.01 1.1 0 1.11"),
+            QStringLiteral("110 1.10 0 1.1 0 1.1"), QStringLiteral("2 2 0 0 0 0") }));
+    ASSERT_TRUE(query.exec(kStatement.arg(0)));
+    int sameClassification = 0;
+    while (query.next())
+        ++sameClassification;
+    EXPECT_EQ(sameClassification, 3) << "without all levels \"1\" has no sums of its own";
+}
+
+TEST_F(ChartRollupSqlTest, LinesThatCannotBeSummedNameTheirPlace)
+{
+    QSqlDatabase db = open();
+    const struct {
+        const char *name;
+        const char *sql;
+        const char *message;
+    } cases[] = {
+        { "a text amount", "SELECT SUM_BY_MONTH('12,50', 7, '2024-06-05', 0)",
+            "Valor não numérico na conta 7 em 05/06/2024: '12,50'." },
+        { "the lines of one month beyond the range",
+            "WITH L(X, K) AS (VALUES (6e13, 0), (6e13, 0)) SELECT SUM_BY_MONTH(X, 7, '2024-06-05', K) FROM L",
+            "Soma de valores fora da faixa exata de ±70.000.000.000.000,00 na conta 7 em 05/06/2024." },
+        { "a line outside the twelve months", "SELECT SUM_BY_MONTH(1, 7, '2023-05-05', 12)",
+            "Mês fora dos doze do relatório na conta 7 em 05/05/2023: 12." },
+        { "months that are not twelve sums", "SELECT ROLLUP_CHART('1', 7, X'00', 1, 1, '2024-06-01')",
+            "ROLLUP_CHART: somas mensais inválidas na conta 7." },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString error = errorOf(db, QString::fromUtf8(c.sql));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << error.toStdString();
+    }
+}
+
+} // namespace
