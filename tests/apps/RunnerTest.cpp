@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -458,8 +459,9 @@ TEST_F(RunnerTest, APipeStaysQuietAndATerminalSeesProgress)
 
 // Ctrl+C at any moment of a long run, in every format: the run stops, says so with status 130,
 // and the target keeps its old bytes with no temporary left beside it. A run the interrupt comes
-// too late for ends whole. The moments are fractions of a whole run of the same format, so the
-// interrupt lands inside the run however fast the machine.
+// too late for ends whole. The moments fall between the program's start-up (timed on a run that
+// stops at a bad option) and the end of a whole run of the same format, so the interrupt lands
+// inside the run however fast the machine.
 TEST_F(RunnerTest, AnInterruptKeepsTheOldFileAndLeavesNoTemporary)
 {
     const QString generated = m_dir.filePath(QStringLiteral("grande.db"));
@@ -467,18 +469,21 @@ TEST_F(RunnerTest, AnInterruptKeepsTheOldFileAndLeavesNoTemporary)
     QTemporaryDir outputs;
     ASSERT_TRUE(outputs.isValid());
     const QByteArray old("conteúdo anterior");
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(runProgram(QStringLiteral(RUNNER), { QStringLiteral("--desconhecida") }).exitCode, 2);
+    const qint64 startUp = clock.elapsed();
     for (const char *format : { "pdf", "xlsx", "csv" }) {
         const QString target = outputs.filePath(QStringLiteral("relatorio.") + QLatin1String(format));
         const QStringList arguments { QStringLiteral("--db"), generated,
             QStringLiteral("--mostrar-sem-movimento"), QStringLiteral("--") + QLatin1String(format), target };
-        QElapsedTimer clock;
-        clock.start();
+        clock.restart();
         ASSERT_EQ(runProgram(QStringLiteral(RUNNER), arguments).exitCode, 0);
         const qint64 whole = clock.elapsed();
         QFile::remove(target);
         int interrupted = 0;
         for (const double fraction : { 0.3, 0.6 }) {
-            const int delay = int(double(whole) * fraction);
+            const int delay = int(double(startUp) + double(std::max<qint64>(whole - startUp, 0)) * fraction);
             SCOPED_TRACE(
                 std::string(format) + " after " + std::to_string(delay) + " ms of " + std::to_string(whole));
             writeFile(target, old);
