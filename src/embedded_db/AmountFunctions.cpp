@@ -32,10 +32,15 @@ QString place(sqlite3_value *account, sqlite3_value *date)
     return place(textOf(account), textOf(date));
 }
 
+QString beyondRangeText(const char *what, const QString &where)
+{
+    return QStringLiteral("%1 fora da faixa exata de ±%2 %3.")
+        .arg(QString::fromUtf8(what), ExactAmount::limitText(), where);
+}
+
 [[noreturn]] void beyondRange(const char *what, const QString &where)
 {
-    throw FunctionError(QStringLiteral("%1 fora da faixa exata de ±%2 %3.")
-                            .arg(QString::fromUtf8(what), ExactAmount::limitText(), where));
+    throw FunctionError(beyondRangeText(what, where));
 }
 
 [[noreturn]] void beyondRange(const char *what, sqlite3_value **argv)
@@ -157,8 +162,7 @@ void notANumber(sqlite3_context *, int, sqlite3_value **argv)
 
 QString AmountFunctions::beyondRangeMessage(const QString &account, const QString &date)
 {
-    return QStringLiteral("Soma de valores fora da faixa exata de ±%1 %2.")
-        .arg(ExactAmount::limitText(), place(account, date));
+    return beyondRangeText("Soma de valores", place(account, date));
 }
 
 void AmountFunctions::registerOn(FunctionRegistrar &registrar)

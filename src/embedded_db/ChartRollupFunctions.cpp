@@ -4,6 +4,7 @@
 #include "ExactAmount.h"
 #include "FunctionError.h"
 #include "FunctionRegistrar.h"
+#include "SqlValue.h"
 
 #include <array>
 #include <cstring>
@@ -31,12 +32,6 @@ RollupInput *rollupInput(sqlite3_context *context, bool create)
     return *input;
 }
 
-QString textOf(sqlite3_value *value)
-{
-    return QString::fromUtf8(
-        reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
-}
-
 void rollupChartStep(sqlite3_context *context, int, sqlite3_value **argv)
 {
     RollupInput *input = rollupInput(context, true);
@@ -56,7 +51,7 @@ void rollupChartStep(sqlite3_context *context, int, sqlite3_value **argv)
     input->chart.add(classification, code, hasSums ? &sums : nullptr, sqlite3_value_int(argv[3]) != 0);
     input->beginsWith = sqlite3_value_int(argv[4]) != 0;
     if (input->baseDate.isEmpty())
-        input->baseDate = textOf(argv[5]);
+        input->baseDate = SqlValue::text(argv[5]).value_or(QString());
 }
 
 void rollupChartFinal(sqlite3_context *context)

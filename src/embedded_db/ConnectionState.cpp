@@ -1,5 +1,7 @@
 #include "ConnectionState.h"
 
+#include <utility>
+
 namespace mc {
 
 const BalanceIndex &ConnectionState::balances()
@@ -26,19 +28,15 @@ const AccountTreeIndex &ConnectionState::accountTree()
 
 std::int64_t ConnectionState::storeRollup(ChartRollup::Result rolled)
 {
-    m_rollups.clear();
-    m_rollups.emplace(++m_lastRollup, std::move(rolled));
-    return m_lastRollup;
+    m_rollup = std::move(rolled);
+    return ++m_rollupNumber;
 }
 
 std::optional<ChartRollup::Result> ConnectionState::takeRollup(std::int64_t number)
 {
-    const auto found = m_rollups.find(number);
-    if (found == m_rollups.end())
+    if (number != m_rollupNumber || !m_rollup)
         return std::nullopt;
-    ChartRollup::Result rolled = std::move(found->second);
-    m_rollups.erase(found);
-    return rolled;
+    return std::exchange(m_rollup, std::nullopt);
 }
 
 } // namespace mc

@@ -6,7 +6,6 @@
 #include "DataChangeDetector.h"
 
 #include <cstdint>
-#include <map>
 #include <optional>
 
 struct sqlite3;
@@ -28,8 +27,8 @@ public:
     const BalanceIndex &balances();
     const AccountTreeIndex &accountTree();
 
-    // Roll-ups made by ROLLUP_CHART wait here, under a number, for ROLLED_UP of the same statement
-    // to take them. Storing one drops any that were never taken (their statement stopped between).
+    // The roll-up made by ROLLUP_CHART waits here, under a number, for ROLLED_UP of the same
+    // statement to take it. Storing one drops one never taken (its statement stopped between).
     std::int64_t storeRollup(ChartRollup::Result rolled);
     std::optional<ChartRollup::Result> takeRollup(std::int64_t number);
 
@@ -44,8 +43,8 @@ private:
     AccountTreeIndex m_accountTree;
     std::optional<std::uint64_t> m_accountTreeGeneration;
     std::optional<std::int64_t> m_currentCompany;
-    std::map<std::int64_t, ChartRollup::Result> m_rollups;
-    std::int64_t m_lastRollup = 0;
+    std::optional<ChartRollup::Result> m_rollup;
+    std::int64_t m_rollupNumber = 0;
 };
 
 } // namespace mc

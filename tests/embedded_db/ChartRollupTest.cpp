@@ -169,6 +169,8 @@ TEST_F(ChartRollupSqlTest, LinesThatCannotBeSummedNameTheirPlace)
             "Mês fora dos doze do relatório na conta 7 em 05/05/2023: 12." },
         { "months that are not twelve sums", "SELECT ROLLUP_CHART('1', 7, X'00', 1, 1, '2024-06-01')",
             "ROLLUP_CHART: somas mensais inválidas na conta 7." },
+        { "a roll-up that was never made", "SELECT * FROM ROLLED_UP(12345)",
+            "ROLLED_UP: resultado 12345 inexistente" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
