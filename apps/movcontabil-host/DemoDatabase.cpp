@@ -4,9 +4,11 @@
 #include "EmbeddedDatabase.h"
 #include "EmbeddedDatabaseFile.h"
 #include "Error.h"
+#include "OutputTemporary.h"
 #include "ServerCopy.h"
 #include "ServerDatabase.h"
 #include "SqlDialect.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,8 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace mc::DemoDatabase {
 
@@ -58,22 +62,27 @@ void openEmbedded(const QString &connectionName, const QString &path, bool *crea
         if (!QDir().mkpath(info.absolutePath()))
             throw mc::Error(
                 QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(info.absolutePath()));
-        const QString building = path + QStringLiteral(".criando");
-        QFile::remove(building);
+        OutputTemporary building;
+        int error = building.create(info.absolutePath());
+        if (error != 0)
+            throw mc::Error(QStringLiteral("Não foi possível criar o banco de dados \"%1\": %2")
+                                .arg(path, systemErrorText(error)));
         const QString buildConnection = connectionName + QStringLiteral("-criando");
         try {
-            buildSqlite(buildConnection, building);
+            buildSqlite(buildConnection, building.path());
         } catch (...) {
             closeConnection(buildConnection);
-            QFile::remove(building);
             throw;
         }
         closeConnection(buildConnection);
-        if (!QFile::rename(building, path)) {
-            QFile::remove(building);
-            throw mc::Error(QStringLiteral("Não foi possível criar o banco de dados \"%1\".").arg(path));
-        }
-        *created = true;
+        error = building.takeModeOf(path);
+        if (error == 0)
+            error = building.claim(path);
+        // EEXIST: another host starting at the same moment created it first, and that one is used.
+        if (error != 0 && error != EEXIST)
+            throw mc::Error(QStringLiteral("Não foi possível criar o banco de dados \"%1\": %2")
+                                .arg(path, systemErrorText(error)));
+        *created = error == 0;
     }
     // The report only reads; the host's session rows go to the connection's TEMP tables.
     mc::EmbeddedDatabaseFile::open(connectionName, path, mc::EmbeddedDatabaseFile::Access::ReadOnly);

@@ -1,5 +1,6 @@
 // The monthly report without windows: the same parameters, run and layouts as the report window,
 // written to PDF, XLSX or CSV.
+#include "AtomicFile.h"
 #include "ConnectionTarget.h"
 #include "Database.h"
 #include "DatabaseRoutines.h"
@@ -96,6 +97,10 @@ const mc::ReportCompany *findCompany(const std::vector<mc::ReportCompany> &compa
 int run(const mc::RunnerOptions &options, mc::RunnerProgress &progress)
 {
     openDatabase(options.database);
+    // Refused before the run: an output over the database would destroy what the report reads.
+    const QString overlap = mc::AtomicFile::databaseOverlap(options.outputFile);
+    if (!overlap.isEmpty())
+        throw Failure { 2, overlap };
     mc::Database database(QStringLiteral("Data_Base"));
     database.attach(QStringLiteral("movcontabil"));
 
@@ -138,7 +143,9 @@ int run(const mc::RunnerOptions &options, mc::RunnerProgress &progress)
         break;
     }
     progress.clear();
-    printLine(QFileInfo(options.outputFile).absoluteFilePath(), stdout);
+    // A device or FIFO may be stdout itself (/dev/stdout): its name would land inside the output.
+    if (!mc::AtomicFile::isWrittenInPlace(options.outputFile))
+        printLine(QFileInfo(options.outputFile).absoluteFilePath(), stdout);
     return 0;
 }
 

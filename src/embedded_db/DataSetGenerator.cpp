@@ -87,7 +87,7 @@ void DataSetGenerator::write(const QString &path)
     const QFileInfo target(path);
     if (!target.absoluteDir().exists())
         throw Error(QStringLiteral("A pasta de destino não existe: %1").arg(target.absolutePath()));
-    NewDatabaseFile::write(path, QStringLiteral(".gerando"), SqliteConnection::Threads::Shared,
+    NewDatabaseFile::write(path, NewDatabaseFile::Placement::Replace, SqliteConnection::Threads::Shared,
         [this](sqlite3 *db) { writeInto(db); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "DatabaseError.h"
 #include "EmbeddedDatabase.h"
+#include "OpenDatabases.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -72,6 +73,8 @@ QSqlDatabase EmbeddedDatabaseFile::open(const QString &connectionName, const QSt
 {
     QByteArray header;
     checkFile(path, &header);
+    // No output of this process may replace it.
+    OpenDatabases::add(path);
     QString name = path;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);

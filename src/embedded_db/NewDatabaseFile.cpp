@@ -1,65 +1,74 @@
 #include "NewDatabaseFile.h"
 
+#include "AtomicFile.h"
 #include "Error.h"
+#include "OutputTemporary.h"
+#include "SystemErrorText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace mc {
 
 namespace {
 
-void removeDatabaseFiles(const QString &path)
+Error writeError(const QString &path, int error)
 {
-    for (const char *suffix : { "", "-journal", "-wal", "-shm" })
-        QFile::remove(path + QLatin1String(suffix));
+    return Error(QStringLiteral("Não foi possível gravar %1: %2").arg(path, systemErrorText(error)));
 }
 
-// Loading runs without journal and without syncs; the finished file reaches the disk before it
-// replaces the target.
-void syncToDisk(const QString &path)
+void removeSideFiles(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    const int error = errno;
-    if (fd >= 0)
-        ::close(fd);
-    if (!synced)
-        throw Error(QStringLiteral("Não foi possível gravar %1 no disco: %2")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    for (const char *suffix : { "-journal", "-wal", "-shm" })
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 } // namespace
 
-void NewDatabaseFile::write(
-    const QString &path, const QString &temporarySuffix, SqliteConnection::Threads threads, const Fill &fill)
+bool NewDatabaseFile::write(
+    const QString &path, Placement placement, SqliteConnection::Threads threads, const Fill &fill)
 {
     const QString target = QFileInfo(path).absoluteFilePath();
-    const QString temporary = target + temporarySuffix;
-    removeDatabaseFiles(temporary);
-    try {
-        SqliteConnection connection(temporary, threads);
+    const bool inPlace = AtomicFile::isWrittenInPlace(target);
+    OutputTemporary temporary;
+    if (const int error = temporary.create(inPlace ? QDir::tempPath() : QFileInfo(target).absolutePath()))
+        throw writeError(path, error);
+    {
+        // Loading runs without journal and without syncs; the finished file reaches the disk
+        // before it takes the target's name.
+        SqliteConnection connection(temporary.path(), threads);
         fill(connection.handle());
         connection.close();
-        syncToDisk(temporary);
-    } catch (...) {
-        removeDatabaseFiles(temporary);
-        throw;
     }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        const int error = errno;
-        removeDatabaseFiles(temporary);
-        throw Error(QStringLiteral("Não foi possível gravar %1: %2")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    if (inPlace) {
+        if (const int error = temporary.copyInto(target))
+            throw writeError(path, error);
+        return true;
     }
-    for (const char *suffix : { "-wal", "-shm", "-journal" })
-        QFile::remove(target + QLatin1String(suffix));
+    if (::fsync(temporary.descriptor()) != 0)
+        throw writeError(path, errno);
+    if (const int error = temporary.takeModeOf(target))
+        throw writeError(path, error);
+    if (placement == Placement::Replace) {
+        if (const int error = temporary.replace(target))
+            throw writeError(path, error);
+        removeSideFiles(target);
+        return true;
+    }
+    // Side files left without their database would be replayed into the new one. Removed before
+    // the claim: once the new file has its name, another writer may be using its journal.
+    if (!QFileInfo::exists(target))
+        removeSideFiles(target);
+    const int error = temporary.claim(target);
+    if (error == EEXIST)
+        return false;
+    if (error != 0)
+        throw writeError(path, error);
+    return true;
 }
 
 } // namespace mc

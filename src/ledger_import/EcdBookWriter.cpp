@@ -1,17 +1,13 @@
 #include "EcdBookWriter.h"
 
+#include "AtomicFile.h"
 #include "Error.h"
 
 #include <QDate>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace mc {
 
@@ -51,57 +47,26 @@ QByteArray dateField(QDate date)
     return date.toString(QStringLiteral("ddMMyyyy")).toLatin1();
 }
 
-// A file written through stdio with every result checked; removed unless committed.
+// The book's file, whole or not at all (AtomicFile); the first write the disk refuses stops the run.
 class CheckedFile {
 public:
     explicit CheckedFile(const QString &path)
-        : m_path(path)
-        , m_file(std::fopen(QFile::encodeName(path).constData(), "wb"))
+        : m_file(path)
     {
-        if (!m_file)
-            fail();
-        std::setvbuf(m_file, nullptr, _IOFBF, 1 << 20);
-    }
-    ~CheckedFile()
-    {
-        if (m_file) {
-            std::fclose(m_file);
-            std::remove(QFile::encodeName(m_path).constData());
-        }
+        m_file.begin();
     }
     void line(const QByteArray &text)
     {
-        if (std::fwrite(text.constData(), 1, size_t(text.size()), m_file) != size_t(text.size())
-            || std::fwrite("\r\n", 1, 2, m_file) != 2)
-            fail();
+        if (m_file.write(text) < 0 || m_file.write("\r\n", 2) < 0)
+            throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                            .arg(m_file.fileName(), m_file.errorString()));
         ++m_lines;
     }
     std::int64_t lines() const { return m_lines; }
-    void commit(const QString &target)
-    {
-        if (std::fflush(m_file) != 0 || ::fsync(fileno(m_file)) != 0)
-            fail();
-        FILE *file = m_file;
-        m_file = nullptr;
-        if (std::fclose(file) != 0
-            || std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData())
-                != 0) {
-            const int error = errno;
-            std::remove(QFile::encodeName(m_path).constData());
-            throw Error(QStringLiteral("Não foi possível gravar %1: %2")
-                            .arg(target, QString::fromLocal8Bit(std::strerror(error))));
-        }
-    }
+    void commit() { m_file.commit(); }
 
 private:
-    [[noreturn]] void fail() const
-    {
-        throw Error(QStringLiteral("Não foi possível gravar %1: %2")
-                        .arg(m_path, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-
-    QString m_path;
-    FILE *m_file;
+    AtomicFile m_file;
     std::int64_t m_lines = 0;
 };
 
@@ -232,7 +197,7 @@ void EcdBookWriter::write(const QString &path)
                 += line.cents;
     });
 
-    CheckedFile file(path + QStringLiteral(".gerando"));
+    CheckedFile file(path);
     file.line("|0000|LECD|" + dateField(QDate(year, 1, 1)) + '|' + dateField(QDate(year, 12, 31))
         + "|Empresa Gerada para Testes Ltda|11222333000181|SP|123456789110|3550308|||0|1|0||0|0||N|N|0|0|1|");
     file.line("|0001|0|");
@@ -280,7 +245,7 @@ void EcdBookWriter::write(const QString &path)
     file.line("|9001|0|");
     file.line("|9990|3|");
     file.line("|9999|" + QByteArray::number(file.lines() + 1) + '|');
-    file.commit(QFileInfo(path).absoluteFilePath());
+    file.commit();
 }
 
 } // namespace mc

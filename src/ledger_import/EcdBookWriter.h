@@ -19,8 +19,8 @@ struct EcdBookOptions {
 // five-level dotted chart, opening balances that add up to zero, balanced entries spread over
 // the twelve months, and each month's I155 matching its lines. The entries are drawn twice from
 // the same seed, once to total the balances that precede them in the file and once to write
-// them, so memory grows with the chart, not with the lines. The file is written beside its final
-// name and renamed into place when complete; failures raise Error.
+// them, so memory grows with the chart, not with the lines. The file is written through AtomicFile
+// and appears only when complete; failures raise Error.
 class EcdBookWriter {
 public:
     explicit EcdBookWriter(EcdBookOptions options);

@@ -2,9 +2,11 @@
 
 #include "DatabaseError.h"
 #include "EmbeddedSchema.h"
+#include "LedgerFileError.h"
 #include "LedgerImporter.h"
 #include "LineReader.h"
 #include "NewDatabaseFile.h"
+#include "OpenDatabases.h"
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
 
@@ -13,6 +15,8 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <optional>
 
 namespace mc {
 
@@ -55,15 +59,17 @@ ImportSummary importIntoExisting(LineReader &reader, const QString &path, const 
 }
 
 // Loading a new file runs without journal and syncs, like the data set generator: the file is
-// not in place until it is complete and on disk.
-ImportSummary importIntoNew(LineReader &reader, const QString &path, const ImportProgress &progress)
+// not in place until it is complete and on disk. Nothing when another writer created the database
+// meanwhile: the book then goes into that one.
+std::optional<ImportSummary> importIntoNew(
+    LineReader &reader, const QString &path, const ImportProgress &progress)
 {
     const QFileInfo target(path);
     if (!target.absoluteDir().exists())
         throw Error(QStringLiteral("A pasta do banco de dados não existe: %1").arg(target.absolutePath()));
     ImportSummary summary;
-    NewDatabaseFile::write(
-        path, QStringLiteral(".importando"), SqliteConnection::Threads::One, [&](sqlite3 *db) {
+    const bool created = NewDatabaseFile::write(
+        path, NewDatabaseFile::Placement::KeepExisting, SqliteConnection::Threads::One, [&](sqlite3 *db) {
             SqliteStatement::execute(db,
                 "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
                 "PRAGMA cache_size = -131072; PRAGMA temp_store = MEMORY;");
@@ -74,6 +80,8 @@ ImportSummary importIntoNew(LineReader &reader, const QString &path, const Impor
             EmbeddedSchema::createIndexes(db);
             SqliteStatement::execute(db, "PRAGMA journal_mode = WAL");
         });
+    if (!created)
+        return std::nullopt;
     return summary;
 }
 
@@ -82,10 +90,24 @@ ImportSummary importIntoNew(LineReader &reader, const QString &path, const Impor
 ImportSummary LedgerImport::run(
     const QString &ecdFile, const QString &databaseFile, const ImportProgress &progress)
 {
+    switch (OpenDatabases::overlap(ecdFile, databaseFile)) {
+    case OpenDatabases::Overlap::SameFile:
+        throw LedgerFileError(0, {}, QStringLiteral("é o próprio banco de dados \"%1\".").arg(databaseFile));
+    case OpenDatabases::Overlap::SideFile:
+        throw LedgerFileError(0, {},
+            QStringLiteral("é um arquivo auxiliar do banco de dados \"%1\", que a importação gravaria.")
+                .arg(databaseFile));
+    case OpenDatabases::Overlap::None:
+        break;
+    }
+    if (!QFileInfo::exists(databaseFile)) {
+        LineReader reader(ecdFile);
+        if (std::optional<ImportSummary> summary = importIntoNew(reader, databaseFile, progress))
+            return *summary;
+    }
+    // The book is read again from its start.
     LineReader reader(ecdFile);
-    if (QFileInfo::exists(databaseFile))
-        return importIntoExisting(reader, databaseFile, progress);
-    return importIntoNew(reader, databaseFile, progress);
+    return importIntoExisting(reader, databaseFile, progress);
 }
 
 } // namespace mc

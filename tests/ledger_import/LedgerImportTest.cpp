@@ -85,7 +85,9 @@ TEST_F(LedgerImportTest, NewDatabaseHoldsTheCompanyChartEntriesAndOpeningsOnly)
     EXPECT_EQ(summary.lines, 12);
     EXPECT_EQ(summary.openingBalances, 3);
     EXPECT_EQ(summary.skippedRecords.at("I355"), 2);
-    EXPECT_FALSE(QFile::exists(m_database + QStringLiteral(".importando")));
+    EXPECT_EQ(
+        QFileInfo(m_database).dir().entryList({ QStringLiteral(".mc-*") }, QDir::AllEntries | QDir::Hidden),
+        QStringList());
 
     EXPECT_EQ(rows("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, INSCRICAO_ESTADUAL, UF FROM EMPRESA"),
         QStringList {

@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "Error.h"
+#include "OpenDatabases.h"
 #include "SystemErrorText.h"
 
 #include <QDir>
@@ -8,8 +9,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,12 +33,8 @@ QString resolvedPath(const QString &fileName)
     return info.absoluteFilePath();
 }
 
-mode_t newFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
+// The longest name of a file in a folder, in bytes.
+constexpr qsizetype kMaxNameBytes = 255;
 
 } // namespace
 
@@ -53,24 +48,59 @@ AtomicFile::~AtomicFile()
     discard();
 }
 
+bool AtomicFile::isWrittenInPlace(const QString &fileName)
+{
+    struct stat status { };
+    return ::stat(QFile::encodeName(fileName).constData(), &status) == 0
+        && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode));
+}
+
+QString AtomicFile::databaseOverlap(const QString &fileName)
+{
+    QString database;
+    switch (OpenDatabases::overlapWithAny(fileName, &database)) {
+    case OpenDatabases::Overlap::SameFile:
+        return writeError(fileName, QStringLiteral("é o banco de dados que está sendo lido.")).message();
+    case OpenDatabases::Overlap::SideFile:
+        return writeError(fileName,
+            QStringLiteral("é um arquivo auxiliar do banco de dados \"%1\", que está sendo lido.")
+                .arg(QDir::toNativeSeparators(database)))
+            .message();
+    case OpenDatabases::Overlap::None:
+        break;
+    }
+    return QString();
+}
+
 void AtomicFile::checkTarget(const QString &fileName)
 {
     if (fileName.isEmpty())
         throw Error(QStringLiteral("Nenhum arquivo de saída foi informado."));
     const QFileInfo target(fileName);
-    if (target.isDir())
-        throw writeError(fileName, QStringLiteral("já existe uma pasta com esse nome."));
-    if (!target.absoluteDir().exists()) {
+    if (QFile::encodeName(target.fileName()).size() > kMaxNameBytes)
+        throw writeError(fileName, systemErrorText(ENAMETOOLONG));
+    const QString overlap = databaseOverlap(fileName);
+    if (!overlap.isEmpty())
+        throw Error(overlap);
+    // The system follows every link, also those of /dev/stdout into a pipe, which have no path.
+    struct stat status { };
+    const QByteArray path = QFile::encodeName(fileName);
+    if (::stat(path.constData(), &status) != 0) {
+        if (errno != ENOENT)
+            throw writeError(fileName, systemErrorText(errno));
+        if (target.isSymLink() || target.absoluteDir().exists())
+            return;
         throw writeError(fileName,
             QStringLiteral("a pasta \"%1\" não existe.")
                 .arg(QDir::toNativeSeparators(target.absolutePath())));
     }
-    if (!target.exists())
-        return;
-    const QByteArray path = QFile::encodeName(resolvedPath(fileName));
-    struct stat status { };
-    if (::stat(path.constData(), &status) != 0)
-        throw writeError(fileName, systemErrorText(errno));
+    if (S_ISDIR(status.st_mode))
+        throw writeError(fileName, QStringLiteral("já existe uma pasta com esse nome."));
+    if (S_ISBLK(status.st_mode))
+        throw writeError(
+            fileName, QStringLiteral("é um dispositivo de blocos (um disco), que não recebe relatórios."));
+    if (S_ISSOCK(status.st_mode))
+        throw writeError(fileName, QStringLiteral("é um soquete, que não recebe arquivos."));
     const QString isProtected = QStringLiteral("o arquivo existente está protegido contra gravação.");
     if (::geteuid() == 0) {
         if ((status.st_mode & 0222) == 0)
@@ -83,17 +113,16 @@ void AtomicFile::checkTarget(const QString &fileName)
 
 void AtomicFile::begin()
 {
-    if (m_descriptor >= 0)
+    if (m_temporary.isCreated())
         throw writeError(m_fileName, QStringLiteral("o arquivo já está sendo gravado."));
     checkTarget(m_fileName);
-    m_targetPath = resolvedPath(m_fileName);
-    const QFileInfo target(m_targetPath);
-    QByteArray pattern = QFile::encodeName(
-        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    m_descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (m_descriptor < 0)
-        throw writeError(m_fileName, systemErrorText(errno));
-    m_temporaryName = QFile::decodeName(pattern);
+    // A device or a FIFO is written in place, from a whole file made in the temporary folder.
+    m_inPlace = isWrittenInPlace(m_fileName);
+    m_targetPath = m_inPlace ? m_fileName : resolvedPath(m_fileName);
+    const int error
+        = m_temporary.create(m_inPlace ? QDir::tempPath() : QFileInfo(m_targetPath).absolutePath());
+    if (error != 0)
+        throw writeError(m_fileName, systemErrorText(error));
     m_failure.clear();
     m_buffer.clear();
     m_buffer.reserve(kBufferSize);
@@ -124,7 +153,7 @@ bool AtomicFile::flushBuffer()
     const char *data = m_buffer.constData();
     qint64 left = m_buffer.size();
     while (left > 0) {
-        const qint64 written = systemWrite(m_descriptor, data, left);
+        const qint64 written = systemWrite(m_temporary.descriptor(), data, left);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
@@ -140,7 +169,7 @@ bool AtomicFile::flushBuffer()
 
 qint64 AtomicFile::writeData(const char *data, qint64 size)
 {
-    if (m_descriptor < 0 || hasFailed())
+    if (!m_temporary.isCreated() || hasFailed())
         return -1;
     if (m_buffer.size() + size > kBufferSize && !flushBuffer())
         return -1;
@@ -159,43 +188,29 @@ void AtomicFile::raise(const QString &cause)
 
 void AtomicFile::commit()
 {
-    if (m_descriptor < 0)
+    if (!m_temporary.isCreated())
         throw writeError(m_fileName, QStringLiteral("o arquivo não foi iniciado."));
     if (!flushBuffer())
         raise(m_failure);
-    if (::fsync(m_descriptor) != 0)
+    if (m_inPlace) {
+        if (const int error = m_temporary.copyInto(m_targetPath))
+            raise(systemErrorText(error));
+        QIODevice::close();
+        return;
+    }
+    if (::fsync(m_temporary.descriptor()) != 0)
         raise(systemErrorText(errno));
     // The new file keeps the permissions of the one it replaces; a new one gets the usual ones.
-    struct stat old { };
-    const QByteArray target = QFile::encodeName(m_targetPath);
-    const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
-    if (::fchmod(m_descriptor, mode) != 0)
-        raise(systemErrorText(errno));
-    const int descriptor = m_descriptor;
-    m_descriptor = -1;
-    if (::close(descriptor) != 0)
-        raise(systemErrorText(errno));
-    if (std::rename(QFile::encodeName(m_temporaryName).constData(), target.constData()) != 0)
-        raise(systemErrorText(errno));
-    m_temporaryName.clear();
+    if (const int error = m_temporary.takeModeOf(m_targetPath))
+        raise(systemErrorText(error));
+    if (const int error = m_temporary.replace(m_targetPath))
+        raise(systemErrorText(error));
     QIODevice::close();
-    // Makes the rename itself durable; the file is complete either way.
-    const int folder = ::open(QFile::encodeName(QFileInfo(m_targetPath).absolutePath()).constData(),
-        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
 }
 
 void AtomicFile::discard()
 {
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
-    m_descriptor = -1;
-    if (!m_temporaryName.isEmpty())
-        ::unlink(QFile::encodeName(m_temporaryName).constData());
-    m_temporaryName.clear();
+    m_temporary.remove();
     m_buffer.clear();
     if (isOpen())
         QIODevice::close();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OutputTemporary.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -7,9 +9,11 @@
 namespace mc {
 
 // An output file that appears whole or not at all. Everything is written to a temporary file
-// beside the target; commit() checks that every write went through, flushes, syncs and closes it,
-// then renames it over the target. Any failure, or a device dropped without commit(), removes the
-// temporary and leaves an existing target byte for byte as it was.
+// beside the target (OutputTemporary); commit() checks that every write went through, flushes,
+// syncs and closes it, then renames it over the target. Any failure, or a device dropped without
+// commit(), removes the temporary and leaves an existing target byte for byte as it was. A target
+// that is a character device or a FIFO (/dev/null, /dev/stdout, a named pipe) is not replaced: the
+// whole file is made in the temporary folder and then written into it.
 //
 // Writes are buffered; the first write that the system refuses or cuts short is recorded, and
 // every later write fails at once, so a writer that ignores return values (the PDF engine) still
@@ -24,7 +28,7 @@ public:
 
     const QString &fileName() const { return m_fileName; }
     // The file being written until commit(), for writers that open a path themselves.
-    const QString &temporaryFileName() const { return m_temporaryName; }
+    const QString &temporaryFileName() const { return m_temporary.path(); }
 
     // Refuses a target that cannot be replaced (no name, a missing folder, a folder of that name,
     // an existing file the user may not write), then creates the temporary and opens the device
@@ -37,10 +41,16 @@ public:
 
     bool hasFailed() const { return !m_failure.isEmpty(); }
 
-    // Raises mc::Error when fileName could not be replaced by an output file. An existing file
-    // must be writable by the user; root, whom the system lets write anything, is held to the
-    // file's mode instead.
+    // Raises mc::Error when fileName could not be replaced by an output file: a name longer than
+    // the system takes, a database this process has open or one of its side files (OpenDatabases),
+    // a folder, a block device or a socket. An existing file must be writable by the user; root,
+    // whom the system lets write anything, is held to the file's mode instead.
     static void checkTarget(const QString &fileName);
+    // The refusal of fileName as a database this process has open or one of its side files
+    // (OpenDatabases); empty when it is neither.
+    static QString databaseOverlap(const QString &fileName);
+    // Whether fileName is a character device or a FIFO, which is written in place.
+    static bool isWrittenInPlace(const QString &fileName);
 
     bool isSequential() const override { return true; }
 
@@ -58,8 +68,8 @@ private:
 
     QString m_fileName;
     QString m_targetPath;
-    QString m_temporaryName;
-    int m_descriptor = -1;
+    OutputTemporary m_temporary;
+    bool m_inPlace = false;
     QByteArray m_buffer;
     QString m_failure;
 };

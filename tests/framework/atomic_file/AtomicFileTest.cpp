@@ -173,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, AtomicFileRefuses,
         RefusedTarget { "MissingFolder", QStringLiteral("missing/out.csv"), "não existe" },
         RefusedTarget { "AFolderOfThatName", QStringLiteral("folder"), "já existe uma pasta" },
         // Root may write any file; the mode still says the user protected it.
-        RefusedTarget { "ReadOnlyFile", QStringLiteral("protected.xlsx"), "protegido contra gravação" }),
+        RefusedTarget { "ReadOnlyFile", QStringLiteral("protected.xlsx"), "protegido contra gravação" },
+        RefusedTarget { "NameOf256Bytes", QString(252, QLatin1Char('n')) + QStringLiteral(".csv"),
+            "o nome do arquivo é longo demais." }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AtomicFileTest, ASymbolicLinkStaysALinkToTheNewFile)
