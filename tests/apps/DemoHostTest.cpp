@@ -38,7 +38,8 @@ TEST(DemoHost, CreatesTheDemoDatabaseOnceAndRunsTheCallOrder)
     EXPECT_TRUE(first.out.contains(QStringLiteral("criado"))) << first.out.toStdString();
     EXPECT_TRUE(first.out.contains(QStringLiteral("Módulo encerrado."))) << first.out.toStdString();
     EXPECT_TRUE(QFile::exists(db));
-    EXPECT_FALSE(QFile::exists(db + QStringLiteral(".criando")));
+    EXPECT_EQ(QFileInfo(db).dir().entryList({ QStringLiteral(".mc-*") }, QDir::AllEntries | QDir::Hidden),
+        QStringList());
     // Without a screen the demo report goes to a PDF whose path is the last line.
     const QString pdf = first.out.trimmed().split(QLatin1Char('\n')).last();
     EXPECT_TRUE(pdf.endsWith(QStringLiteral(".pdf"))) << first.out.toStdString();

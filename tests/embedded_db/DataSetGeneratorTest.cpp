@@ -2,6 +2,7 @@
 #include "EmbeddedDatabase.h"
 #include "EmbeddedDbFixture.h"
 #include "Error.h"
+#include "MountedFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,17 +111,24 @@ TEST_F(DataSetGeneratorTest, OptionsOutOfRangeAreRefusedNamingTheOption)
 
 TEST_F(DataSetGeneratorTest, FailedGenerationLeavesTheExistingFileAlone)
 {
-    const QString target = path(QStringLiteral("existente.db"));
+    // A disk that fills up before the generated file is complete makes the generation fail.
+    const QString folder = path(QStringLiteral("cheio"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString whyNot;
+    const std::unique_ptr<MountedFolder> disk = MountedFolder::tiny(32, folder, &whyNot);
+    if (!disk)
+        GTEST_SKIP() << whyNot.toStdString();
+    const QString target = folder + QStringLiteral("/existente.db");
     QFile existing(target);
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     ASSERT_EQ(existing.write("conteúdo anterior"), qint64(QByteArray("conteúdo anterior").size()));
     existing.close();
-    // A folder where the generator's temporary file would go makes the generation fail.
-    ASSERT_TRUE(QDir().mkpath(target + QStringLiteral(".gerando")));
 
     EXPECT_ANY_THROW(mc::DataSetGenerator(smallSet()).write(target));
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), QByteArray("conteúdo anterior"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("existente.db") });
 }
 
 TEST_F(DataSetGeneratorTest, SuccessfulGenerationReplacesAnExistingFile)
@@ -133,7 +141,8 @@ TEST_F(DataSetGeneratorTest, SuccessfulGenerationReplacesAnExistingFile)
     mc::DataSetGenerator(smallSet()).write(target);
     QSqlDatabase db = open(QStringLiteral("existente.db"));
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM ITEM_LANCAMENTO_CONTABIL")).toInt(), 2001);
-    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".gerando")));
+    EXPECT_EQ(QDir(path(QString())).entryList({ QStringLiteral(".mc-*") }, QDir::AllEntries | QDir::Hidden),
+        QStringList());
 }
 
 struct ProgramCase {

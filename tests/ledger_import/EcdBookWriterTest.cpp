@@ -1,6 +1,7 @@
 #include "EcdBookWriter.h"
 #include "LedgerImport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,7 +34,8 @@ TEST(EcdBookWriterTest, GeneratedBooksImportWithTheLinesAskedFor)
     QFile second(again);
     ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
     EXPECT_EQ(first.readAll(), second.readAll());
-    EXPECT_FALSE(QFile::exists(book + QStringLiteral(".gerando")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList { QStringLiteral("a.db"), QStringLiteral("a.txt"), QStringLiteral("b.txt") }));
 }
 
 TEST(EcdBookWriterTest, OptionsOutOfRangeAreNamed)
