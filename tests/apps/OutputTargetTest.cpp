@@ -29,11 +29,14 @@ ProgramRun finish(QProcess &process)
         process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError()) };
 }
 
-ProgramRun runProgram(const QString &program, const QStringList &arguments, const QString &folder = QString())
+// Runs program in folder, with the temporary folder inside it, where a device's output is made.
+ProgramRun runProgram(const QString &program, const QStringList &arguments, const QString &folder)
 {
     QProcess process;
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
+    process.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), folder + QStringLiteral("/tmp"));
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     return finish(process);
 }
@@ -72,6 +75,7 @@ protected:
         EmbeddedFixture::SetUp();
         for (const QString &statement : standardLedger().insertStatements())
             exec(statement);
+        ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("tmp"))));
     }
 
     // The report of June 2024 of the test database (named as given, from the test folder) into
@@ -85,6 +89,11 @@ protected:
             m_dir.path());
     }
 
+    QStringList leftInTemporaryFolder() const
+    {
+        return QDir(m_dir.filePath(QStringLiteral("tmp")))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
     QStringList entries() const
     {
         return QDir(m_dir.path())
@@ -210,6 +219,7 @@ TEST_F(OutputTargetTest, AFifoReadByAnotherProcessGetsTheWholeFileAndStaysAFifo)
         EXPECT_EQ(run.out, QByteArray());
         EXPECT_EQ(typeOf(fifo), mode_t(S_IFIFO));
         expectSameReport(format, received, contents(regular));
+        EXPECT_EQ(leftInTemporaryFolder(), QStringList());
     }
 }
 
@@ -225,6 +235,7 @@ TEST_F(OutputTargetTest, DevStdoutIntoAPipeCarriesTheReportAlone)
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.err, QString());
         expectSameReport(format, run.out, contents(regular));
+        EXPECT_EQ(leftInTemporaryFolder(), QStringList());
     }
 }
 

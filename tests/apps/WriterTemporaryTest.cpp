@@ -64,6 +64,7 @@ ino_t inodeOf(const QString &file)
 // empty when the process ended first.
 QString awaitTemporary(QProcess &process, const QString &folder, qint64 minimum)
 {
+    process.waitForStarted();
     while (process.state() == QProcess::Running) {
         for (const QString &name : temporaries(folder)) {
             if (sizeOf(folder + QLatin1Char('/') + name) >= minimum)
@@ -165,7 +166,7 @@ TEST_F(WriterTemporaryTest, TwoImportersCreatingTheSameDatabaseBothLandTheirBook
 // the PDF's writing.
 TEST_F(WriterTemporaryTest, AKilledRunnersTemporaryIsRemovedByTheNextRun)
 {
-    const QString big = database(QStringLiteral("grande.db"), 20000, 200000, 14);
+    const QString big = database(QStringLiteral("grande.db"), 6000, 60000, 14);
     const QString smallBook = book(2024, 20, 50);
     const QString outputs = folder(QStringLiteral("saida"));
     const QString target = outputs + QStringLiteral("/relatorio.pdf");
@@ -206,7 +207,7 @@ TEST_F(WriterTemporaryTest, AKilledRunnersTemporaryIsRemovedByTheNextRun)
 // moments of the loading.
 TEST_F(WriterTemporaryTest, AKilledImportersTemporaryIsRemovedByTheNextRun)
 {
-    const QString bigBook = book(2024, 3000, 400000);
+    const QString bigBook = book(2024, 2000, 200000);
     const QString small = database(QStringLiteral("pequeno.db"), 20, 50, 2);
     const QString outputs = folder(QStringLiteral("bancos"));
     const QString target = outputs + QStringLiteral("/livros.db");
@@ -245,8 +246,8 @@ TEST_F(WriterTemporaryTest, AKilledImportersTemporaryIsRemovedByTheNextRun)
 // temporary (it holds its lock) stays the same file, and the writer ends whole.
 TEST_F(WriterTemporaryTest, ALiveWritersTemporarySurvivesTheCleaningOfOtherRuns)
 {
-    const QString big = database(QStringLiteral("grande.db"), 20000, 200000, 14);
-    const QString bigBook = book(2024, 3000, 400000);
+    const QString big = database(QStringLiteral("grande.db"), 6000, 60000, 14);
+    const QString bigBook = book(2024, 2000, 200000);
     const QString smallBook = book(2023, 20, 50);
     const QString small = database(QStringLiteral("pequeno.db"), 20, 50, 2);
     const QString outputs = folder(QStringLiteral("saida"));
