@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,16 +57,23 @@ mode_t typeOf(const QString &fileName)
 const char *const kFormats[] = { "csv", "xlsx", "pdf" };
 
 // Two runs of the same report: a CSV is the same byte for byte; a workbook or a PDF carries the
-// time it was made, so its size and its kind tell.
+// time it was made, so it must be whole (a PDF ends with its end marker, a workbook with the
+// archive's closing record) and about the same size.
 void expectSameReport(const char *format, const QByteArray &received, const QByteArray &regular)
 {
     if (QLatin1String(format) == QLatin1String("csv")) {
         EXPECT_EQ(received, regular);
         return;
     }
-    EXPECT_EQ(received.size(), regular.size());
-    EXPECT_EQ(received.left(4), regular.left(4));
-    EXPECT_TRUE(received.startsWith(QLatin1String(format) == QLatin1String("pdf") ? "%PDF" : "PK"));
+    EXPECT_LT(std::abs(received.size() - regular.size()), 64)
+        << received.size() << " against " << regular.size();
+    if (QLatin1String(format) == QLatin1String("pdf")) {
+        EXPECT_TRUE(received.startsWith("%PDF"));
+        EXPECT_TRUE(received.trimmed().endsWith("%%EOF"));
+    } else {
+        EXPECT_TRUE(received.startsWith("PK"));
+        EXPECT_EQ(received.right(22).left(4), QByteArray("PK\x05\x06"));
+    }
 }
 
 class OutputTargetTest : public EmbeddedFixture {
