@@ -323,6 +323,67 @@ TEST_F(ImporterTest, ASecondBalanceOfAnAccountCostCentreAndPeriodIsRefused)
     }
 }
 
+// Bytes 18 and 19 of SQLite's header: 1 for the rollback journal, 2 for WAL.
+QByteArray journalModeBytes(const QString &database)
+{
+    QFile file(database);
+    return file.open(QIODevice::ReadOnly) ? file.read(20).mid(18) : QByteArray();
+}
+
+void setJournalMode(const QString &database, const char *pragma)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(database).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, pragma, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Every database the programs write is left in rollback-journal mode: a new one the importer
+// makes, one in WAL mode it imports into, a generated one. A report on each then leaves the
+// folder as it was.
+TEST_F(ImporterTest, DatabasesAreLeftInRollbackJournalMode)
+{
+    const QByteArray rollback("\x01\x01", 2);
+    const QString book2024 = writeBook(SampleBook::load(QStringLiteral("comercio-2024.txt")));
+    const QString book2025
+        = writeBook(SampleBook::load(QStringLiteral("comercio-2025.txt")), QStringLiteral("2025.txt"));
+    const QString folder = m_dir.filePath(QStringLiteral("bancos"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString imported = folder + QStringLiteral("/importado.db");
+    ASSERT_EQ(importBook(book2024, imported).exitCode, 0);
+    EXPECT_EQ(journalModeBytes(imported), rollback);
+
+    const QString wal = folder + QStringLiteral("/wal.db");
+    ASSERT_EQ(importBook(book2024, wal).exitCode, 0);
+    setJournalMode(wal, "PRAGMA journal_mode = WAL");
+    ASSERT_EQ(journalModeBytes(wal), QByteArray("\x02\x02", 2));
+    ASSERT_EQ(importBook(book2025, wal).exitCode, 0);
+    EXPECT_EQ(journalModeBytes(wal), rollback);
+
+    const QString generated = folder + QStringLiteral("/gerado.db");
+    const ProgramRun generation = runProgram(QStringLiteral(GENERATOR),
+        { QStringLiteral("--saida"), generated, QStringLiteral("--contas"), QStringLiteral("30"),
+            QStringLiteral("--linhas"), QStringLiteral("300") });
+    ASSERT_EQ(generation.exitCode, 0) << generation.err.toStdString();
+    EXPECT_EQ(journalModeBytes(generated), rollback);
+
+    const QStringList files
+        = { QStringLiteral("gerado.db"), QStringLiteral("importado.db"), QStringLiteral("wal.db") };
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+    for (const QString &database : { imported, wal, generated }) {
+        SCOPED_TRACE(database.toStdString());
+        const QByteArray before = fileChecksum(database);
+        const ProgramRun report = runProgram(QStringLiteral(RUNNER),
+            { QStringLiteral("--db"), database, QStringLiteral("--empresa"), QStringLiteral("1"),
+                QStringLiteral("--mes"), QStringLiteral("12"), QStringLiteral("--ano"),
+                QStringLiteral("2024"), QStringLiteral("--csv"),
+                m_dir.filePath(QStringLiteral("relatorio.csv")) });
+        EXPECT_EQ(report.exitCode, 0) << report.err.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+        EXPECT_EQ(fileChecksum(database), before);
+    }
+}
+
 // A database that cannot be written for want of space: exit status 1, the old file as it was,
 // no half-built new one, at several sizes of free space.
 TEST_F(ImporterTest, FullDiskLeavesNoDatabaseBehind)
