@@ -92,9 +92,10 @@ protected:
         book.write(m_dir.filePath(name), SampleBook::Encoding::Latin1);
         return m_dir.filePath(name);
     }
-    // A book of the generator: a chart of the given size, entries over the twelve months. (Charts
-    // of fewer than 20 accounts have a code that begins codes of larger charts, such as 1.1.1.1.1
-    // and 1.1.1.1.10, which the report rolls up as parent and child.)
+    // A book of the generator: a chart of the given size, entries over the twelve months. Charts of
+    // 200 accounts and more open with balances; charts of fewer than 20 have a code that begins
+    // codes of larger charts (1.1.1.1.1 and 1.1.1.1.10), which the report rolls up as parent and
+    // child.
     QString generated(int year, int accounts, int lines, int seed)
     {
         const QString path
@@ -164,10 +165,10 @@ TEST_F(ImportOrderTest, AnyOrderOfImportsGivesTheFiguresOfTheRemainingBooksImpor
     const QString book2024 = sample(QStringLiteral("comercio-2024.txt"));
     const QString book2025 = sample(QStringLiteral("comercio-2025.txt"));
     const QString renamed2024 = cashRenamed2024();
-    const QString big2024 = generated(2024, 120, 3000, 1);
-    const QString small2024 = generated(2024, 20, 200, 2);
-    const QString other2024 = generated(2024, 40, 800, 3);
-    const QString year2025 = generated(2025, 60, 1000, 4);
+    const QString big2024 = generated(2024, 400, 3000, 1);
+    const QString small2024 = generated(2024, 200, 300, 2);
+    const QString other2024 = generated(2024, 300, 800, 3);
+    const QString year2025 = generated(2025, 250, 1000, 4);
     // Books that follow each other (each year opens with the last one's closing) leave every day
     // balanced; unrelated years leave the difference on the day before the later one opens.
     const struct {

@@ -205,8 +205,8 @@ TEST_F(ImporterOnServer, AReplacedPeriodLeavesTheFiguresOfTheRemainingBooks)
     const QString book2025
         = sample(SampleBook::load(QStringLiteral("comercio-2025.txt")), QStringLiteral("2025.txt"));
     const QString renamed2024 = sample(renamed, QStringLiteral("2024-caixa-nova.txt"));
-    const QString big2024 = generated(2024, 120, 3000, 1);
-    const QString small2024 = generated(2024, 20, 200, 2);
+    const QString big2024 = generated(2024, 400, 3000, 1);
+    const QString small2024 = generated(2024, 200, 300, 2);
     const struct {
         const char *name;
         int companyOnServer;
