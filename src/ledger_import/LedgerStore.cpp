@@ -246,7 +246,7 @@ std::int64_t LedgerStore::finish(std::int64_t company, QDate openingDay,
     const std::vector<std::int64_t> &accounts, const std::map<std::int64_t, std::int64_t> &openings)
 {
     m_ledger.writeDailyTotals();
-    std::set<std::int64_t> chart;
+    const std::set<std::int64_t> chart(accounts.begin(), accounts.end());
     if (openingDay.isValid()) {
         SqliteStatement record(m_db,
             "INSERT INTO SALDO_INICIAL_ECD (CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL, DATA_ABERTURA, "
@@ -260,7 +260,6 @@ std::int64_t LedgerStore::finish(std::int64_t company, QDate openingDay,
             record.bindInt(5, account);
             record.bindInt(6, book == openings.end() ? 0 : book->second);
             record.run();
-            chart.insert(account);
         }
         m_openingDays.insert(openingDay);
     }
