@@ -34,13 +34,15 @@ bool onReadOnlyFileSystem(const QString &path)
         && (info.f_flag & ST_RDONLY) != 0;
 }
 
-// A database in WAL mode needs its shared-memory file beside it, which read-only media cannot
-// hold; nothing can write there, so SQLite may read the file as immutable. Not when a WAL file
-// with pending changes lies beside it: immutable would read around them.
+// Reading a database in WAL mode the ordinary way creates its WAL and shared-memory files beside
+// it. Without a WAL file no connection has it open and every committed row is in the file itself,
+// so SQLite may read it as immutable; on read-only media an empty WAL file is as good as none.
+// A WAL file that may hold changes is read through it: immutable would read around them.
 bool readAsImmutable(const QString &path, const QByteArray &header)
 {
     const bool walMode = header.size() >= 20 && header.at(18) == 2 && header.at(19) == 2;
-    return walMode && onReadOnlyFileSystem(path) && QFileInfo(path + QStringLiteral("-wal")).size() == 0;
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    return walMode && (!wal.exists() || (wal.size() == 0 && onReadOnlyFileSystem(path)));
 }
 
 void checkFile(const QString &path, QByteArray *header)

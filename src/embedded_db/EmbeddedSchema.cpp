@@ -120,6 +120,21 @@ void EmbeddedSchema::addMissingColumns(sqlite3 *db)
     }
 }
 
+void EmbeddedSchema::createBookOpeningsTable(sqlite3 *db)
+{
+    SqliteStatement::execute(db, R"SQL(
+CREATE TABLE IF NOT EXISTS SALDO_INICIAL_ECD (
+    CODIGO_EMPRESA        INTEGER NOT NULL CHECK (typeof(CODIGO_EMPRESA) = 'integer'),
+    DATA_INICIAL          DATE NOT NULL,
+    DATA_FINAL            DATE NOT NULL,
+    DATA_ABERTURA         DATE NOT NULL,
+    CODIGO_CONTA_CONTABIL INTEGER NOT NULL CHECK (typeof(CODIGO_CONTA_CONTABIL) = 'integer'),
+    SALDO_CENTAVOS        INTEGER NOT NULL CHECK (typeof(SALDO_CENTAVOS) = 'integer'),
+    PRIMARY KEY (CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL, CODIGO_CONTA_CONTABIL)
+) WITHOUT ROWID;
+)SQL");
+}
+
 void EmbeddedSchema::createIndexes(sqlite3 *db)
 {
     SqliteStatement::execute(db, R"SQL(

@@ -16,6 +16,11 @@ public:
     // Columns that came after the first databases (the company's state, an account's code in
     // the company's own books, an entry's number), added to a database made before them.
     static void addMissingColumns(sqlite3 *db);
+    // The importer's record of the books it brought in: per company and book (its period and
+    // the day its balances open), the opening balance of every account of the book's chart in
+    // signed cents, debit positive. Reports never read it, so a database without it is still
+    // this system's; the importer makes it when missing.
+    static void createBookOpeningsTable(sqlite3 *db);
     // Secondary indexes the report queries need, when missing. Bulk loaders call this after
     // loading, which is faster than maintaining the indexes row by row.
     static void createIndexes(sqlite3 *db);

@@ -82,13 +82,34 @@ void EcdBalances::addBalance(const EcdRecord &record, const EcdChart &chart)
         fail(QStringLiteral("saldo final %1 difere de saldo inicial %2 + débitos %3 - créditos %4 = %5.")
                  .arg(signedText(closing), signedText(opening), EcdValues::formatCents(values[1]),
                      EcdValues::formatCents(values[2]), signedText(opening + values[1] - values[2])));
-    Figures &figures = m_figures[key(account, int(m_periods.size()) - 1)];
+    const std::uint64_t combined = key(account, int(m_periods.size()) - 1);
+    Figures &figures = m_figures[combined];
+    if (const qint64 earlier = earlierBalance(figures, combined, record.field(2), record.line()))
+        fail(QStringLiteral("saldo repetido: a conta \"%1\"%2 já tem um I155 neste período (%3 a %4), "
+                            "na linha %5; cada conta e centro de custos tem um só saldo por período.")
+                 .arg(EcdValues::text(record.field(1)),
+                     record.field(2).isEmpty()
+                         ? QString()
+                         : QStringLiteral(", centro de custos \"%1\",").arg(EcdValues::text(record.field(2))),
+                     EcdValues::formatDate(m_periods.back().from), EcdValues::formatDate(m_periods.back().to))
+                 .arg(earlier));
     figures.opening += opening;
     figures.debit += values[1];
     figures.credit += values[2];
     figures.closing += closing;
-    if (figures.line == 0)
-        figures.line = record.line();
+}
+
+qint64 EcdBalances::earlierBalance(Figures &figures, std::uint64_t key, QByteArrayView centre, qint64 line)
+{
+    if (figures.line == 0) {
+        figures.line = line;
+        figures.centre = centre.toByteArray();
+        return 0;
+    }
+    if (figures.centre == centre)
+        return figures.line;
+    const auto [place, added] = m_moreCentres.try_emplace({ key, centre.toByteArray() }, line);
+    return added ? 0 : place->second;
 }
 
 int EcdBalances::periodOf(QDate date) const

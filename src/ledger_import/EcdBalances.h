@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <cstdint>
 #include <map>
@@ -19,8 +20,8 @@ class EcdBalances {
 public:
     // An I150 record inside the file's period [from, to]; periods follow each other in time.
     void addPeriod(const EcdRecord &record, QDate from, QDate to);
-    // An I155 record of the last period; several records of one account (one per cost centre)
-    // add up.
+    // An I155 record of the last period; several records of one account, one per cost centre,
+    // add up; a second one of the same account and cost centre in a period is refused.
     void addBalance(const EcdRecord &record, const EcdChart &chart);
     // Index of the period holding the date, -1 when none does.
     int periodOf(QDate date) const;
@@ -49,7 +50,12 @@ private:
         std::int64_t postedDebit = 0;
         std::int64_t postedCredit = 0;
         qint64 line = 0; // first I155 of the account in the period, 0 when none
+        QByteArray centre; // cost centre of that first I155
     };
+
+    // The line of the account's earlier I155 in the period with the same cost centre, 0 when none;
+    // records the new one otherwise.
+    qint64 earlierBalance(Figures &figures, std::uint64_t key, QByteArrayView centre, qint64 line);
 
     // Accounts and periods as one key, ordered by period and then account.
     static std::uint64_t key(int account, int period)
@@ -59,6 +65,8 @@ private:
 
     std::vector<Period> m_periods;
     std::map<std::uint64_t, Figures> m_figures;
+    // Cost centres of the accounts with more than one I155 in a period, beyond the first.
+    std::map<std::pair<std::uint64_t, QByteArray>, qint64> m_moreCentres;
 };
 
 } // namespace mc

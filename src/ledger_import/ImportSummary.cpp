@@ -32,6 +32,11 @@ QString ImportSummary::text() const
     if (replacedEntries > 0)
         lines << QStringLiteral("Substituídos: %1 lançamentos importados antes no mesmo período")
                      .arg(number(replacedEntries));
+    if (replacedLines > 0 || replacedOpenings > 0)
+        lines << QStringLiteral("Removidos do período substituído: %1 partidas e %2 saldos iniciais "
+                                "(%3 de contas fora do novo plano)")
+                     .arg(number(replacedLines), number(replacedOpenings),
+                         number(replacedOpeningsOutsideChart));
     if (!skippedRecords.empty()) {
         QStringList skipped;
         std::int64_t total = 0;

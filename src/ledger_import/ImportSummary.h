@@ -24,6 +24,11 @@ struct ImportSummary {
     std::int64_t lines = 0;
     int openingBalances = 0;
     std::int64_t replacedEntries = 0;
+    // What else went with the books of the period imported before: their entry lines, their
+    // nonzero opening balances and, of those, the ones of accounts outside the new chart.
+    std::int64_t replacedLines = 0;
+    std::int64_t replacedOpenings = 0;
+    std::int64_t replacedOpeningsOutsideChart = 0;
     std::map<QByteArray, std::int64_t> skippedRecords; // record type -> count
 
     // Several lines of Portuguese text.

@@ -45,6 +45,9 @@ ImportSummary importIntoExisting(LineReader &reader, const QString &path, const 
     requireSchema(db, path);
     // This connection's own cache: the indexes take the new rows in no particular order.
     SqliteStatement::execute(db, "PRAGMA cache_size = -131072; PRAGMA temp_store = MEMORY;");
+    // A database left in WAL mode makes every later reader create files beside it. While another
+    // program holds it open the switch cannot be made; it then waits for the next import.
+    sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     SqliteStatement::execute(db, "BEGIN IMMEDIATE");
     try {
         EmbeddedSchema::addMissingColumns(db);
@@ -78,7 +81,7 @@ std::optional<ImportSummary> importIntoNew(
             summary = LedgerImporter(db, progress).run(reader);
             SqliteStatement::execute(db, "COMMIT");
             EmbeddedSchema::createIndexes(db);
-            SqliteStatement::execute(db, "PRAGMA journal_mode = WAL");
+            SqliteStatement::execute(db, "PRAGMA journal_mode = DELETE");
         });
     if (!created)
         return std::nullopt;

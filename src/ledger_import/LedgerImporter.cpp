@@ -141,7 +141,10 @@ void LedgerImporter::readCompany(const EcdRecord &record)
     m_summary.cnpj = m_company.cnpj;
     m_summary.from = m_company.from;
     m_summary.to = m_company.to;
-    m_summary.replacedEntries = m_store->clearPeriod(m_summary.company, m_company.from, m_company.to);
+    const ReplacedBooks replaced = m_store->clearPeriod(m_summary.company, m_company.from, m_company.to);
+    m_summary.replacedEntries = replaced.entries;
+    m_summary.replacedLines = replaced.lines;
+    m_summary.replacedOpenings = replaced.openings;
 }
 
 void LedgerImporter::finishChart()
@@ -263,7 +266,8 @@ void LedgerImporter::finish()
         if (cents != 0)
             openings[m_chart.accounts()[std::size_t(index)].id] = cents;
     m_summary.openingBalances = int(openings.size());
-    m_store->finish(m_summary.company, m_balances.firstPeriodStart(), accounts, openings);
+    m_summary.replacedOpeningsOutsideChart
+        = m_store->finish(m_summary.company, m_balances.firstPeriodStart(), accounts, openings);
 }
 
 } // namespace mc

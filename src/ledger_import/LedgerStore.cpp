@@ -2,6 +2,7 @@
 
 #include "EcdChart.h"
 #include "EcdCompany.h"
+#include "EmbeddedSchema.h"
 #include "SqliteStatement.h"
 
 #include <QHash>
@@ -37,6 +38,7 @@ LedgerStore::LedgerStore(sqlite3 *db)
     : m_db(db)
     , m_ledger(db)
 {
+    EmbeddedSchema::createBookOpeningsTable(db);
 }
 
 std::int64_t LedgerStore::storeCompany(const EcdCompany &company, bool *created)
@@ -89,17 +91,28 @@ std::unordered_map<std::int64_t, std::int64_t> LedgerStore::balancesBefore(
     return balances;
 }
 
-std::int64_t LedgerStore::clearPeriod(std::int64_t company, QDate from, QDate to)
+ReplacedBooks LedgerStore::clearPeriod(std::int64_t company, QDate from, QDate to)
 {
+    m_periodStart = from;
     m_periodEnd = to;
-    SqliteStatement later(m_db,
-        "SELECT EXISTS (SELECT 1 FROM SALDO_CONTA S JOIN CONTA_CONTABIL C "
-        "ON C.CODIGO_CONTA_CONTABIL = S.CODIGO_CONTA_CONTABIL "
-        "WHERE C.CODIGO_EMPRESA = ?1 AND S.DATA > ?2)");
-    later.bindInt(1, company);
-    later.bindText(2, isoDate(to));
-    if (later.step() && later.intAt(0) != 0)
-        m_laterOpenings = balancesBefore(company, to.addDays(1));
+    ReplacedBooks replaced;
+    SqliteStatement replacedOpenings(m_db,
+        "SELECT CODIGO_CONTA_CONTABIL, SALDO_CENTAVOS FROM SALDO_INICIAL_ECD "
+        "WHERE CODIGO_EMPRESA = ?1 AND DATA_INICIAL >= ?2 AND DATA_FINAL <= ?3 AND SALDO_CENTAVOS <> 0");
+    SqliteStatement openingDays(m_db,
+        "SELECT DISTINCT DATA_ABERTURA FROM SALDO_INICIAL_ECD WHERE CODIGO_EMPRESA = ?1 AND DATA_ABERTURA >= "
+        "?2");
+    for (SqliteStatement *statement : { &replacedOpenings, &openingDays }) {
+        statement->bindInt(1, company);
+        statement->bindText(2, isoDate(from));
+    }
+    replacedOpenings.bindText(3, isoDate(to));
+    while (replacedOpenings.step()) {
+        m_replacedAccounts.insert(replacedOpenings.intAt(0));
+        ++replaced.openings;
+    }
+    while (openingDays.step())
+        m_openingDays.insert(QDate::fromString(openingDays.textAt(0), Qt::ISODate));
 
     SqliteStatement subtract(m_db, R"SQL(
 WITH X AS (
@@ -127,16 +140,20 @@ AND SALDO_CONTA.DATA = X.DATA
     SqliteStatement dropEntries(m_db,
         "DELETE FROM LANCAMENTO_CONTABIL WHERE CODIGO_EMPRESA = ?1 "
         "AND DATA BETWEEN ?2 AND ?3");
-    std::int64_t removed = 0;
-    for (SqliteStatement *statement : { &subtract, &dropEmpty, &dropLines, &dropEntries }) {
+    SqliteStatement dropBooks(m_db,
+        "DELETE FROM SALDO_INICIAL_ECD WHERE CODIGO_EMPRESA = ?1 AND DATA_INICIAL >= ?2 AND DATA_FINAL <= "
+        "?3");
+    for (SqliteStatement *statement : { &subtract, &dropEmpty, &dropLines, &dropEntries, &dropBooks }) {
         statement->bindInt(1, company);
         statement->bindText(2, isoDate(from));
         statement->bindText(3, isoDate(to));
         statement->run();
+        if (statement == &dropLines)
+            replaced.lines = sqlite3_changes64(m_db);
         if (statement == &dropEntries)
-            removed = sqlite3_changes64(m_db);
+            replaced.entries = sqlite3_changes64(m_db);
     }
-    return removed;
+    return replaced;
 }
 
 int LedgerStore::storeChart(std::int64_t company, std::vector<EcdAccount> &accounts)
@@ -203,35 +220,86 @@ void LedgerStore::addToTotals(std::int64_t account, QDate day, std::int64_t cent
     upsert.run();
 }
 
-void LedgerStore::finish(std::int64_t company, QDate openingDay, const std::vector<std::int64_t> &accounts,
-    const std::map<std::int64_t, std::int64_t> &openings)
+void LedgerStore::rebuildDay(std::int64_t company, QDate day)
+{
+    SqliteStatement drop(m_db,
+        "DELETE FROM SALDO_CONTA WHERE DATA = ?2 AND CODIGO_CONTA_CONTABIL IN ("
+        "SELECT CODIGO_CONTA_CONTABIL FROM CONTA_CONTABIL WHERE CODIGO_EMPRESA = ?1)");
+    SqliteStatement total(m_db, R"SQL(
+INSERT INTO SALDO_CONTA (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, TOTAL_DEBITO, TOTAL_CREDITO)
+SELECT I.CODIGO_CONTA_CONTABIL, IFNULL(I.ID_FILIAL, 0), L.DATA,
+       round(TOTAL(CASE WHEN I.TIPO = 'D' THEN I.VALOR END), 2),
+       round(TOTAL(CASE WHEN I.TIPO = 'C' THEN I.VALOR END), 2)
+FROM LANCAMENTO_CONTABIL L
+JOIN ITEM_LANCAMENTO_CONTABIL I ON I.ID_LANCAMENTO_CONTABIL = L.ID_LANCAMENTO_CONTABIL
+WHERE L.CODIGO_EMPRESA = ?1 AND L.DATA = ?2
+GROUP BY 1, 2
+)SQL");
+    for (SqliteStatement *statement : { &drop, &total }) {
+        statement->bindInt(1, company);
+        statement->bindText(2, isoDate(day));
+        statement->run();
+    }
+}
+
+std::int64_t LedgerStore::finish(std::int64_t company, QDate openingDay,
+    const std::vector<std::int64_t> &accounts, const std::map<std::int64_t, std::int64_t> &openings)
 {
     m_ledger.writeDailyTotals();
+    const std::set<std::int64_t> chart(accounts.begin(), accounts.end());
     if (openingDay.isValid()) {
-        const auto current = balancesBefore(company, openingDay);
+        SqliteStatement record(m_db,
+            "INSERT INTO SALDO_INICIAL_ECD (CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL, DATA_ABERTURA, "
+            "CODIGO_CONTA_CONTABIL, SALDO_CENTAVOS) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         for (const std::int64_t account : accounts) {
             const auto book = openings.find(account);
-            const auto held = current.find(account);
-            const std::int64_t difference
-                = (book == openings.end() ? 0 : book->second) - (held == current.end() ? 0 : held->second);
+            record.bindInt(1, company);
+            record.bindText(2, isoDate(m_periodStart));
+            record.bindText(3, isoDate(m_periodEnd));
+            record.bindText(4, isoDate(openingDay));
+            record.bindInt(5, account);
+            record.bindInt(6, book == openings.end() ? 0 : book->second);
+            record.run();
+        }
+        m_openingDays.insert(openingDay);
+    }
+
+    // Every book that opens from this period on, oldest first, as a new database would take them.
+    struct Book {
+        QDate openingDay;
+        std::vector<std::pair<std::int64_t, std::int64_t>> openings;
+    };
+    std::vector<Book> books;
+    SqliteStatement select(m_db,
+        "SELECT DATA_ABERTURA, DATA_INICIAL, DATA_FINAL, CODIGO_CONTA_CONTABIL, SALDO_CENTAVOS "
+        "FROM SALDO_INICIAL_ECD WHERE CODIGO_EMPRESA = ?1 AND DATA_ABERTURA >= ?2 "
+        "ORDER BY DATA_ABERTURA, DATA_INICIAL, DATA_FINAL DESC");
+    select.bindInt(1, company);
+    select.bindText(2, isoDate(m_periodStart));
+    QByteArray lastBook;
+    while (select.step()) {
+        const QByteArray book = QByteArray(select.rawTextAt(0)) + select.rawTextAt(1) + select.rawTextAt(2);
+        if (books.empty() || book != lastBook)
+            books.push_back({ QDate::fromString(select.textAt(0), Qt::ISODate), {} });
+        lastBook = book;
+        books.back().openings.emplace_back(select.intAt(3), select.intAt(4));
+    }
+    for (const QDate day : m_openingDays)
+        rebuildDay(company, day.addDays(-1));
+    for (const Book &book : books) {
+        const auto held = balancesBefore(company, book.openingDay);
+        for (const auto &[account, cents] : book.openings) {
+            const auto balance = held.find(account);
+            const std::int64_t difference = cents - (balance == held.end() ? 0 : balance->second);
             if (difference != 0)
-                addToTotals(account, openingDay.addDays(-1), difference);
+                addToTotals(account, book.openingDay.addDays(-1), difference);
         }
     }
-    if (m_laterOpenings) {
-        const auto now = balancesBefore(company, m_periodEnd.addDays(1));
-        QSet<std::int64_t> seen;
-        for (const auto &[account, balance] : *m_laterOpenings) {
-            seen.insert(account);
-            const auto held = now.find(account);
-            const std::int64_t difference = balance - (held == now.end() ? 0 : held->second);
-            if (difference != 0)
-                addToTotals(account, m_periodEnd, difference);
-        }
-        for (const auto &[account, balance] : now)
-            if (!seen.contains(account) && balance != 0)
-                addToTotals(account, m_periodEnd, -balance);
-    }
+
+    std::int64_t outsideChart = 0;
+    for (const std::int64_t account : m_replacedAccounts)
+        outsideChart += chart.count(account) == 0 ? 1 : 0;
+    return outsideChart;
 }
 
 } // namespace mc

@@ -153,6 +153,14 @@ Ceilings loadCompany(QSqlDatabase &server, qint64 company, const QString &path)
                        "ON c.codigo_conta_contabil = s.codigo_conta_contabil WHERE c.codigo_empresa = %1")
             .arg(code),
         db, "SALDO_CONTA");
+    EmbeddedSchema::createBookOpeningsTable(db);
+    copyToFile(server,
+        QStringLiteral("SELECT codigo_empresa, to_char(data_inicial, 'YYYY-MM-DD') AS data_inicial, "
+                       "to_char(data_final, 'YYYY-MM-DD') AS data_final, "
+                       "to_char(data_abertura, 'YYYY-MM-DD') AS data_abertura, codigo_conta_contabil, "
+                       "saldo_centavos FROM korva_fis.saldo_inicial_ecd WHERE codigo_empresa = %1")
+            .arg(code),
+        db, "SALDO_INICIAL_ECD");
     SqliteStatement::execute(db, "COMMIT");
     EmbeddedSchema::createIndexes(db);
     Ceilings held;
@@ -201,6 +209,8 @@ void storeCompany(const QString &path, QSqlDatabase &server, qint64 company, con
             .arg(code));
     execute(server,
         QStringLiteral("DELETE FROM korva_fis.lancamento_contabil WHERE codigo_empresa = %1").arg(code));
+    execute(server,
+        QStringLiteral("DELETE FROM korva_fis.saldo_inicial_ecd WHERE codigo_empresa = %1").arg(code));
 
     const QString name = QStringLiteral("importacao-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
@@ -254,6 +264,11 @@ void storeCompany(const QString &path, QSqlDatabase &server, qint64 company, con
                     "JOIN CONTA_CONTABIL C USING (CODIGO_CONTA_CONTABIL) WHERE C.CODIGO_EMPRESA = %2")
                     .arg(account, code),
                 server, QStringLiteral("korva_fis.saldo_conta"));
+            ServerCopy::copyRows(file,
+                QStringLiteral("SELECT CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL, DATA_ABERTURA, %1, "
+                               "SALDO_CENTAVOS FROM SALDO_INICIAL_ECD WHERE CODIGO_EMPRESA = %2")
+                    .arg(account, code),
+                server, QStringLiteral("korva_fis.saldo_inicial_ecd"));
         } catch (...) {
             file.close();
             file = QSqlDatabase();
@@ -284,7 +299,7 @@ ImportSummary ServerLedgerImport::run(
             QStringLiteral(
                 "LOCK TABLE korva_fis.empresa, korva.empresas_permitidas, korva_fis.conta_contabil, "
                 "korva_fis.lancamento_contabil, korva_fis.item_lancamento_contabil, "
-                "korva_fis.saldo_conta IN EXCLUSIVE MODE"));
+                "korva_fis.saldo_conta, korva_fis.saldo_inicial_ecd IN EXCLUSIVE MODE"));
         const Ceilings held = loadCompany(server, cnpj.isEmpty() ? 0 : companyOf(server, cnpj), file);
         const ImportSummary summary = LedgerImport::run(ecdFile, file, progress);
         storeCompany(file, server, summary.company, held);

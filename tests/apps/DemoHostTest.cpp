@@ -51,6 +51,9 @@ TEST(DemoHost, CreatesTheDemoDatabaseOnceAndRunsTheCallOrder)
         QFile f(db);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
+    // Rollback journal (header bytes 18 and 19 are 1), as every database the programs write: a
+    // report on it creates nothing beside it.
+    EXPECT_EQ(created.mid(18, 2), QByteArray("\x01\x01", 2));
     const HostRun second = runHost({ QStringLiteral("--db"), db });
     ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_TRUE(second.out.contains(QStringLiteral("aberto"))) << second.out.toStdString();
@@ -58,6 +61,8 @@ TEST(DemoHost, CreatesTheDemoDatabaseOnceAndRunsTheCallOrder)
     QFile again(db);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_TRUE(again.readAll() == created) << "the report run on an existing database changed it";
+    EXPECT_EQ(QDir(QFileInfo(db).absolutePath()).entryList({ QStringLiteral("demo.db*") }, QDir::Files),
+        QStringList { QStringLiteral("demo.db") });
 }
 
 TEST(DemoHost, BadInputGetsAClearMessageAndNothingHalfCreated)

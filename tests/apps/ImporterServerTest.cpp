@@ -86,13 +86,18 @@ protected:
         return entries;
     }
 
-    QByteArray report(const QString &db, int company, const char *layout, int year, const QString &csv) const
+    // Accounts without movement are listed unless hidden (accounts a replaced book left in the
+    // chart have none).
+    QByteArray report(const QString &db, int company, const char *layout, int year, const QString &csv,
+        bool hideIdle = false) const
     {
         const ProgramRun run = runProgram(QStringLiteral(RUNNER),
             { QStringLiteral("--db"), db, QStringLiteral("--empresa"), QString::number(company),
                 QStringLiteral("--filiais"), QStringLiteral("0"), QStringLiteral("--mes"),
                 QStringLiteral("12"), QStringLiteral("--ano"), QString::number(year),
-                QStringLiteral("--tipo"), QLatin1String(layout), QStringLiteral("--mostrar-sem-movimento"),
+                QStringLiteral("--tipo"), QLatin1String(layout),
+                hideIdle ? QStringLiteral("--ocultar-sem-movimento")
+                         : QStringLiteral("--mostrar-sem-movimento"),
                 QStringLiteral("--csv"), csv });
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         return contents(csv);
@@ -167,6 +172,72 @@ TEST_F(ImporterOnServer, EachImportLeavesTheServerAsItLeavesAnEmbeddedFile)
                         report(m_db->target(), company, layout, year, file(QStringLiteral("servidor.csv"))),
                         expected);
                 }
+            }
+        }
+    }
+}
+
+// A period imported again through the server, after the next year or with a smaller book that
+// lacks accounts of the first: the server's figures are those of a new embedded file into which
+// only the books that remain are imported, oldest first.
+TEST_F(ImporterOnServer, AReplacedPeriodLeavesTheFiguresOfTheRemainingBooks)
+{
+    SampleBook renamed = SampleBook::load(QStringLiteral("comercio-2024.txt"));
+    for (int n = 1; n <= renamed.lineCount(); ++n)
+        if (renamed.line(n).contains("|1.1.01|"))
+            renamed.replaceLine(n, QByteArray(renamed.line(n)).replace("|1.1.01|", "|1.1.03|"));
+    const auto sample = [&](const SampleBook &book, const QString &name) {
+        book.write(file(name), SampleBook::Encoding::Latin1);
+        return file(name);
+    };
+    const auto generated = [&](int year, int accounts, int lines, int seed) {
+        const QString path = file(QStringLiteral("gerado-%1-%2.txt").arg(year).arg(seed));
+        const ProgramRun run = runProgram(QStringLiteral(GENERATOR),
+            { QStringLiteral("--ecd"), QStringLiteral("--saida"), path, QStringLiteral("--contas"),
+                QString::number(accounts), QStringLiteral("--linhas"), QString::number(lines),
+                QStringLiteral("--ano"), QString::number(year), QStringLiteral("--semente"),
+                QString::number(seed) });
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return path;
+    };
+    const QString book2024
+        = sample(SampleBook::load(QStringLiteral("comercio-2024.txt")), QStringLiteral("2024.txt"));
+    const QString book2025
+        = sample(SampleBook::load(QStringLiteral("comercio-2025.txt")), QStringLiteral("2025.txt"));
+    const QString renamed2024 = sample(renamed, QStringLiteral("2024-caixa-nova.txt"));
+    const QString big2024 = generated(2024, 400, 3000, 1);
+    const QString small2024 = generated(2024, 200, 300, 2);
+    const struct {
+        const char *name;
+        int companyOnServer;
+        QStringList sequence;
+        QStringList reference;
+    } cases[] = {
+        { "the first year again with a book without an account", 1, { book2024, book2025, renamed2024 },
+            { renamed2024, book2025 } },
+        { "a large book followed by a small one", 2, { big2024, small2024 }, { small2024 } },
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString reference = file(QStringLiteral("referencia-%1.db").arg(++number));
+        for (const QString &book : c.reference)
+            ASSERT_EQ(
+                runProgram(QStringLiteral(IMPORTER), { QStringLiteral("--db"), reference, book }).exitCode,
+                0);
+        for (const QString &book : c.sequence) {
+            const ProgramRun run
+                = runProgram(QStringLiteral(IMPORTER), { QStringLiteral("--db"), m_db->target(), book });
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        }
+        for (const int year : { 2024, 2025 }) {
+            for (const char *layout : { "movimento", "saldo" }) {
+                SCOPED_TRACE(QStringLiteral("%1 de %2").arg(QLatin1String(layout)).arg(year).toStdString());
+                const QByteArray expected
+                    = report(reference, 1, layout, year, file(QStringLiteral("arquivo.csv")), true);
+                EXPECT_EQ(report(m_db->target(), c.companyOnServer, layout, year,
+                              file(QStringLiteral("servidor.csv")), true),
+                    expected);
             }
         }
     }

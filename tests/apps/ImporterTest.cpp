@@ -227,6 +227,163 @@ TEST_F(ImporterTest, APipeStaysQuietAndATerminalSeesProgress)
     EXPECT_TRUE(terminal.out.contains(QStringLiteral("Importando: 100%"))) << terminal.out.toStdString();
 }
 
+// One I155 per account, cost centre and period: a second one is refused with both its line and the
+// first one's, wherever it lies, also when it is the account's only balance of the book (it used to
+// double the opening). The same account in a later period or under other cost centres is a book
+// like any other: the same report as the book with one balance.
+TEST_F(ImporterTest, ASecondBalanceOfAnAccountCostCentreAndPeriodIsRefused)
+{
+    ASSERT_EQ(importBook(writeBook(SampleBook::load(QStringLiteral("comercio-2025.txt")),
+                             QStringLiteral("2025.txt")),
+                  m_database)
+                  .exitCode,
+        0);
+    const QByteArray before = fileChecksum(m_database);
+    // 2.1 without its February balance: January's is its only I155 in the book.
+    const auto base = [] { return SampleBook::load(QStringLiteral("comercio-2024.txt")).removeLine(27); };
+    const QByteArray capital = base().line(21);
+    const QByteArray cash = base().line(19);
+    const struct {
+        const char *name;
+        SampleBook book;
+        const char *message;
+    } refused[] = {
+        { "next to the first, the account's only balance", base().insertAfter(21, capital),
+            "Linha 22, registro I155: saldo repetido: a conta \"2.1\" já tem um I155 neste período "
+            "(01/01/2024 a 31/01/2024), na linha 21;" },
+        { "at the end of the period", base().insertAfter(23, cash),
+            "Linha 24, registro I155: saldo repetido: a conta \"1.1.01\" já tem um I155 neste período "
+            "(01/01/2024 a 31/01/2024), na linha 19;" },
+        { "the same cost centre twice",
+            base()
+                .replaceLine(21, "|I155|2.1|CC1|4000,00|C|0,00|0,00|4000,00|C|")
+                .insertAfter(21, "|I155|2.1|CC1|2000,00|C|0,00|0,00|2000,00|C|"),
+            "Linha 22, registro I155: saldo repetido: a conta \"2.1\", centro de custos \"CC1\", já tem um "
+            "I155 neste período (01/01/2024 a 31/01/2024), na linha 21;" },
+        { "a third balance with the second's cost centre",
+            base()
+                .replaceLine(21, "|I155|2.1|CC1|3000,00|C|0,00|0,00|3000,00|C|")
+                .insertAfter(21, "|I155|2.1|CC2|2000,00|C|0,00|0,00|2000,00|C|")
+                .insertAfter(23, "|I155|2.1|CC2|1000,00|C|0,00|0,00|1000,00|C|"),
+            "Linha 24, registro I155: saldo repetido: a conta \"2.1\", centro de custos \"CC2\", já tem um "
+            "I155 neste período (01/01/2024 a 31/01/2024), na linha 22;" },
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        const QString book = writeBook(c.book);
+        const ProgramRun existing = importBook(book, m_database);
+        EXPECT_EQ(existing.exitCode, 2) << existing.out.toStdString();
+        EXPECT_TRUE(existing.err.contains(QString::fromUtf8(c.message))) << existing.err.toStdString();
+        EXPECT_EQ(fileChecksum(m_database), before);
+        const QString fresh = m_dir.filePath(QStringLiteral("novo.db"));
+        EXPECT_EQ(importBook(book, fresh).exitCode, 2);
+        EXPECT_FALSE(QFile::exists(fresh));
+    }
+
+    const auto reports = [&](const SampleBook &book, const QString &name) {
+        const QString database = m_dir.filePath(name + QStringLiteral(".db"));
+        const ProgramRun imported = importBook(writeBook(book, name + QStringLiteral(".txt")), database);
+        EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+        QByteArray both;
+        for (const char *layout : { "saldo", "movimento" }) {
+            const QString csv = m_dir.filePath(name + QStringLiteral(".csv"));
+            const ProgramRun report = runProgram(QStringLiteral(RUNNER),
+                { QStringLiteral("--db"), database, QStringLiteral("--empresa"), QStringLiteral("1"),
+                    QStringLiteral("--filiais"), QStringLiteral("0"), QStringLiteral("--mes"),
+                    QStringLiteral("12"), QStringLiteral("--ano"), QStringLiteral("2024"),
+                    QStringLiteral("--tipo"), QLatin1String(layout), QStringLiteral("--csv"), csv });
+            EXPECT_EQ(report.exitCode, 0) << report.err.toStdString();
+            QFile file(csv);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            both += file.readAll();
+        }
+        return both;
+    };
+    const QByteArray expected = reports(base(), QStringLiteral("um-saldo"));
+    EXPECT_TRUE(expected.contains(";-6000.00;")) << expected.toStdString();
+    const struct {
+        const char *name;
+        SampleBook book;
+    } accepted[] = {
+        { "two cost centres",
+            base()
+                .replaceLine(21, "|I155|2.1|CC1|4000,00|C|0,00|0,00|4000,00|C|")
+                .insertAfter(21, "|I155|2.1|CC2|2000,00|C|0,00|0,00|2000,00|C|") },
+        { "three cost centres far apart",
+            base()
+                .replaceLine(21, "|I155|2.1|CC1|1000,00|C|0,00|0,00|1000,00|C|")
+                .insertAfter(21, "|I155|2.1|CC2|2000,00|C|0,00|0,00|2000,00|C|")
+                .insertAfter(24, "|I155|2.1|CC3|3000,00|C|0,00|0,00|3000,00|C|") },
+        { "the account again in a later period", base().insertAfter(26, capital) },
+    };
+    int number = 0;
+    for (const auto &c : accepted) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(reports(c.book, QStringLiteral("aceito-%1").arg(++number)), expected);
+    }
+}
+
+// Bytes 18 and 19 of SQLite's header: 1 for the rollback journal, 2 for WAL.
+QByteArray journalModeBytes(const QString &database)
+{
+    QFile file(database);
+    return file.open(QIODevice::ReadOnly) ? file.read(20).mid(18) : QByteArray();
+}
+
+void setJournalMode(const QString &database, const char *pragma)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(database).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, pragma, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Every database the programs write is left in rollback-journal mode: a new one the importer
+// makes, one in WAL mode it imports into, a generated one. A report on each then leaves the
+// folder as it was.
+TEST_F(ImporterTest, DatabasesAreLeftInRollbackJournalMode)
+{
+    const QByteArray rollback("\x01\x01", 2);
+    const QString book2024 = writeBook(SampleBook::load(QStringLiteral("comercio-2024.txt")));
+    const QString book2025
+        = writeBook(SampleBook::load(QStringLiteral("comercio-2025.txt")), QStringLiteral("2025.txt"));
+    const QString folder = m_dir.filePath(QStringLiteral("bancos"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString imported = folder + QStringLiteral("/importado.db");
+    ASSERT_EQ(importBook(book2024, imported).exitCode, 0);
+    EXPECT_EQ(journalModeBytes(imported), rollback);
+
+    const QString wal = folder + QStringLiteral("/wal.db");
+    ASSERT_EQ(importBook(book2024, wal).exitCode, 0);
+    setJournalMode(wal, "PRAGMA journal_mode = WAL");
+    ASSERT_EQ(journalModeBytes(wal), QByteArray("\x02\x02", 2));
+    ASSERT_EQ(importBook(book2025, wal).exitCode, 0);
+    EXPECT_EQ(journalModeBytes(wal), rollback);
+
+    const QString generated = folder + QStringLiteral("/gerado.db");
+    const ProgramRun generation = runProgram(QStringLiteral(GENERATOR),
+        { QStringLiteral("--saida"), generated, QStringLiteral("--contas"), QStringLiteral("30"),
+            QStringLiteral("--linhas"), QStringLiteral("300") });
+    ASSERT_EQ(generation.exitCode, 0) << generation.err.toStdString();
+    EXPECT_EQ(journalModeBytes(generated), rollback);
+
+    const QStringList files
+        = { QStringLiteral("gerado.db"), QStringLiteral("importado.db"), QStringLiteral("wal.db") };
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+    for (const QString &database : { imported, wal, generated }) {
+        SCOPED_TRACE(database.toStdString());
+        const QByteArray before = fileChecksum(database);
+        const ProgramRun report = runProgram(QStringLiteral(RUNNER),
+            { QStringLiteral("--db"), database, QStringLiteral("--empresa"), QStringLiteral("1"),
+                QStringLiteral("--mes"), QStringLiteral("12"), QStringLiteral("--ano"),
+                QStringLiteral("2024"), QStringLiteral("--csv"),
+                m_dir.filePath(QStringLiteral("relatorio.csv")) });
+        EXPECT_EQ(report.exitCode, 0) << report.err.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+        EXPECT_EQ(fileChecksum(database), before);
+    }
+}
+
 // A database that cannot be written for want of space: exit status 1, the old file as it was,
 // no half-built new one, at several sizes of free space.
 TEST_F(ImporterTest, FullDiskLeavesNoDatabaseBehind)

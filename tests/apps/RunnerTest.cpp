@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace mc::test {
@@ -331,6 +332,62 @@ TEST_F(RunnerTest, ReadsADatabaseOnReadOnlyMedia)
         EXPECT_EQ(contents(csv), contents(expectedCsv));
         EXPECT_EQ(checksum(database), before);
     }
+}
+
+// A database in WAL mode that no program has open (an older version's, another program's) is read
+// without a file appearing beside it and stays byte for byte. One that a writer holds open, with
+// committed changes still only in its WAL, is read with those changes, at each of several commits,
+// and its file stays as the writer left it.
+TEST_F(RunnerTest, AWalDatabaseIsReadWithoutFilesBesideItAndWithWhatItsWalHolds)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("wal"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString wal = folder + QStringLiteral("/livros.db");
+    ASSERT_TRUE(QFile::copy(path(), wal));
+    execOn(wal, QStringLiteral("PRAGMA journal_mode = WAL"));
+    ASSERT_EQ(contents(wal).mid(18, 2), QByteArray("\x02\x02", 2)) << "the copy is not in WAL mode";
+    ASSERT_EQ(
+        QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("livros.db") });
+    const auto listing = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+
+    for (const char *layout : { "movimento", "saldo" }) {
+        SCOPED_TRACE(layout);
+        const QString expectedCsv = m_dir.filePath(QStringLiteral("esperado.csv"));
+        const QString csv = m_dir.filePath(QStringLiteral("wal.csv"));
+        QStringList arguments
+            = june2024(expectedCsv) + QStringList { QStringLiteral("--tipo"), QLatin1String(layout) };
+        ASSERT_EQ(run(arguments).exitCode, 0);
+        const QByteArray before = checksum(wal);
+        arguments = june2024(csv) + QStringList { QStringLiteral("--tipo"), QLatin1String(layout) };
+        const RunnerRun result = runOn(wal, arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(contents(csv), contents(expectedCsv));
+        EXPECT_EQ(checksum(wal), before);
+        EXPECT_EQ(listing(), QStringList { QStringLiteral("livros.db") });
+    }
+
+    sqlite3 *writer = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(wal).constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (const char *mark : { "(primeira alteração)", "(segunda alteração)" }) {
+        SCOPED_TRACE(mark);
+        const QByteArray update
+            = QByteArray("UPDATE CONTA_CONTABIL SET DESCRICAO = DESCRICAO || ' ") + mark + "'";
+        ASSERT_EQ(sqlite3_exec(writer, update.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(writer);
+        ASSERT_GT(QFileInfo(wal + QStringLiteral("-wal")).size(), 0);
+        const QByteArray before = checksum(wal);
+        const QByteArray walBefore = checksum(wal + QStringLiteral("-wal"));
+        const QStringList filesBefore = listing();
+        const QString csv = m_dir.filePath(QStringLiteral("wal-vivo.csv"));
+        const RunnerRun result = runOn(wal, june2024(csv));
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(read(csv).contains(QString::fromUtf8(mark))) << read(csv).toStdString();
+        EXPECT_EQ(checksum(wal), before);
+        EXPECT_EQ(checksum(wal + QStringLiteral("-wal")), walBefore);
+        EXPECT_EQ(listing(), filesBefore);
+    }
+    sqlite3_close(writer);
 }
 
 // Every message is the program's own, in Portuguese; nothing from Qt or a library reaches the

@@ -110,7 +110,7 @@ TEST_F(LedgerImportTest, NewDatabaseHoldsTheCompanyChartEntriesAndOpeningsOnly)
         QStringList { QStringLiteral("0") });
     EXPECT_EQ(rows("SELECT COUNT(*) FROM ITEM_LANCAMENTO_CONTABIL WHERE ID_FILIAL IS NOT NULL"),
         QStringList { QStringLiteral("0") });
-    EXPECT_EQ(rows("PRAGMA journal_mode"), QStringList { QStringLiteral("wal") });
+    EXPECT_EQ(rows("PRAGMA journal_mode"), QStringList { QStringLiteral("delete") });
 }
 
 TEST_F(LedgerImportTest, ImportingTheSameBookAgainReplacesItsPeriod)

@@ -72,6 +72,15 @@ CREATE TABLE IF NOT EXISTS korva_fis.liberacao_fechamento (
     reprocessado   INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (codigo_empresa, data)
 );
+CREATE TABLE IF NOT EXISTS korva_fis.saldo_inicial_ecd (
+    codigo_empresa        BIGINT NOT NULL REFERENCES korva_fis.empresa (codigo_empresa),
+    data_inicial          DATE NOT NULL,
+    data_final            DATE NOT NULL,
+    data_abertura         DATE NOT NULL,
+    codigo_conta_contabil BIGINT NOT NULL REFERENCES korva_fis.conta_contabil (codigo_conta_contabil),
+    saldo_centavos        BIGINT NOT NULL,
+    PRIMARY KEY (codigo_empresa, data_inicial, data_final, codigo_conta_contabil)
+);
 -- Columns added since the first installations.
 ALTER TABLE korva_fis.empresa ADD COLUMN IF NOT EXISTS uf VARCHAR(20);
 ALTER TABLE korva_fis.conta_contabil ADD COLUMN IF NOT EXISTS codigo_ecd VARCHAR(255);
