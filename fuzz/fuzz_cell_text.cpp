@@ -1,7 +1,8 @@
 // Hostile texts through the workbook writer, read back from the file as a spreadsheet program
 // reads it (the worksheet's XML, "_xHHHH_" escapes decoded). Property: each cell reads back as the
-// text written, but for the documented changes: NULs dropped, unpaired UTF-16 halves (and bad
-// UTF-8) as U+FFFD, and a text over 32,767 characters cut, ending with the cut marker.
+// text written, but for the documented changes: NULs dropped, unpaired UTF-16 halves, bad UTF-8
+// and the non-characters U+FFFE and U+FFFF as U+FFFD, and a text over 32,767 characters cut, ending with the
+// cut marker.
 #include "CellText.h"
 #include "FuzzCheck.h"
 #include "XlsxWriter.h"
@@ -30,7 +31,7 @@ QString decoded(const QString &text)
         result += QChar(char16_t(match.captured(1).toUShort(nullptr, 16)));
         from = match.capturedEnd();
     }
-    return result + QStringView(text).mid(from);
+    return result + text.mid(from);
 }
 
 // What a cell must read back as.
@@ -45,7 +46,7 @@ QString expected(const QString &text)
             kept += c;
             kept += text.at(++i);
         } else {
-            kept += c.isSurrogate() ? QChar(QChar::ReplacementCharacter) : c;
+            kept += c.isSurrogate() || c.unicode() >= 0xFFFE ? QChar(QChar::ReplacementCharacter) : c;
         }
     }
     // Over the limit the stored text (escapes and all) is cut; read back, it is that cut decoded.
