@@ -1,5 +1,7 @@
 #include "FuzzCheck.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -13,6 +15,13 @@ void fail(const char *property, const QString &detail)
     std::fprintf(stderr, "\n*** Propriedade violada: %s\n%s\n", property, detail.toUtf8().constData());
     std::fflush(stderr);
     std::abort();
+}
+
+QString scratchFolder()
+{
+    static const QString folder
+        = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    return folder;
 }
 
 QString text(const std::uint8_t *data, std::size_t size)

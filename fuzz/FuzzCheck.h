@@ -18,6 +18,10 @@ inline void check(bool holds, const char *property, const QString &detail = QStr
         fail(property, detail);
 }
 
+// A folder for the files a target writes on every input: memory (/dev/shm) when there is one,
+// so neither the disk nor its syncs slow the run.
+QString scratchFolder();
+
 // The input as text: UTF-8, bad bytes as U+FFFD.
 QString text(const std::uint8_t *data, std::size_t size);
 

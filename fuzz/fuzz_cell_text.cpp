@@ -1,14 +1,13 @@
-// Hostile texts through the workbook writer, read back from the file as a spreadsheet program
-// reads it (the worksheet's XML, "_xHHHH_" escapes decoded). Property: each cell reads back as the
-// text written, but for the documented changes: NULs dropped, unpaired UTF-16 halves, bad UTF-8
-// and the non-characters U+FFFE and U+FFFF as U+FFFD, and a text over 32,767 characters cut, ending with the
-// cut marker.
-#include "CellText.h"
+// Hostile texts through the workbook writer, read back from the file as the tests' reader
+// (openpyxl) reads it: the worksheet's XML text, the workbook's "_xHHHH_" escapes left as they are.
+// Property: each cell reads back as the text written, but for the documented changes: NULs
+// dropped; unpaired UTF-16 halves, bad UTF-8 and the non-characters U+FFFE and U+FFFF as U+FFFD;
+// control characters but tab and line feed as "_xHHHH_"; a text over 32,767 characters cut, ending
+// with the cut marker.
 #include "FuzzCheck.h"
 #include "XlsxWriter.h"
 
-#include <QDir>
-#include <QRegularExpression>
+#include <QFile>
 #include <QXmlStreamReader>
 
 #include <minizip/unzip.h>
@@ -19,22 +18,7 @@ using mc::fuzz::fail;
 
 namespace {
 
-// The workbook's escape as readers decode it: "_x000D_" is a carriage return.
-QString decoded(const QString &text)
-{
-    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
-    QString result;
-    qsizetype from = 0;
-    for (auto it = escape.globalMatch(text); it.hasNext();) {
-        const auto match = it.next();
-        result += QStringView(text).mid(from, match.capturedStart() - from);
-        result += QChar(char16_t(match.captured(1).toUShort(nullptr, 16)));
-        from = match.capturedEnd();
-    }
-    return result + text.mid(from);
-}
-
-// What a cell must read back as.
+// What a cell must read back as, written here without the writer's code.
 QString expected(const QString &text)
 {
     QString kept;
@@ -45,13 +29,22 @@ QString expected(const QString &text)
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             kept += c;
             kept += text.at(++i);
+        } else if (c.isSurrogate() || c.unicode() >= 0xFFFE) {
+            kept += QChar(QChar::ReplacementCharacter);
+        } else if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n')) {
+            kept += QStringLiteral("_x")
+                + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'))
+                + QLatin1Char('_');
         } else {
-            kept += c.isSurrogate() || c.unicode() >= 0xFFFE ? QChar(QChar::ReplacementCharacter) : c;
+            kept += c;
         }
     }
-    // Over the limit the stored text (escapes and all) is cut; read back, it is that cut decoded.
-    if (mc::CellText::mended(text).size() > mc::XlsxWriter::kMaxCellText)
-        return decoded(QString::fromUtf8(mc::XlsxWriter::cellText(text)));
+    if (kept.size() > mc::XlsxWriter::kMaxCellText) {
+        qsizetype keep = mc::XlsxWriter::kMaxCellText - mc::XlsxWriter::cutMarker().size();
+        if (kept.at(keep - 1).isHighSurrogate())
+            --keep;
+        kept = kept.left(keep) + mc::XlsxWriter::cutMarker();
+    }
     return kept;
 }
 
@@ -89,7 +82,7 @@ QStringList readTexts(const QString &fileName)
             cell += xml.readElementText();
         } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
             inCell = false;
-            texts << decoded(cell);
+            texts << cell;
         }
     }
     check(!xml.hasError(), "a planilha gravada não é XML válido", xml.errorString());
@@ -113,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         cells << text.repeated(mc::XlsxWriter::kMaxCellText / text.size() + 1);
 
     static const QString fileName
-        = QDir::tempPath() + QStringLiteral("/fuzz_cell_text-%1.xlsx").arg(getpid());
+        = mc::fuzz::scratchFolder() + QStringLiteral("/fuzz_cell_text-%1.xlsx").arg(getpid());
     {
         mc::XlsxWriter writer(fileName);
         const int sheet = writer.addWorksheet();

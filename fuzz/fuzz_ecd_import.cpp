@@ -13,7 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -232,7 +232,7 @@ void checkRefusal(const Book &book, const QString &message)
 
 struct Session {
     Session()
-        : path(QDir::tempPath() + QStringLiteral("/fuzz_ecd_import-%1.txt").arg(getpid()))
+        : path(mc::fuzz::scratchFolder() + QStringLiteral("/fuzz_ecd_import-%1.txt").arg(getpid()))
         , connection(QStringLiteral(":memory:"), mc::SqliteConnection::Threads::One)
     {
         mc::EmbeddedSchema::createTables(connection.handle());
