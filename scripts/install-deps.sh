@@ -3,10 +3,11 @@
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config git ccache clang-format
+  clang-14 libclang-rt-14-dev llvm-14
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql libsqlite3-dev libgl-dev
   postgresql unixodbc odbc-postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxlsxwriter-dev
+  libxlsxwriter-dev libminizip-dev
   fonts-liberation2 fontconfig
   poppler-utils python3-openpyxl
   cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev

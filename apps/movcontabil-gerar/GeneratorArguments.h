@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSetOptions.h"
+#include "PasswordMask.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,8 @@ public:
     static QString usage();
 
     bool helpRequested() const { return m_help; }
-    const QString &error() const { return m_error; }
+    // Repeats what was typed, passwords hidden.
+    QString error() const { return PasswordMask::hidden(m_error); }
     const QString &outputPath() const { return m_output; }
     const DataSetOptions &options() const { return m_options; }
     // --ecd: an ECD book of the year --ano (default: last year) instead of a database.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PasswordMask.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +15,8 @@ public:
     static QString usage();
 
     bool helpRequested() const { return m_help; }
-    const QString &error() const { return m_error; }
+    // Repeats what was typed, passwords hidden.
+    QString error() const { return PasswordMask::hidden(m_error); }
     const QString &database() const { return m_database; }
     const QString &ledgerFile() const { return m_ledgerFile; }
 

@@ -1,6 +1,7 @@
 #include "RunnerOptions.h"
 
 #include "CommandLineCheck.h"
+#include "PasswordMask.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -76,7 +77,8 @@ std::optional<RunnerOptions> RunnerOptions::parse(const QStringList &arguments, 
     // The parser's own messages are English: the command line is checked first.
     const QString problem = CommandLineCheck::firstProblem(arguments, known);
     if (!problem.isEmpty() || !parser.parse(arguments)) {
-        *error = problem.isEmpty() ? QStringLiteral("Linha de comando inválida.") : problem;
+        *error = problem.isEmpty() ? QStringLiteral("Linha de comando inválida.")
+                                   : PasswordMask::hidden(problem);
         return std::nullopt;
     }
     if (parser.isSet(QStringLiteral("help"))) {
@@ -84,11 +86,13 @@ std::optional<RunnerOptions> RunnerOptions::parse(const QStringList &arguments, 
         return std::nullopt;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        *error = QStringLiteral("Argumento inesperado: %1").arg(parser.positionalArguments().first());
+        *error = PasswordMask::hidden(
+            QStringLiteral("Argumento inesperado: %1").arg(parser.positionalArguments().first()));
         return std::nullopt;
     }
+    // Messages repeat the values typed, which may hold a server address with its password.
     const auto fail = [error](const QString &message) {
-        *error = message;
+        *error = PasswordMask::hidden(message);
         return std::optional<RunnerOptions>();
     };
 

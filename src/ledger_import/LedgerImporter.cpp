@@ -225,8 +225,16 @@ void LedgerImporter::finishEntry()
                  .arg(m_entryLines.size()));
     std::int64_t debits = 0;
     std::int64_t credits = 0;
-    for (const PendingLine &line : m_entryLines)
-        (line.debit ? debits : credits) += line.cents;
+    for (const PendingLine &line : m_entryLines) {
+        std::int64_t &total = line.debit ? debits : credits;
+        total += line.cents;
+        // Past the largest amount a total can no longer equal VL_LCTO; stopping there keeps the sum
+        // of amounts of at most maxCents each far from overflowing.
+        if (total > EcdValues::maxCents)
+            fail(QStringLiteral("as partidas a %1 somam mais que %2, o maior valor aceito.")
+                     .arg(line.debit ? QStringLiteral("débito") : QStringLiteral("crédito"),
+                         EcdValues::formatCents(EcdValues::maxCents)));
+    }
     if (debits != credits)
         fail(QStringLiteral("débitos %1 diferem dos créditos %2 das partidas.")
                  .arg(EcdValues::formatCents(debits), EcdValues::formatCents(credits)));

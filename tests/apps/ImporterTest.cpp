@@ -96,6 +96,10 @@ TEST_F(ImporterTest, BadFilesAreRefusedWithLineRecordAndProblemAndChangeNothing)
         { "entry value differs from its lines", base().replaceLine(45, "|I200|1|10012024|2100,00|N||"),
             "Linha 45, registro I200: valor do lançamento (VL_LCTO) 2.100,00 difere do total das partidas, "
             "2.000,00." },
+        { "lines adding up beyond the largest amount",
+            base().insertAfter(46, QList<QByteArray>(1100, "|I250|1.1.02||90071992547409,92|D||1|Venda||")),
+            "Linha 45, registro I200: as partidas a débito somam mais que 90.071.992.547.409,92, o maior "
+            "valor aceito." },
         { "entry with one line",
             base()
                 .replaceLine(47, "|I250|1.1.02||0,00|C||1|Venda||")

@@ -84,6 +84,8 @@ QString SearchQueryComposer::quotedIdentifier(const QString &name)
 QString SearchQueryComposer::quotedLiteral(const QString &text)
 {
     QString inner = text;
+    // A NUL ends the statement's text at the databases' C interfaces: the literal would never close.
+    inner.remove(QChar(0));
     inner.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }

@@ -37,7 +37,7 @@ public:
     static QString asciiLower(const QString &text);
     // name between double quotes, inner double quotes doubled.
     static QString quotedIdentifier(const QString &name);
-    // A string literal holding text, inner single quotes doubled.
+    // A string literal holding text, inner single quotes doubled and NULs dropped.
     static QString quotedLiteral(const QString &text);
 
     // The comparison for operator operatorText ("Contendo", "Iniciado", "Finalizado" or a relational

@@ -11,11 +11,18 @@ bool isEscaped(QChar c)
     return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n');
 }
 
+// U+FFFE and U+FFFF are no characters: XML forbids them, and a workbook holding one does not open.
+bool isNonCharacter(QChar c)
+{
+    return c.unicode() >= 0xFFFE;
+}
+
 } // namespace
 
 bool CellText::needsMending(QStringView text)
 {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate() || isEscaped(c); });
+    return std::any_of(text.cbegin(), text.cend(),
+        [](QChar c) { return c.isSurrogate() || isNonCharacter(c) || isEscaped(c); });
 }
 
 QString CellText::mended(QStringView text)
@@ -30,7 +37,7 @@ QString CellText::mended(QStringView text)
         if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
             clean.append(c);
             clean.append(text.at(++i));
-        } else if (c.isSurrogate()) {
+        } else if (c.isSurrogate() || isNonCharacter(c)) {
             clean.append(QChar::ReplacementCharacter);
         } else if (isEscaped(c)) {
             const QString code = QString::number(c.unicode(), 16).toUpper();

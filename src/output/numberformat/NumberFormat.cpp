@@ -1,5 +1,6 @@
 #include "NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -73,8 +74,14 @@ double NumberFormat::read(const QString &text) const
         kept.chop(1);
     bool ok = false;
     double value = QLocale::c().toDouble(kept, &ok);
-    if (!ok)
-        value = std::numeric_limits<double>::max();
+    // Qt refuses both ends of the range: a whole part beyond the largest double, and a fraction
+    // so small that it rounds to zero.
+    if (!ok) {
+        const QString whole = kept.left(kept.indexOf(QLatin1Char('.')));
+        const bool belowOne
+            = std::all_of(whole.begin(), whole.end(), [](QChar c) { return c == QLatin1Char('0'); });
+        value = belowOne ? 0.0 : std::numeric_limits<double>::max();
+    }
     if (anythingKept && text.startsWith(QLatin1Char('-')))
         value = -value;
     return value + 0.0; // -0.0 reads as 0

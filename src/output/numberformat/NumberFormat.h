@@ -27,7 +27,7 @@ public:
     QChar thousandsSeparator() const { return m_thousands; }
 
     // The value of any text, as described above. A number too large for a double reads as the
-    // largest double of its sign.
+    // largest double of its sign, one too small for it as 0.
     double read(const QString &text) const;
     // Optional minus sign, digits, separator, decimals: "1234,50".
     QString fixed(double value, int decimals) const;

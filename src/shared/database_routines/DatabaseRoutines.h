@@ -57,8 +57,9 @@ QString replaceAll(const QString &text, const QString &find, const QString &repl
 
 // Switches the named optional blocks of the query's text on or off. Switched on, a block reads
 // /*NAME(I)*/ ... /*NAME(F)*/ and is live SQL; switched off it reads /*NAME(R) ... NAME(R)*/, one
-// comment whose colons are doubled so no parameter is found inside. The text is stored back even
-// when nothing changed, so parameters are derived again keeping their values.
+// comment whose colons are doubled so no parameter is found inside; a block therefore holds no
+// comment of its own, which would end that one early. The text is stored back even when nothing
+// changed, so parameters are derived again keeping their values.
 void switchCommentBlocks(Query &query, const QStringList &names, bool switchOn);
 // The same on a text.
 QString switchCommentBlocks(const QString &text, const QStringList &names, bool switchOn);

@@ -120,4 +120,19 @@ TEST(NumberFormat, DigitsBeyondDoubleRangeReadAsLargestDouble)
     EXPECT_EQ(format.read(QLatin1Char('-') + huge), -std::numeric_limits<double>::max());
 }
 
+TEST(NumberFormat, DigitsBelowDoubleRangeReadAsZero)
+{
+    // The smallest double is about 4.9e-324: a fraction with more zeros rounds to zero, and the
+    // last representable ones still read as themselves.
+    const NumberFormat format = NumberFormat::brazilian();
+    for (const int zeros : { 324, 400, 2000 }) {
+        const QString tiny = QStringLiteral("0,") + QString(zeros, QLatin1Char('0')) + QLatin1Char('1');
+        EXPECT_EQ(format.read(tiny), 0.0) << zeros;
+        EXPECT_EQ(format.read(QLatin1Char('-') + tiny), 0.0) << zeros;
+        EXPECT_FALSE(std::signbit(format.read(QLatin1Char('-') + tiny))) << zeros;
+    }
+    const QString smallest = QStringLiteral("0,") + QString(310, QLatin1Char('0')) + QLatin1Char('1');
+    EXPECT_DOUBLE_EQ(format.read(smallest), 1e-311);
+}
+
 } // namespace
