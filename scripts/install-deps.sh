@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config git ccache clang-format
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql libsqlite3-dev libgl-dev
-  postgresql unixodbc odbc-postgresql
+  postgresql libpq-dev unixodbc odbc-postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev
   fonts-liberation2 fontconfig

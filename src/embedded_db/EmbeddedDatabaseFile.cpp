@@ -2,6 +2,7 @@
 
 #include "DatabaseError.h"
 #include "EmbeddedDatabase.h"
+#include "SqliteErrorText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -85,12 +86,16 @@ QSqlDatabase EmbeddedDatabaseFile::open(const QString &connectionName, const QSt
         }
         db.setDatabaseName(name);
         if (!db.open()) {
-            const QString reason
-                = db.lastError().driverText() + QStringLiteral(": ") + db.lastError().databaseText();
+            const QSqlError failure = db.lastError();
+            const QString cause
+                = SqliteErrorText::describe(failure.nativeErrorCode().toInt(), 0, failure.databaseText());
             db = QSqlDatabase();
             removeConnection(connectionName);
-            throw Error(
-                QStringLiteral("Não foi possível abrir o banco de dados \"%1\" (%2).").arg(path, reason));
+            if (!cause.isEmpty())
+                throw Error(
+                    QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(path, cause));
+            throw Error(QStringLiteral("Não foi possível abrir o banco de dados \"%1\" (%2: %3).")
+                            .arg(path, failure.driverText(), failure.databaseText()));
         }
     }
     try {
@@ -100,7 +105,7 @@ QSqlDatabase EmbeddedDatabaseFile::open(const QString &connectionName, const QSt
     } catch (const DatabaseError &error) {
         removeConnection(connectionName);
         throw Error(
-            QStringLiteral("Não foi possível usar o banco de dados \"%1\": %2").arg(path, error.message()));
+            QStringLiteral("Não foi possível usar o banco de dados \"%1\": %2").arg(path, error.userText()));
     } catch (const Error &error) {
         removeConnection(connectionName);
         throw Error(QString(error.message()).replace(name, path));

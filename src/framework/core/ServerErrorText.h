@@ -6,7 +6,9 @@
 namespace mc {
 
 // The failures of a server connection in the user's words: login refused, server not found or not
-// answering, database missing, the connection lost half-way. Anything else keeps the server's text.
+// answering, database missing, the connection lost half-way, and the failures a PostgreSQL SQLSTATE
+// names (disk full, lock or deadlock, permission, cancelled statement). Anything else keeps the
+// server's text.
 class ServerErrorText {
 public:
     // A Portuguese sentence with the server's first line as the detail in parentheses.
