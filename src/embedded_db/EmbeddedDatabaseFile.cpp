@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QUrl>
 
+#include <sqlite3.h>
 #include <sys/statvfs.h>
 
 namespace mc {
@@ -87,8 +88,11 @@ QSqlDatabase EmbeddedDatabaseFile::open(const QString &connectionName, const QSt
         db.setDatabaseName(name);
         if (!db.open()) {
             const QSqlError failure = db.lastError();
-            const QString cause
-                = SqliteErrorText::describe(failure.nativeErrorCode().toInt(), 0, failure.databaseText());
+            // The driver keeps only the primary code; a connection that only reads failed a read.
+            int code = failure.nativeErrorCode().toInt();
+            if (access == Access::ReadOnly && code == SQLITE_IOERR)
+                code = SQLITE_IOERR_READ;
+            const QString cause = SqliteErrorText::describe(code, 0, failure.databaseText());
             db = QSqlDatabase();
             removeConnection(connectionName);
             if (!cause.isEmpty())

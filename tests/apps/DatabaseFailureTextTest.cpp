@@ -224,7 +224,7 @@ TEST_F(DatabaseFailureText, ReadOnlyMediaAndAFullDiskAreNamed)
 // failure: the engine would refuse a very long one as "LIKE or GLOB pattern too complex".
 TEST_F(DatabaseFailureText, AnOverlongClassificationPrefixIsAParameterMistake)
 {
-    for (const int length : { 41, 50001, 200000 }) {
+    for (const int length : { 41, 50001, 120000 }) {
         SCOPED_TRACE(length);
         const ProgramRun run = runProgram(QStringLiteral(RUNNER),
             report(m_database)

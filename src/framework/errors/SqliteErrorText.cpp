@@ -17,8 +17,8 @@ QString reason(int systemError)
     return text;
 }
 
-const char *const kReadFailed = "O disco falhou ao ler o arquivo do banco de dados (erro de leitura do "
-                                "dispositivo; o arquivo em si pode estar íntegro)";
+const char *const kReadFailed = "O disco falhou ao ler o arquivo do banco de dados: erro de leitura do "
+                                "dispositivo, o arquivo em si pode estar íntegro";
 
 bool isReading(int extendedCode)
 {
@@ -51,6 +51,10 @@ QString sentence(int extendedCode, int systemError, const QString &engineText)
                     ? reason(systemError)
                     : QStringLiteral("o arquivo ou a sua pasta não existe ou não permite acesso"));
     case SQLITE_READONLY:
+        if (extendedCode == SQLITE_READONLY_ROLLBACK)
+            return QStringLiteral(
+                "Uma gravação interrompida deixou o banco de dados pela metade e o disco só "
+                "permite leitura: abra-o uma vez num disco gravável para que ela seja desfeita");
         return QStringLiteral(
             "O banco de dados não pode ser alterado: o arquivo ou o disco só permite leitura");
     case SQLITE_BUSY:
@@ -58,7 +62,7 @@ QString sentence(int extendedCode, int systemError, const QString &engineText)
         return QStringLiteral("O banco de dados está bloqueado por outro programa que o está alterando; "
                               "tente novamente quando ele terminar");
     case SQLITE_NOTADB:
-        return QStringLiteral("O arquivo não é um banco de dados SQLite (ou está danificado)");
+        return QStringLiteral("O arquivo não é um banco de dados SQLite ou está danificado");
     case SQLITE_NOMEM:
         return QStringLiteral("Falta memória para concluir a operação no banco de dados");
     case SQLITE_NOLFS:
