@@ -53,7 +53,9 @@ void DriverChatter::quietNotices(const QSqlDatabase &connection)
     if (!connection.isValid() || !connection.driver())
         return;
     const QVariant handle = connection.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+    // Qt names the type by libpq's struct tag.
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
         return;
     if (PGconn *native = *static_cast<PGconn *const *>(handle.constData()))
         PQsetNoticeProcessor(native, noticeToLog, nullptr);

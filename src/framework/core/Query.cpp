@@ -262,7 +262,7 @@ void Query::raise(const QSqlError &error) const
             text, sqlText(), SqliteErrorText::describe(code, sqlite3_system_errno(db), text), code);
     }
     if (connection.isValid())
-        throw DatabaseError(text, sqlText(), ServerErrorText::describe(error));
+        throw DatabaseError(text, sqlText(), ServerErrorText::describe(error, connection));
     throw DatabaseError(text, sqlText());
 }
 

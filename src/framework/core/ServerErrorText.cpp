@@ -31,6 +31,10 @@ constexpr KnownFailure knownFailures[] = {
     { "Name or service not known", "O servidor não foi encontrado" },
     { "Temporary failure in name resolution", "O servidor não foi encontrado" },
     { "Connection refused", "O servidor recusou a conexão (está parado ou em outra porta?)" },
+    // The system's part of libpq's texts follows LC_MESSAGES, which the programs set to Portuguese.
+    { "Conexão recusada", "O servidor recusou a conexão (está parado ou em outra porta?)" },
+    { "Nome ou serviço desconhecido", "O servidor não foi encontrado" },
+    { "Falha temporária na resolução de nome", "O servidor não foi encontrado" },
     { "timeout expired", "O servidor não respondeu a tempo" },
     { "does not exist", "O banco de dados ou o usuário informado não existe no servidor" },
     { "Data source name not found", "A fonte de dados ODBC não foi encontrada na configuração do sistema" },
@@ -81,7 +85,7 @@ QString firstLine(const QString &text)
 bool ServerErrorText::isConnectionLost(const QString &serverText)
 {
     for (const KnownFailure &failure : lostConnection) {
-        if (serverText.contains(QLatin1String(failure.marker), Qt::CaseInsensitive))
+        if (serverText.contains(QString::fromUtf8(failure.marker), Qt::CaseInsensitive))
             return true;
     }
     return false;
@@ -93,7 +97,7 @@ QString ServerErrorText::describe(const QString &serverText)
     if (isConnectionLost(serverText))
         return QStringLiteral("A conexão com o servidor de banco de dados foi perdida (%1).").arg(detail);
     for (const KnownFailure &failure : knownFailures) {
-        if (serverText.contains(QLatin1String(failure.marker), Qt::CaseInsensitive))
+        if (serverText.contains(QString::fromUtf8(failure.marker), Qt::CaseInsensitive))
             return QStringLiteral("%1 (%2).").arg(QString::fromUtf8(failure.sentence), detail);
     }
     return detail;
@@ -115,6 +119,18 @@ QString ServerErrorText::describe(const QSqlError &error)
         }
     }
     return describe(text);
+}
+
+QString ServerErrorText::describe(const QSqlError &error, const QSqlDatabase &connection)
+{
+    if (connection.isValid() && !connection.isOpen()) {
+        const QString detail
+            = firstLine(error.databaseText().isEmpty() ? error.driverText() : error.databaseText());
+        return detail.isEmpty()
+            ? QStringLiteral("A conexão com o servidor de banco de dados foi perdida.")
+            : QStringLiteral("A conexão com o servidor de banco de dados foi perdida (%1).").arg(detail);
+    }
+    return describe(error);
 }
 
 } // namespace mc
