@@ -5,7 +5,7 @@ packages=(
   cmake g++ make pkg-config git ccache clang-format
   clang-14 libclang-rt-14-dev llvm-14
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql libsqlite3-dev libgl-dev
-  postgresql unixodbc odbc-postgresql
+  postgresql libpq-dev unixodbc odbc-postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev libminizip-dev
   fonts-liberation2 fontconfig

@@ -1,5 +1,7 @@
 #include "GeneratorArguments.h"
 
+#include "CommandLineCheck.h"
+
 namespace mc {
 
 namespace {
@@ -46,6 +48,14 @@ QString GeneratorArguments::usage()
 GeneratorArguments GeneratorArguments::parse(const QStringList &arguments)
 {
     GeneratorArguments result;
+    QList<QCommandLineOption> options
+        = { QCommandLineOption(QStringList { QStringLiteral("h"), QStringLiteral("help") }),
+              QCommandLineOption(QStringLiteral("ecd")) };
+    for (const char *name : { "saida", "contas", "linhas", "filiais", "meses", "semente", "ano" })
+        options << QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("N"));
+    result.m_error = CommandLineCheck::repeatedOption(arguments, options);
+    if (!result.m_error.isEmpty())
+        return result;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         QString name = arguments[i];
         if (name == QLatin1String("--help") || name == QLatin1String("-h")) {

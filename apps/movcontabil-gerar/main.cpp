@@ -1,5 +1,7 @@
 #include "ConnectionTarget.h"
 #include "DataSetGenerator.h"
+#include "DatabaseError.h"
+#include "DriverChatter.h"
 #include "EcdBookWriter.h"
 #include "EmbeddedDatabase.h"
 #include "Error.h"
@@ -44,6 +46,7 @@ void writeToServer(const mc::DataSetOptions &options, const mc::ConnectionTarget
 // Exit codes: 0 done, 1 the generation failed, 2 bad arguments.
 int main(int argc, char **argv)
 {
+    mc::DriverChatter::keepOffTerminal();
     QCoreApplication app(argc, argv);
     mc::SystemMessages::usePortuguese();
     mc::SystemMessages::usePortugueseQtTexts();
@@ -91,6 +94,9 @@ int main(int argc, char **argv)
             writeToServer(arguments.options(), target);
         else
             generator.write(arguments.outputPath());
+    } catch (const mc::DatabaseError &error) {
+        std::fprintf(stderr, "movcontabil-gerar: %s\n", error.userText().toLocal8Bit().constData());
+        return 1;
     } catch (const mc::Error &error) {
         std::fprintf(stderr, "movcontabil-gerar: %s\n", error.message().toLocal8Bit().constData());
         return 1;

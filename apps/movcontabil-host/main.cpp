@@ -3,7 +3,9 @@
 // the documented order: DBSync, Ex_F_RelMovimentoContabilMensal, LibExit.
 #include "CommandLineCheck.h"
 #include "Database.h"
+#include "DatabaseError.h"
 #include "DemoDatabase.h"
+#include "DriverChatter.h"
 #include "Error.h"
 #include "FormatSettings.h"
 #include "LastWindowWatcher.h"
@@ -90,6 +92,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !hasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     mc::RuntimeDirectory::ensure();
+    mc::DriverChatter::keepOffTerminal();
     QApplication app(argc, argv);
     mc::SystemMessages::usePortuguese();
     QApplication::setApplicationName(QStringLiteral("movcontabil-host"));
@@ -198,6 +201,9 @@ int main(int argc, char **argv)
             printLine(QStringLiteral("Sem tela: relatório de demonstração gravado em"));
             printLine(renderDemoReport(connection, folder + QStringLiteral("/movimento-contabil-demo.pdf")));
         }
+    } catch (const mc::DatabaseError &error) {
+        printLine(error.userText(), stderr);
+        return 1;
     } catch (const std::exception &error) {
         printLine(QString::fromUtf8(error.what()), stderr);
         return 1;

@@ -1,10 +1,17 @@
 #include "ImportArguments.h"
 
+#include "CommandLineCheck.h"
+
 namespace mc {
 
 ImportArguments ImportArguments::parse(const QStringList &arguments)
 {
     ImportArguments result;
+    result.m_error = CommandLineCheck::repeatedOption(arguments,
+        { QCommandLineOption(QStringLiteral("db"), QString(), QStringLiteral("ARQUIVO")),
+            QCommandLineOption(QStringList { QStringLiteral("h"), QStringLiteral("help") }) });
+    if (!result.m_error.isEmpty())
+        return result;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {

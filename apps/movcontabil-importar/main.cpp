@@ -2,6 +2,7 @@
 // 0 imported, 1 reading or database failure, 2 invalid ECD file or invalid arguments.
 #include "ConnectionTarget.h"
 #include "DatabaseError.h"
+#include "DriverChatter.h"
 #include "ImportArguments.h"
 #include "LedgerFileError.h"
 #include "LedgerImport.h"
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
 {
     // Before SQLite's first use: without memory statistics, its allocations take no global lock.
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    mc::DriverChatter::keepOffTerminal();
     QCoreApplication app(argc, argv);
     mc::SystemMessages::usePortuguese();
     mc::SystemMessages::usePortugueseQtTexts();
@@ -90,7 +92,7 @@ int main(int argc, char **argv)
     } catch (const mc::DatabaseError &error) {
         terminal.clear();
         printLine(QStringLiteral("movcontabil-importar: erro no banco de dados %1: %2")
-                      .arg(databaseName, error.message()),
+                      .arg(databaseName, error.userText()),
             stderr);
         return 1;
     } catch (const mc::Error &error) {

@@ -30,7 +30,7 @@ const char *const kHelp
       "  --todos-niveis                imprimir todos os níveis (padrão)\n"
       "  --sem-todos-niveis            cada conta só com os próprios lançamentos\n"
       "  --nivel N                     imprimir até o nível N (1 a 9)\n"
-      "  --classificacao PREFIXO       filtrar a classificação pelo prefixo\n"
+      "  --classificacao PREFIXO       filtrar a classificação pelo prefixo (até 40 caracteres)\n"
       "  --ocultar-sem-movimento       ocultar contas sem movimentação (padrão)\n"
       "  --mostrar-sem-movimento       relacionar também as contas sem movimentação\n"
       "  --desconsiderar-encerramento  desconsiderar o movimento de encerramento do exercício\n"
@@ -44,6 +44,10 @@ const char *const kHelp
       "\n"
       "Saída: 0 sucesso; 1 erro do banco de dados ou do arquivo; 2 parâmetros inválidos;\n"
       "130 interrompido (Ctrl+C), sem gravar o arquivo.\n";
+
+// The longest classification a chart holds (the server's column): a longer prefix matches nothing,
+// and a very long one is more than the embedded engine's pattern matching takes.
+constexpr qsizetype kClassificationMaxLength = 40;
 
 bool readInt(const QString &text, int low, int high, int *value)
 {
@@ -143,6 +147,10 @@ std::optional<RunnerOptions> RunnerOptions::parse(const QStringList &arguments, 
     if (parser.isSet(QStringLiteral("classificacao"))) {
         report.filterClassification = true;
         report.classification = parser.value(QStringLiteral("classificacao"));
+        if (report.classification.size() > kClassificationMaxLength)
+            return fail(QStringLiteral("Classificação longa demais: %1 caracteres (use até %2).")
+                            .arg(report.classification.size())
+                            .arg(kClassificationMaxLength));
     }
     if (parser.isSet(QStringLiteral("ocultar-sem-movimento"))
         && parser.isSet(QStringLiteral("mostrar-sem-movimento")))

@@ -3,7 +3,9 @@
 #include "AtomicFile.h"
 #include "ConnectionTarget.h"
 #include "Database.h"
+#include "DatabaseError.h"
 #include "DatabaseRoutines.h"
+#include "DriverChatter.h"
 #include "EmbeddedDatabaseFile.h"
 #include "Error.h"
 #include "FormatSettings.h"
@@ -71,6 +73,8 @@ void openDatabase(const QString &text)
         try {
             QSqlDatabase db = target.openServer(QStringLiteral("movcontabil"));
             mc::ServerDatabase::startSession(db);
+        } catch (const mc::DatabaseError &error) {
+            throw Failure { 1, error.userText() };
         } catch (const mc::Error &error) {
             throw Failure { 1, error.message() };
         }
@@ -157,6 +161,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     mc::RuntimeDirectory::ensure();
+    mc::DriverChatter::keepOffTerminal();
     QGuiApplication app(argc, argv);
     mc::SystemMessages::usePortuguese();
     mc::SystemMessages::usePortugueseQtTexts();
@@ -196,6 +201,8 @@ int main(int argc, char **argv)
     } catch (const mc::UserError &error) {
         // The same messages the report window shows.
         status = fail(error.message(), 2);
+    } catch (const mc::DatabaseError &error) {
+        status = fail(error.userText(), 1);
     } catch (const std::exception &error) {
         status = fail(QString::fromUtf8(error.what()), 1);
     }

@@ -3,12 +3,14 @@
 #include "DatabaseError.h"
 #include "EmbeddedDatabase.h"
 #include "OpenDatabases.h"
+#include "SqliteErrorText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QUrl>
 
+#include <sqlite3.h>
 #include <sys/statvfs.h>
 
 namespace mc {
@@ -90,12 +92,19 @@ QSqlDatabase EmbeddedDatabaseFile::open(const QString &connectionName, const QSt
         }
         db.setDatabaseName(name);
         if (!db.open()) {
-            const QString reason
-                = db.lastError().driverText() + QStringLiteral(": ") + db.lastError().databaseText();
+            const QSqlError failure = db.lastError();
+            // The driver keeps only the primary code; a connection that only reads failed a read.
+            int code = failure.nativeErrorCode().toInt();
+            if (access == Access::ReadOnly && code == SQLITE_IOERR)
+                code = SQLITE_IOERR_READ;
+            const QString cause = SqliteErrorText::describe(code, 0, failure.databaseText());
             db = QSqlDatabase();
             removeConnection(connectionName);
-            throw Error(
-                QStringLiteral("Não foi possível abrir o banco de dados \"%1\" (%2).").arg(path, reason));
+            if (!cause.isEmpty())
+                throw Error(
+                    QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(path, cause));
+            throw Error(QStringLiteral("Não foi possível abrir o banco de dados \"%1\" (%2: %3).")
+                            .arg(path, failure.driverText(), failure.databaseText()));
         }
     }
     try {
@@ -105,7 +114,7 @@ QSqlDatabase EmbeddedDatabaseFile::open(const QString &connectionName, const QSt
     } catch (const DatabaseError &error) {
         removeConnection(connectionName);
         throw Error(
-            QStringLiteral("Não foi possível usar o banco de dados \"%1\": %2").arg(path, error.message()));
+            QStringLiteral("Não foi possível usar o banco de dados \"%1\": %2").arg(path, error.userText()));
     } catch (const Error &error) {
         removeConnection(connectionName);
         throw Error(QString(error.message()).replace(name, path));

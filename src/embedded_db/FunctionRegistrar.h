@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConnectionState.h"
+#include "DatabaseError.h"
 
 #include <memory>
 #include <sqlite3.h>
@@ -47,11 +48,22 @@ public:
     }
 
 private:
+    // The statement that called the function fails with the inner statement's code too, so a
+    // failure of the disk or a lock keeps its cause on the way out.
+    static void failWith(sqlite3_context *context, const DatabaseError &error) noexcept
+    {
+        sqlite3_result_error(context, error.what(), -1);
+        if (error.engineCode() != 0)
+            sqlite3_result_error_code(context, error.engineCode());
+    }
+
     template <SqlFunctionBody Body>
     static void guarded(sqlite3_context *context, int argc, sqlite3_value **argv) noexcept
     {
         try {
             Body(context, argc, argv);
+        } catch (const DatabaseError &error) {
+            failWith(context, error);
         } catch (const std::exception &error) {
             sqlite3_result_error(context, error.what(), -1);
         } catch (...) {
@@ -63,6 +75,8 @@ private:
     {
         try {
             Final(context);
+        } catch (const DatabaseError &error) {
+            failWith(context, error);
         } catch (const std::exception &error) {
             sqlite3_result_error(context, error.what(), -1);
         } catch (...) {

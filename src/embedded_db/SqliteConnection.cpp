@@ -1,6 +1,7 @@
 #include "SqliteConnection.h"
 
-#include "DatabaseError.h"
+#include "SqliteErrorText.h"
+#include "SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -13,9 +14,12 @@ SqliteConnection::SqliteConnection(const QString &path, Threads threads)
         = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (threads == Threads::One ? SQLITE_OPEN_NOMUTEX : 0);
     if (sqlite3_open_v2(name.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "sem memória");
+        const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM;
+        const int systemError = m_db ? sqlite3_system_errno(m_db) : 0;
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw DatabaseError(QStringLiteral("%1 (%2)").arg(message, path), QString());
+        const QString text = QStringLiteral("%1 (%2)").arg(message, path);
+        throw DatabaseError(text, QString(), SqliteErrorText::describe(code, systemError, text), code);
     }
 }
 
@@ -27,8 +31,7 @@ SqliteConnection::~SqliteConnection()
 void SqliteConnection::close()
 {
     if (sqlite3_close(m_db) != SQLITE_OK)
-        throw DatabaseError(
-            QString::fromUtf8(sqlite3_errmsg(m_db)), QStringLiteral("fechamento do banco de dados"));
+        throw SqliteStatement::lastError(m_db, QStringLiteral("fechamento do banco de dados"));
     m_db = nullptr;
 }
 

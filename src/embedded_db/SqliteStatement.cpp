@@ -1,6 +1,6 @@
 #include "SqliteStatement.h"
 
-#include "DatabaseError.h"
+#include "SqliteErrorText.h"
 
 #include <sqlite3.h>
 
@@ -25,13 +25,21 @@ void SqliteStatement::execute(sqlite3 *db, const char *sql)
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
         sqlite3_free(message);
-        throw DatabaseError(text, QString::fromUtf8(sql));
+        throw lastError(db, QString::fromUtf8(sql), text);
     }
+}
+
+DatabaseError SqliteStatement::lastError(sqlite3 *db, const QString &statement, const QString &engineText)
+{
+    const QString text = engineText.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : engineText;
+    const int code = sqlite3_extended_errcode(db);
+    return DatabaseError(
+        text, statement, SqliteErrorText::describe(code, sqlite3_system_errno(db), text), code);
 }
 
 void SqliteStatement::fail() const
 {
-    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)), QString::fromUtf8(m_sql));
+    throw lastError(m_db, QString::fromUtf8(m_sql));
 }
 
 void SqliteStatement::check(int rc) const
@@ -72,9 +80,9 @@ bool SqliteStatement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const DatabaseError error = lastError(m_db, QString::fromUtf8(m_sql));
     sqlite3_reset(m_stmt);
-    throw DatabaseError(text, QString::fromUtf8(m_sql));
+    throw error;
 }
 
 void SqliteStatement::run()

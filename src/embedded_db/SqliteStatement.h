@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DatabaseError.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -20,6 +22,10 @@ public:
 
     // Runs one or more statements that return no rows.
     static void execute(sqlite3 *db, const char *sql);
+    // The connection's last failure as an exception: the engine's text (or engineText when given),
+    // its extended code and, for a failure of the disk, the file or a lock, the cause in Portuguese.
+    static DatabaseError lastError(
+        sqlite3 *db, const QString &statement, const QString &engineText = QString());
 
     void bindNull(int index);
     void bindInt(int index, std::int64_t value);

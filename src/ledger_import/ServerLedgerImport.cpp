@@ -35,7 +35,7 @@ void execute(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
     if (!query.exec(sql))
-        throw DatabaseError(ServerErrorText::describe(query.lastError()), sql.left(300));
+        throw DatabaseError(ServerErrorText::describe(query.lastError(), db), sql.left(300));
 }
 
 qint64 serverNumber(QSqlDatabase &db, const QString &sql)
@@ -292,7 +292,7 @@ ImportSummary ServerLedgerImport::run(
         throw Error(QStringLiteral("Não foi possível criar uma pasta temporária para a importação."));
     const QString file = folder.filePath(QStringLiteral("importacao.db"));
     if (!server.transaction())
-        throw DatabaseError(ServerErrorText::describe(server.lastError()), QString());
+        throw DatabaseError(ServerErrorText::describe(server.lastError(), server), QString());
     try {
         // Reports go on reading what was there before; another import or posting waits.
         execute(server,
@@ -304,7 +304,7 @@ ImportSummary ServerLedgerImport::run(
         const ImportSummary summary = LedgerImport::run(ecdFile, file, progress);
         storeCompany(file, server, summary.company, held);
         if (!server.commit())
-            throw DatabaseError(ServerErrorText::describe(server.lastError()), QString());
+            throw DatabaseError(ServerErrorText::describe(server.lastError(), server), QString());
         // Fresh statistics for the report's plans; the import stands whether or not they are made.
         QSqlQuery(server).exec(
             QStringLiteral("ANALYZE korva_fis.conta_contabil, korva_fis.lancamento_contabil, "

@@ -98,13 +98,13 @@ void ServerCopy::copyEmbedded(const QString &embeddedFile, QSqlDatabase &server)
             if (!source.open())
                 throw DatabaseError(source.lastError().text(), QString());
             if (!server.transaction())
-                throw DatabaseError(ServerErrorText::describe(server.lastError()), QString());
+                throw DatabaseError(ServerErrorText::describe(server.lastError(), server), QString());
             try {
                 for (const auto &table : kTables)
                     copyRows(source, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table[0])), server,
                         QLatin1String(table[1]));
                 if (!server.commit())
-                    throw DatabaseError(ServerErrorText::describe(server.lastError()), QString());
+                    throw DatabaseError(ServerErrorText::describe(server.lastError(), server), QString());
             } catch (...) {
                 server.rollback();
                 throw;

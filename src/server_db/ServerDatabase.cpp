@@ -15,7 +15,7 @@ void run(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
     if (!query.exec(sql))
-        throw DatabaseError(ServerErrorText::describe(query.lastError()), sql.left(200));
+        throw DatabaseError(ServerErrorText::describe(query.lastError(), db), sql.left(200));
 }
 
 QString schemaScript()
@@ -32,7 +32,7 @@ QString schemaScript()
 void ServerDatabase::install(QSqlDatabase &db)
 {
     if (!db.transaction())
-        throw DatabaseError(ServerErrorText::describe(db.lastError()), QString());
+        throw DatabaseError(ServerErrorText::describe(db.lastError(), db), QString());
     try {
         run(db, schemaScript());
     } catch (...) {
@@ -40,7 +40,7 @@ void ServerDatabase::install(QSqlDatabase &db)
         throw;
     }
     if (!db.commit())
-        throw DatabaseError(ServerErrorText::describe(db.lastError()), QString());
+        throw DatabaseError(ServerErrorText::describe(db.lastError(), db), QString());
     startSession(db);
 }
 

@@ -12,9 +12,14 @@ namespace mc {
 // Portuguese, so no program shows the parser's own English texts.
 class CommandLineCheck {
 public:
-    // arguments includes the program name. Empty when every option is known and has a value
-    // exactly when it takes one.
+    // arguments includes the program name. Empty when every option is known, has a value exactly
+    // when it takes one and, when it takes one, is given once.
     static QString firstProblem(const QStringList &arguments, const QList<QCommandLineOption> &options);
+
+    // Only the check for an option that takes a value and is given more than once (a parser would
+    // silently keep the last value), for programs that read the rest of their line themselves.
+    // Unknown options are left to that reading.
+    static QString repeatedOption(const QStringList &arguments, const QList<QCommandLineOption> &options);
 };
 
 } // namespace mc

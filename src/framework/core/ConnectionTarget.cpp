@@ -1,6 +1,7 @@
 #include "ConnectionTarget.h"
 
 #include "DatabaseError.h"
+#include "DriverChatter.h"
 #include "Error.h"
 #include "ServerErrorText.h"
 
@@ -126,8 +127,10 @@ QSqlDatabase ConnectionTarget::openServer(const QString &connectionName) const
                                     .arg(displayText()),
                 QString());
         }
-        if (db.open())
+        if (db.open()) {
+            DriverChatter::quietNotices(db);
             return db;
+        }
         failure = db.lastError();
     }
     QSqlDatabase::removeDatabase(connectionName);

@@ -6,6 +6,7 @@
 #include "Error.h"
 #include "ServerErrorText.h"
 #include "SqlParameterParser.h"
+#include "SqliteErrorText.h"
 #include "Statements.h"
 
 #include <QSqlDriver>
@@ -122,6 +123,17 @@ QString serverMessage(const QSqlError &error)
     return text;
 }
 
+// The embedded engine's connection behind a Qt connection; null for any other driver.
+sqlite3 *sqliteHandle(const QSqlDatabase &connection)
+{
+    if (!connection.isValid() || !connection.driver())
+        return nullptr;
+    const QVariant handle = connection.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 } // namespace
 
 Query::Query(QObject *parent, QString databaseName)
@@ -232,9 +244,26 @@ void Query::assignParams(const std::vector<QueryParam> &params)
     }
 }
 
-void Query::raise(const QString &serverMessage) const
+void Query::raise(const QSqlError &error) const
 {
-    throw DatabaseError(serverMessage, sqlText());
+    const QString text = serverMessage(error);
+    QSqlDatabase connection;
+    try {
+        if (m_database)
+            connection = m_database->connection();
+    } catch (const Error &) {
+        // A connection the host closed meanwhile: the driver's text alone.
+    }
+    if (sqlite3 *db = sqliteHandle(connection)) {
+        int code = sqlite3_extended_errcode(db);
+        if (code == SQLITE_OK)
+            code = error.nativeErrorCode().toInt();
+        throw DatabaseError(
+            text, sqlText(), SqliteErrorText::describe(code, sqlite3_system_errno(db), text), code);
+    }
+    if (connection.isValid())
+        throw DatabaseError(text, sqlText(), ServerErrorText::describe(error, connection));
+    throw DatabaseError(text, sqlText());
 }
 
 void Query::bindAll(QSqlQuery &query, const QStringList &occurrences)
@@ -267,10 +296,10 @@ void Query::open()
     // it is read; there the server's result is taken whole.
     query->setForwardOnly(connection.driverName() != QLatin1String("QPSQL"));
     if (!query->prepare(parsed.executableText))
-        raise(serverMessage(query->lastError()));
+        raise(query->lastError());
     bindAll(*query, parsed.occurrences);
     if (!query->exec())
-        raise(serverMessage(query->lastError()));
+        raise(query->lastError());
     m_query = std::move(query);
     m_active = true;
     m_fullyFetched = !m_query->isSelect();
@@ -328,7 +357,7 @@ bool Query::fetchOne()
     if (!m_query->next()) {
         // A failed fetch (I/O error, lost connection) must never pass for the end of the data.
         if (m_query->lastError().isValid()) {
-            raise(serverMessage(m_query->lastError()));
+            raise(m_query->lastError());
         }
         m_fullyFetched = true;
         return false;
@@ -364,7 +393,7 @@ bool Query::fetchNative()
             QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_nativeStatement))),
             QSqlError::ConnectionError, QString::number(status));
         sqlite3_reset(m_nativeStatement);
-        raise(serverMessage(error));
+        raise(error);
     }
     m_rows.clear();
     ++m_discarded;
@@ -424,14 +453,14 @@ void Query::execSql()
         const auto parsed = SqlParameterParser::parse(piece);
         QSqlQuery query(connection);
         if (!query.prepare(parsed.executableText))
-            raise(serverMessage(query.lastError()));
+            raise(query.lastError());
         bindAll(query, parsed.occurrences);
         if (!query.exec())
-            raise(serverMessage(query.lastError()));
+            raise(query.lastError());
         // Procedure calls written as a select run to the end so every error surfaces.
         while (query.isSelect() && query.next()) { }
         if (query.isSelect() && query.lastError().isValid())
-            raise(serverMessage(query.lastError()));
+            raise(query.lastError());
     }
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QSqlError;
 class QSqlQuery;
 struct sqlite3_stmt;
 
@@ -109,7 +110,9 @@ private:
     void textChanged();
     bool fetchOne();
     void ensureOpen() const;
-    [[noreturn]] void raise(const QString &serverMessage) const;
+    // The driver's error as a DatabaseError, with the cause in the user's words when the disk, the
+    // file, a lock or the connection failed.
+    [[noreturn]] void raise(const QSqlError &error) const;
     void bindAll(QSqlQuery &query, const QStringList &occurrences);
     void readFieldInfo();
     bool fetchNative();
