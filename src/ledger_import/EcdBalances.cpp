@@ -93,10 +93,16 @@ void EcdBalances::addBalance(const EcdRecord &record, const EcdChart &chart)
                          : QStringLiteral(", centro de custos \"%1\",").arg(EcdValues::text(record.field(2))),
                      EcdValues::formatDate(m_periods.back().from), EcdValues::formatDate(m_periods.back().to))
                  .arg(earlier));
-    figures.opening += opening;
-    figures.debit += values[1];
-    figures.credit += values[2];
-    figures.closing += closing;
+    // Cost centres add up per account; each figure is at most the largest amount, but thousands of
+    // them could still overflow the sum.
+    bool overflow = false;
+    overflow |= __builtin_add_overflow(figures.opening, opening, &figures.opening);
+    overflow |= __builtin_add_overflow(figures.debit, values[1], &figures.debit);
+    overflow |= __builtin_add_overflow(figures.credit, values[2], &figures.credit);
+    overflow |= __builtin_add_overflow(figures.closing, closing, &figures.closing);
+    if (overflow)
+        fail(QStringLiteral("os saldos da conta \"%1\" neste período somam mais do que o sistema comporta.")
+                 .arg(EcdValues::text(record.field(1))));
 }
 
 qint64 EcdBalances::earlierBalance(Figures &figures, std::uint64_t key, QByteArrayView centre, qint64 line)
@@ -125,7 +131,9 @@ int EcdBalances::periodOf(QDate date) const
 void EcdBalances::addPosting(int account, int period, bool debit, std::int64_t cents)
 {
     Figures &figures = m_figures[key(account, period)];
-    (debit ? figures.postedDebit : figures.postedCredit) += cents;
+    std::int64_t &total = debit ? figures.postedDebit : figures.postedCredit;
+    if (__builtin_add_overflow(total, cents, &total))
+        figures.postedOverflow = true;
 }
 
 void EcdBalances::check(const EcdChart &chart) const
@@ -146,6 +154,11 @@ void EcdBalances::check(const EcdChart &chart) const
                                "mas nenhum saldo I155.")
                     .arg(code(), dates(), EcdValues::formatCents(figures.postedDebit),
                         EcdValues::formatCents(figures.postedCredit)));
+        if (figures.postedOverflow)
+            throw LedgerFileError(figures.line ? figures.line : span.line, figures.line ? "I155" : "I150",
+                QStringLiteral(
+                    "conta \"%1\", período %2: os lançamentos somam mais do que o sistema comporta.")
+                    .arg(code(), dates()));
         if (figures.postedDebit != figures.debit || figures.postedCredit != figures.credit)
             throw LedgerFileError(figures.line, "I155",
                 QStringLiteral("conta \"%1\", período %2: os lançamentos somam débitos %3 e créditos %4, "

@@ -49,6 +49,8 @@ private:
         std::int64_t closing = 0;
         std::int64_t postedDebit = 0;
         std::int64_t postedCredit = 0;
+        // The postings' totals went past what 64 bits hold; no balance can match them.
+        bool postedOverflow = false;
         qint64 line = 0; // first I155 of the account in the period, 0 when none
         QByteArray centre; // cost centre of that first I155
     };

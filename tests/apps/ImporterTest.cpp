@@ -100,6 +100,31 @@ TEST_F(ImporterTest, BadFilesAreRefusedWithLineRecordAndProblemAndChangeNothing)
             base().insertAfter(46, QList<QByteArray>(1100, "|I250|1.1.02||90071992547409,92|D||1|Venda||")),
             "Linha 45, registro I200: as partidas a débito somam mais que 90.071.992.547.409,92, o maior "
             "valor aceito." },
+        { "an account's postings adding up beyond what the system holds",
+            base().insertAfter(47,
+                [] {
+                    QList<QByteArray> entries;
+                    for (int i = 0; i < 1100; ++i)
+                        entries << "|I200|" + QByteArray::number(100 + i) + "|10012024|90071992547409,92|N||"
+                                << "|I250|1.1.02||90071992547409,92|D||1|Venda||"
+                                << "|I250|3.1||90071992547409,92|C||1|Venda||";
+                    return entries;
+                }()),
+            "Linha 20, registro I155: conta \"1.1.02\", período 01/01/2024 a 31/01/2024: os lançamentos "
+            "somam "
+            "mais do que o sistema comporta." },
+        { "an account's balances over its cost centres adding up beyond what the system holds",
+            base().insertAfter(19,
+                [] {
+                    QList<QByteArray> balances;
+                    for (int i = 0; i < 1100; ++i)
+                        balances << "|I155|1.1.02|CC" + QByteArray::number(i)
+                                + "|90071992547409,92|D|0,00|0,00|90071992547409,92|D|";
+                    return balances;
+                }()),
+            "Linha 1043, registro I155: os saldos da conta \"1.1.02\" neste período somam mais do que o "
+            "sistema "
+            "comporta." },
         { "entry with one line",
             base()
                 .replaceLine(47, "|I250|1.1.02||0,00|C||1|Venda||")
