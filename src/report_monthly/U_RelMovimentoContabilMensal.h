@@ -28,24 +28,24 @@ public:
     mc::MonthlyReportOptions options() const;
     mc::MonthlyReport &report() { return m_report; }
 
-    QComboBox *DBLookupComboBox1;
-    QPlainTextEdit *MemoFilial;
-    QToolButton *b_filial;
-    TNumEdit *NumEdit4;
-    TNumEdit *NumEdit3;
-    QGroupBox *RdgTipo;
-    QRadioButton *RdgTipoMovimento;
-    QRadioButton *RdgTipoSaldo;
-    QCheckBox *ckbDesconsiderarEncerramentoExercicio;
-    QCheckBox *chbTodosNiveis;
-    QGroupBox *GroupBox1;
-    QCheckBox *CheckBox8;
-    QLineEdit *Edit3;
-    QCheckBox *CheckBox1;
-    TNumEdit *NumEdit1;
-    QCheckBox *CheckBox6;
-    QCheckBox *chbNaoRelacionarMesAtual;
-    QCheckBox *chbContaInativa;
+    QComboBox *DBLookupComboBox1 = nullptr;
+    QPlainTextEdit *MemoFilial = nullptr;
+    QToolButton *b_filial = nullptr;
+    TNumEdit *NumEdit4 = nullptr;
+    TNumEdit *NumEdit3 = nullptr;
+    QGroupBox *RdgTipo = nullptr;
+    QRadioButton *RdgTipoMovimento = nullptr;
+    QRadioButton *RdgTipoSaldo = nullptr;
+    QCheckBox *ckbDesconsiderarEncerramentoExercicio = nullptr;
+    QCheckBox *chbTodosNiveis = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QCheckBox *CheckBox8 = nullptr;
+    QLineEdit *Edit3 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    TNumEdit *NumEdit1 = nullptr;
+    QCheckBox *CheckBox6 = nullptr;
+    QCheckBox *chbNaoRelacionarMesAtual = nullptr;
+    QCheckBox *chbContaInativa = nullptr;
 
     // The company whose branches were last loaded into the branch list; 0 for none.
     double empresa = 0;

@@ -8,9 +8,9 @@ namespace {
 
 const QString kMask = QStringLiteral("***");
 
-// The user part of every "scheme://user:password@host": as URL readers take it, the address's
-// authority ends at the first '/', '?' or '#', its user part at the authority's last '@', and the
-// password starts after the user part's first ':'.
+// The user part of every "scheme://user:password@host". libpq reads the user part up to an '@' or
+// a '/', so a '?' or '#' before the '@' still belongs to it; URL readers take the authority's last
+// '@'. The mask covers both: from the first ':' to the last '@' before the first '/'.
 QString withoutUserPasswords(const QString &text)
 {
     static const QRegularExpression scheme(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://"));
@@ -22,8 +22,7 @@ QString withoutUserPasswords(const QString &text)
             continue;
         const qsizetype start = match.capturedEnd();
         qsizetype end = start;
-        while (end < text.size() && text.at(end) != QLatin1Char('/') && text.at(end) != QLatin1Char('?')
-            && text.at(end) != QLatin1Char('#'))
+        while (end < text.size() && text.at(end) != QLatin1Char('/'))
             ++end;
         const qsizetype at = text.lastIndexOf(QLatin1Char('@'), end - 1);
         const qsizetype colon = at >= start ? text.indexOf(QLatin1Char(':'), start) : -1;

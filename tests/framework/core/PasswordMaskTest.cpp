@@ -20,6 +20,9 @@ const MaskCase kCases[] = {
     // The user part ends at the authority's last '@', as URL readers take it.
     { "AtSignInThePassword", "postgresql://u:seg@redo@h/d", "postgresql://u:***@h/d" },
     { "ColonInThePassword", "postgresql://u:se:gredo@h", "postgresql://u:***@h" },
+    // The server's client library reads the user part up to the '@' even past a '?' or '#'.
+    { "HashBeforeTheAtSign", "postgresql://u#x:segredo@h/d", "postgresql://u#x:***@h/d" },
+    { "QuestionMarkBeforeTheAtSign", "postgresql://u?x:segredo@h/d", "postgresql://u?x:***@h/d" },
     { "EmptyUser", "postgresql://:segredo@h/d", "postgresql://:***@h/d" },
     { "QueryOption", "postgresql://u@h/d?sslmode=require&password=segredo&x=1",
         "postgresql://u@h/d?sslmode=require&password=***&x=1" },
