@@ -4,7 +4,10 @@
 #include "ConnectionTarget.h"
 #include "Error.h"
 #include "FuzzCheck.h"
+#include "MonthlyReportUnit.h"
 #include "RunnerOptions.h"
+
+#include <QCommandLineParser>
 
 using mc::fuzz::check;
 
@@ -32,11 +35,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const mc::ConnectionTarget target = mc::ConnectionTarget::parse(options->database);
             check(secretTyped || !target.displayText().contains(mc::fuzz::secret()),
                 "endereço com senha aceito", target.displayText());
-            const mc::MonthlyReportOptions &report = options->report;
-            check(report.month >= 1 && report.month <= 12 && report.year >= 1980 && report.year <= 9999,
-                "mês ou ano fora da faixa aceito", arguments.join(QLatin1Char(' ')));
-            check(!report.limitLevel || (report.level >= 1 && report.level <= 9),
-                "nível fora da faixa aceito", arguments.join(QLatin1Char(' ')));
+            check(options->report && bool(options->job), "opções aceitas sem relatório",
+                arguments.join(QLatin1Char(' ')));
+            if (options->report->id == QLatin1String("mensal")) {
+                // The monthly report's own values, read again as its unit reads them.
+                QCommandLineParser parser;
+                parser.addOptions(mc::RunnerOptions::knownOptions());
+                parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+                check(parser.parse(arguments), "linha aceita que não se lê de novo",
+                    arguments.join(QLatin1Char(' ')));
+                QString unused;
+                const std::optional<mc::MonthlyReportOptions> report
+                    = mc::report_monthly::readOptions(parser, &unused);
+                check(report.has_value(), "opções do relatório aceitas e depois recusadas", unused);
+                check(
+                    report->month >= 1 && report->month <= 12 && report->year >= 1980 && report->year <= 9999,
+                    "mês ou ano fora da faixa aceito", arguments.join(QLatin1Char(' ')));
+                check(!report->limitLevel || (report->level >= 1 && report->level <= 9),
+                    "nível fora da faixa aceito", arguments.join(QLatin1Char(' ')));
+            }
             check(!options->company || (*options->company >= 1 && *options->company <= 999999999),
                 "empresa fora da faixa aceita", arguments.join(QLatin1Char(' ')));
             check(!options->outputFile.isEmpty() && !options->database.isEmpty(),

@@ -5,7 +5,8 @@
 
 namespace mc {
 
-// Loads the plug-in with dlopen and finds its three entry points, as the host program does.
+// Loads the plug-in with dlopen and finds its entry points by name, as the host program does:
+// DBSync, LibExit and the entry point of every report of the program's list.
 class PluginLoader {
 public:
     using DBSyncFn = void (*)(std::intptr_t, const char *, std::intptr_t);
@@ -21,11 +22,16 @@ public:
     PluginLoader(const PluginLoader &) = delete;
     PluginLoader &operator=(const PluginLoader &) = delete;
 
+    // A report's entry point; throws mc::Error when the plug-in does not export it.
+    ReportFn entryPoint(const char *name) const;
+
     DBSyncFn DBSync = nullptr;
-    ReportFn Ex_F_RelMovimentoContabilMensal = nullptr;
     ExitFn LibExit = nullptr;
 
 private:
+    void *find(const char *name) const;
+
+    QString m_path;
     void *m_handle = nullptr;
 };
 

@@ -7,13 +7,13 @@
 
 namespace mc::ReportCall {
 
-void run(const PluginLoader &plugin, bool modal)
+void run(const PluginLoader &plugin, const char *entryPoint, bool modal)
 {
     if (modal) {
-        plugin.Ex_F_RelMovimentoContabilMensal(0, 1);
+        plugin.entryPoint(entryPoint)(0, 1);
         return;
     }
-    plugin.Ex_F_RelMovimentoContabilMensal(0, 0);
+    plugin.entryPoint(entryPoint)(0, 0);
     const LastWindowWatcher watcher;
     QApplication::exec();
 }

@@ -9,6 +9,6 @@ class PluginLoader;
 // no window is left).
 namespace mc::ReportCall {
 
-void run(const PluginLoader &plugin, bool modal);
+void run(const PluginLoader &plugin, const char *entryPoint, bool modal);
 
 } // namespace mc::ReportCall

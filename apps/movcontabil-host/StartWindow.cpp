@@ -1,6 +1,7 @@
 #include "StartWindow.h"
 
 #include "ImportDialog.h"
+#include "ProgramReports.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,20 +16,24 @@ StartWindow::StartWindow(const QString &databaseFile, QWidget *parent)
     : QWidget(parent)
     , m_databaseFile(databaseFile)
 {
-    setWindowTitle(QStringLiteral("Movimento Contábil - Mensal"));
+    setWindowTitle(QStringLiteral("Relatórios Contábeis"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(databaseFile.isEmpty()
             ? QStringLiteral("Conectado a um servidor de banco de dados.")
             : QStringLiteral("Banco de dados: %1").arg(QFileInfo(databaseFile).absoluteFilePath()),
         this));
-    auto *report = new QPushButton(QStringLiteral("Relatório..."), this);
-    report->setObjectName(QStringLiteral("B_Relatorio"));
     auto *import = new QPushButton(QStringLiteral("Importar ECD..."), this);
     import->setObjectName(QStringLiteral("B_ImportarEcd"));
     import->setEnabled(!databaseFile.isEmpty());
-    layout->addWidget(report);
+    for (const ReportUnit *unit : programReports()) {
+        auto *report = new QPushButton(unit->title + QStringLiteral("..."), this);
+        report->setObjectName(QStringLiteral("B_Relatorio_") + unit->id);
+        layout->addWidget(report);
+        const QString entryPoint = QLatin1String(unit->entryPoint);
+        connect(
+            report, &QPushButton::clicked, this, [this, entryPoint] { emit reportRequested(entryPoint); });
+    }
     layout->addWidget(import);
-    connect(report, &QPushButton::clicked, this, &StartWindow::reportRequested);
     connect(import, &QPushButton::clicked, this, &StartWindow::importLedger);
 }
 

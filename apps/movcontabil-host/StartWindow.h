@@ -5,9 +5,9 @@
 
 namespace mc {
 
-// The demo host's first window: "Relatório..." opens the report as the ERP would, "Importar
-// ECD..." brings a company's books into the embedded database (not offered on a server
-// connection, which has no database file).
+// The demo host's first window: one button per report of the program's list opens that report as
+// the ERP would, "Importar ECD..." brings a company's books into the embedded database (not
+// offered on a server connection, which has no database file).
 class StartWindow : public QWidget {
     Q_OBJECT
 
@@ -16,7 +16,8 @@ public:
     explicit StartWindow(const QString &databaseFile, QWidget *parent = nullptr);
 
 signals:
-    void reportRequested();
+    // The entry point of the report asked for.
+    void reportRequested(const QString &entryPoint);
 
 private:
     void importLedger();

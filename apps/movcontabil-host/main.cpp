@@ -1,7 +1,8 @@
 // The demo host: plays the ERP program that loads the report plug-in. It opens its database,
 // leaves its session settings for the library, loads the plug-in and calls its entry points in
-// the documented order: DBSync, Ex_F_RelMovimentoContabilMensal, LibExit.
+// the documented order: DBSync, a report's entry point, LibExit.
 #include "CommandLineCheck.h"
+#include "CompanyChoice.h"
 #include "Database.h"
 #include "DatabaseError.h"
 #include "DemoDatabase.h"
@@ -9,9 +10,8 @@
 #include "Error.h"
 #include "FormatSettings.h"
 #include "LastWindowWatcher.h"
-#include "MonthlyReport.h"
 #include "PluginLoader.h"
-#include "Report.h"
+#include "ProgramReports.h"
 #include "RuntimeDirectory.h"
 #include "StartWindow.h"
 #include "SystemMessages.h"
@@ -40,35 +40,37 @@ void printLine(const QString &text, FILE *stream = stdout)
     std::fflush(stream);
 }
 
-// Without a screen nobody can press "Visualiza": the demo report of the current month, with the
-// window's defaults, goes to a PDF beside the database instead.
-QString renderDemoReport(const QString &connection, const QString &pdf)
+// Without a screen nobody can press "Visualiza": each report of the program, with its window's
+// defaults for the current company, goes to a PDF in folder instead. Returns the files' paths.
+QStringList renderDemoReports(const QString &connection, const QString &folder)
 {
     mc::FormatSettings::instance().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
     mc::Database database(QStringLiteral("Data_Base"));
     database.attach(connection);
-    mc::MonthlyReport report;
-    const std::vector<mc::ReportCompany> companies = report.companies();
-    const std::optional<double> code = report.preselectedCompany();
+    mc::CompanyChoice choice;
+    const std::vector<mc::ReportCompany> companies = choice.companies();
+    const std::optional<qint64> code = choice.preselectedCompany();
     const auto company = std::find_if(companies.begin(), companies.end(),
         [&code](const mc::ReportCompany &listed) { return code && listed.code == *code; });
     if (company == companies.end())
         throw mc::Error(QStringLiteral("A empresa atual não está entre as empresas permitidas."));
-    mc::MonthlyReportOptions options;
-    options.company = *company;
-    options.branchText = report.branchesOf(company->code).codes.join(QLatin1Char('\n'));
-    options.month = QDate::currentDate().month();
-    options.year = QDate::currentDate().year();
-    report.execute(options).report.writePdf(pdf);
-    return QFileInfo(pdf).absoluteFilePath();
+    const QString branches = choice.branchesOf(company->code).codes.join(QLatin1Char('\n'));
+    QStringList files;
+    mc::ReportProgress silent;
+    for (const mc::ReportUnit *unit : mc::programReports()) {
+        const QString pdf = QDir(folder).absoluteFilePath(unit->fileStem + QStringLiteral("-demo.pdf"));
+        unit->defaultJob()({ *company, branches, database.connection(), mc::ReportOutput::Pdf, pdf, silent });
+        files << pdf;
+    }
+    return files;
 }
 
 QString helpText(const QList<QCommandLineOption> &options)
 {
     QString text
         = QStringLiteral("Uso: movcontabil-host [opções]\n\n"
-                         "Programa de demonstração: abre o banco de dados, carrega o módulo do relatório "
-                         "\"Movimento Contábil - Mensal\"\ne chama seus pontos de entrada.\n\nOpções:\n");
+                         "Programa de demonstração: abre o banco de dados, carrega o módulo dos relatórios "
+                         "contábeis\ne chama seus pontos de entrada.\n\nOpções:\n");
     for (const QCommandLineOption &option : options) {
         QStringList names;
         for (const QString &name : option.names())
@@ -179,13 +181,15 @@ int main(int argc, char **argv)
             // every window the report opened are closed.
             mc::StartWindow start(parser.isSet(odbcOption) ? QString() : parser.value(dbOption));
             const int modal = parser.isSet(modelessOption) ? 0 : 1;
-            QObject::connect(&start, &mc::StartWindow::reportRequested,
-                [&plugin, modal] { plugin.Ex_F_RelMovimentoContabilMensal(0, modal); });
+            QObject::connect(
+                &start, &mc::StartWindow::reportRequested, [&plugin, modal](const QString &entryPoint) {
+                    plugin.entryPoint(entryPoint.toLatin1().constData())(0, modal);
+                });
             start.show();
             const mc::LastWindowWatcher watcher;
             QApplication::exec();
         } else {
-            plugin.Ex_F_RelMovimentoContabilMensal(0, 0);
+            plugin.entryPoint(mc::programReports().front()->entryPoint)(0, 0);
         }
         plugin.LibExit();
         // Windows the library left open run its code: they go before the library is unloaded.
@@ -198,8 +202,9 @@ int main(int argc, char **argv)
                 = parser.isSet(odbcOption) || mc::ConnectionTarget::parse(parser.value(dbOption)).isServer();
             const QString folder
                 = onServer ? QDir::currentPath() : QFileInfo(parser.value(dbOption)).absolutePath();
-            printLine(QStringLiteral("Sem tela: relatório de demonstração gravado em"));
-            printLine(renderDemoReport(connection, folder + QStringLiteral("/movimento-contabil-demo.pdf")));
+            printLine(QStringLiteral("Sem tela: relatórios de demonstração gravados em"));
+            for (const QString &pdf : renderDemoReports(connection, folder))
+                printLine(pdf);
         }
     } catch (const mc::DatabaseError &error) {
         printLine(error.userText(), stderr);

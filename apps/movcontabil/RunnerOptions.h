@@ -1,26 +1,28 @@
 #pragma once
 
-#include "MonthlyReportOptions.h"
+#include "ReportUnit.h"
 
+#include <QCommandLineOption>
 #include <QStringList>
 #include <optional>
 
 namespace mc {
 
-// What the command line asks for: the window's values plus the database and the output.
+// What the command line asks for: the report with its own options read into a job, the
+// database, the company and branches, and the output.
 struct RunnerOptions {
-    // Where the report goes: the printed pages as PDF, or its rows as a workbook or as text.
-    enum class Output { Pdf, Xlsx, Csv };
-
     QString database;
-    std::optional<double> company; // the host's current company when absent
+    std::optional<qint64> company; // the host's current company when absent
     std::optional<QString> branches; // the company's branch list when absent, one code per line
-    MonthlyReportOptions report; // the company and branches are filled in once the database is open
-    Output output = Output::Pdf;
+    const ReportUnit *report = nullptr; // --relatorio; the list's first report when absent
+    ReportJob job;
+    ReportOutput output = ReportOutput::Pdf;
     QString outputFile;
 
     // Reads the arguments; on a mistake returns nothing and sets error to a Portuguese message.
     static std::optional<RunnerOptions> parse(const QStringList &arguments, QString *error, bool *help);
+    // Every option the runner knows: the shared ones and those of every report.
+    static QList<QCommandLineOption> knownOptions();
     static QString helpText();
 };
 

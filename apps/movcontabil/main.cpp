@@ -1,6 +1,7 @@
-// The monthly report without windows: the same parameters, run and layouts as the report window,
-// written to PDF, XLSX or CSV.
+// The program's reports without windows: the same parameters, run and layouts as the report
+// windows, written to PDF, XLSX or CSV.
 #include "AtomicFile.h"
+#include "CompanyChoice.h"
 #include "ConnectionTarget.h"
 #include "Database.h"
 #include "DatabaseError.h"
@@ -9,10 +10,6 @@
 #include "EmbeddedDatabaseFile.h"
 #include "Error.h"
 #include "FormatSettings.h"
-#include "MonthlyReport.h"
-#include "MonthlyReportExport.h"
-#include "PreparedReport.h"
-#include "Report.h"
 #include "RunnerOptions.h"
 #include "RunnerProgress.h"
 #include "RuntimeDirectory.h"
@@ -89,7 +86,7 @@ void openDatabase(const QString &text)
     }
 }
 
-const mc::ReportCompany *findCompany(const std::vector<mc::ReportCompany> &companies, double code)
+const mc::ReportCompany *findCompany(const std::vector<mc::ReportCompany> &companies, qint64 code)
 {
     for (const mc::ReportCompany &company : companies) {
         if (company.code == code)
@@ -110,10 +107,10 @@ int run(const mc::RunnerOptions &options, mc::RunnerProgress &progress)
 
     // Like the library on a connection of its own: the session's current company is the default
     // company, 1, unless one is named.
-    mc::DatabaseRoutines::setCurrentCompany(options.company.value_or(1));
-    mc::MonthlyReport report;
-    const std::vector<mc::ReportCompany> companies = report.companies();
-    const std::optional<double> code = options.company ? options.company : report.preselectedCompany();
+    mc::DatabaseRoutines::setCurrentCompany(double(options.company.value_or(1)));
+    mc::CompanyChoice choice;
+    const std::vector<mc::ReportCompany> companies = choice.companies();
+    const std::optional<qint64> code = options.company ? options.company : choice.preselectedCompany();
     if (!code)
         throw Failure { 2,
             QStringLiteral("A empresa atual do sistema não foi encontrada: informe --empresa.") };
@@ -122,30 +119,10 @@ int run(const mc::RunnerOptions &options, mc::RunnerProgress &progress)
         throw Failure { 2,
             QStringLiteral("Empresa %1 não encontrada entre as empresas permitidas.").arg(*code) };
 
-    mc::MonthlyReportOptions values = options.report;
-    values.company = *company;
-    values.branchText
-        = options.branches ? *options.branches : report.branchesOf(*code).codes.join(QLatin1Char('\n'));
-    // Rows go straight to the file and are not kept: memory stays flat however long the report.
-    report.setRowsReadOnce(true);
-    progress.querying(database.connection());
-    const mc::PreparedReport prepared = report.execute(values);
-
-    const bool movement = values.layout == mc::MonthlyLayout::Movement;
-    switch (options.output) {
-    case mc::RunnerOptions::Output::Pdf:
-        progress.pages(prepared.report);
-        prepared.report.writePdf(options.outputFile);
-        break;
-    case mc::RunnerOptions::Output::Xlsx:
-        mc::MonthlyReportExport::writeXlsx(
-            prepared, values, options.outputFile, progress.rows(QStringLiteral("a planilha")));
-        break;
-    case mc::RunnerOptions::Output::Csv:
-        mc::MonthlyReportExport::writeCsv(
-            prepared.rows, movement, options.outputFile, progress.rows(QStringLiteral("o CSV")));
-        break;
-    }
+    const mc::ReportRequest request { *company,
+        options.branches ? *options.branches : choice.branchesOf(*code).codes.join(QLatin1Char('\n')),
+        database.connection(), options.output, options.outputFile, progress };
+    options.job(request);
     progress.clear();
     // A device or FIFO may be stdout itself (/dev/stdout): its name would land inside the output.
     if (!mc::AtomicFile::isWrittenInPlace(options.outputFile))

@@ -11,13 +11,15 @@
 #include "FormatSettings.h"
 #include "InconsistencyListHandler.h"
 #include "InconsistencyListOpener.h"
+#include "ProgramReports.h"
 #include "QtTranslations.h"
+#include "ReportWindows.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
-#include "U_RelMovimentoContabilMensal.h"
 
 #include <QDateTime>
 #include <QWidget>
+#include <memory>
 
 namespace mc::Library {
 
@@ -93,28 +95,22 @@ bool clocksDisagree(const QDateTime &server, const QDateTime &local)
     return skew > kClockToleranceMs || skew < -kClockToleranceMs;
 }
 
-void openReport(bool modal)
+void openReport(const char *entryPoint, bool modal)
 {
-    requireStarted("Ex_F_RelMovimentoContabilMensal");
+    requireStarted(entryPoint);
+    const mc::ReportUnit *unit = mc::findReportByEntryPoint(entryPoint);
+    if (!unit)
+        throw mc::Error(QStringLiteral("%1 não é um relatório deste módulo.").arg(QLatin1String(entryPoint)));
     mc::Application &application = mc::Application::instance();
-    TF_RelMovimentoContabilMensal *form = application.createForm(F_RelMovimentoContabilMensal);
+    TF_Print_Form5 *form = mc::reportWindow(*unit)();
     if (!modal) {
         form->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(form, &QObject::destroyed, [form] {
-            if (F_RelMovimentoContabilMensal == form)
-                F_RelMovimentoContabilMensal = nullptr;
-        });
         form->show();
         return;
     }
-    // The window is destroyed before the call returns, whatever happens, and the reference to it
-    // goes with it.
-    const auto destroy = [form](TF_RelMovimentoContabilMensal *window) {
-        delete window;
-        if (F_RelMovimentoContabilMensal == form)
-            F_RelMovimentoContabilMensal = nullptr;
-    };
-    std::unique_ptr<TF_RelMovimentoContabilMensal, decltype(destroy)> owned(form, destroy);
+    // The window is destroyed before the call returns, whatever happens, and the report's
+    // reference to it goes with it.
+    const std::unique_ptr<TF_Print_Form5> owned(form);
     const QDateTime server = mc::DatabaseRoutines::serverClock();
     const QDateTime local = QDateTime::currentDateTime();
     if (clocksDisagree(server, local)) {

@@ -13,9 +13,9 @@ void startUp();
 // the host's session rows into its parameter list, installs the error dialog as the handler of
 // unhandled errors and sets the active language. Errors propagate to the host.
 void dbSync(const QString &hostConnectionName);
-// Opens the report window; modal calls check the server clock first and destroy the window
-// before returning.
-void openReport(bool modal);
+// Opens the window of the report whose entry point has that name; modal calls check the server
+// clock first and destroy the window before returning.
+void openReport(const char *entryPoint, bool modal);
 // Destroys the shared objects in creation order.
 void libExit();
 

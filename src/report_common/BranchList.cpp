@@ -26,15 +26,15 @@ UserError branchNotRegistered(const QString &line, QObject *control)
 
 } // namespace
 
-int BranchList::activeBranchCount(double companyCode)
+int BranchList::activeBranchCount(qint64 companyCode)
 {
     auto query = Query::forStatement(QStringLiteral("report_common/BranchCount"));
-    query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(companyCode);
+    query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(double(companyCode));
     query->open();
     return int(query->fieldByName(QStringLiteral("QTDE")).asInteger());
 }
 
-QString BranchList::write(const QString &text, double companyCode, int headOffice, QObject *control)
+QString BranchList::write(const QString &text, qint64 companyCode, int headOffice, QObject *control)
 {
     const int activeBranches = activeBranchCount(companyCode);
     DatabaseRoutines::clearKeyedList(1);

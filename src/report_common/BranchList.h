@@ -16,10 +16,10 @@ public:
     // company has active ones, a single branch's name, else the codes joined by " / " (blank
     // lines skipped). A line that is no active branch of the company raises mc::UserError with
     // the focus on control; the list then keeps the lines before it.
-    static QString write(const QString &text, double companyCode, int headOffice, QObject *control);
+    static QString write(const QString &text, qint64 companyCode, int headOffice, QObject *control);
 
     // The company's active branches plus its head office.
-    static int activeBranchCount(double companyCode);
+    static int activeBranchCount(qint64 companyCode);
 };
 
 } // namespace mc

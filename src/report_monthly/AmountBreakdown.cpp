@@ -114,7 +114,7 @@ AmountBreakdown AmountBreakdown::read(const MonthlyReportOptions &options, const
     const QDate base(options.year, options.month, 1);
     if (!base.isValid())
         throw Error(QStringLiteral("Mês ou ano inválido."));
-    const int headOffice = DatabaseRoutines::headOfficeCompany(options.company.code);
+    const int headOffice = DatabaseRoutines::headOfficeCompany(double(options.company.code));
 
     AmountBreakdown result;
     std::unique_ptr<Query> query;
@@ -136,7 +136,7 @@ AmountBreakdown AmountBreakdown::read(const MonthlyReportOptions &options, const
         bindCommon(*query, options, key, headOffice);
         query->paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(first);
         query->paramByName(QStringLiteral("DATA_FINAL")).setAsDate(last);
-        query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(options.company.code);
+        query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(double(options.company.code));
         query->paramByName(QStringLiteral("SEM_MOVIMENTO"))
             .setAsString(options.hideWithoutMovement ? QStringLiteral("S") : QStringLiteral("N"));
         query->paramByName(QStringLiteral("DESC_ENCERRAMENTO_EXERCICIO"))

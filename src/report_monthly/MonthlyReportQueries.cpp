@@ -7,8 +7,6 @@ namespace mc {
 MonthlyReportQueries::MonthlyReportQueries(QObject *parent)
     : QObject(parent)
 {
-    Q_Empresa.setObjectName(QStringLiteral("Q_Empresa"));
-    Q_Filial.setObjectName(QStringLiteral("Q_Filial"));
     Q_Liberacao.setObjectName(QStringLiteral("Q_Liberacao"));
     Q_Relatorio.setObjectName(QStringLiteral("Q_Relatorio"));
     Q_RelatorioSaldo.setObjectName(QStringLiteral("Q_RelatorioSaldo"));
@@ -16,7 +14,7 @@ MonthlyReportQueries::MonthlyReportQueries(QObject *parent)
 
 void MonthlyReportQueries::load()
 {
-    for (Query *query : { &Q_Empresa, &Q_Filial, &Q_Liberacao, &Q_Relatorio, &Q_RelatorioSaldo })
+    for (Query *query : { &Q_Liberacao, &Q_Relatorio, &Q_RelatorioSaldo })
         query->setStatement(QStringLiteral("report_monthly/") + query->objectName());
 }
 

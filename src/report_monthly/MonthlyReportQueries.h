@@ -14,8 +14,6 @@ class MonthlyReportQueries : public QObject {
 public:
     explicit MonthlyReportQueries(QObject *parent = nullptr);
 
-    Query Q_Empresa;
-    Query Q_Filial;
     Query Q_Liberacao;
     Query Q_Relatorio;
     Query Q_RelatorioSaldo;

@@ -12,8 +12,8 @@ namespace mc {
 
 PreparedReport MonthlyReportRun::execute(const MonthlyReportOptions &options)
 {
-    const double company = options.company.code;
-    const int headOffice = DatabaseRoutines::headOfficeCompany(company);
+    const qint64 company = options.company.code;
+    const int headOffice = DatabaseRoutines::headOfficeCompany(double(company));
     if (options.branchText.isEmpty())
         throw UserError(QStringLiteral("É necessário informar a filial!"), options.branchControl);
     ReportHeader header;
@@ -64,10 +64,10 @@ void MonthlyReportRun::bindParameters(
     Query &movement = m_queries.Q_Relatorio;
     Query &balance = m_queries.Q_RelatorioSaldo;
     movement.paramByName(QStringLiteral("data_final")).setAsDate(baseDate);
-    movement.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(options.company.code);
+    movement.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(double(options.company.code));
     movement.paramByName(QStringLiteral("codigo_empresa_matriz")).setAsFloat(headOffice);
     balance.paramByName(QStringLiteral("P_data_final")).setAsDate(baseDate);
-    balance.paramByName(QStringLiteral("P_codigo_empresa")).setAsFloat(options.company.code);
+    balance.paramByName(QStringLiteral("P_codigo_empresa")).setAsFloat(double(options.company.code));
     balance.paramByName(QStringLiteral("P_codigo_empresa_matriz")).setAsFloat(headOffice);
     for (Query *query : { &movement, &balance })
         query->paramByName(QStringLiteral("DESC_ENCERRAMENTO_EXERCICIO"))
@@ -101,12 +101,12 @@ void MonthlyReportRun::bindParameters(
         query->paramByName(QStringLiteral("CONTA_INATIVA")).setAsInteger(options.inactiveAccounts ? 0 : 1);
 }
 
-QString MonthlyReportRun::pendingReleases(double companyCode, const QDate &baseDate)
+QString MonthlyReportRun::pendingReleases(qint64 companyCode, const QDate &baseDate)
 {
     Query &releases = m_queries.Q_Liberacao;
     releases.close();
     releases.paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(QDateTime(baseDate, QTime(0, 0)));
-    releases.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(companyCode);
+    releases.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(double(companyCode));
     releases.open();
     const FieldValue days = releases.fieldByName(QStringLiteral("datas"));
     return days.isNull() ? QString() : days.asString();

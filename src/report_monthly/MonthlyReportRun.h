@@ -33,7 +33,7 @@ public:
 
 private:
     void bindParameters(const MonthlyReportOptions &options, int headOffice, const QDate &baseDate);
-    QString pendingReleases(double companyCode, const QDate &baseDate);
+    QString pendingReleases(qint64 companyCode, const QDate &baseDate);
 
     MonthlyReportQueries &m_queries;
     MonthlyReportLayouts &m_layouts;

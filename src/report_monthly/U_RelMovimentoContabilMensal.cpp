@@ -192,7 +192,7 @@ bool TF_RelMovimentoContabilMensal::eventFilter(QObject *watched, QEvent *event)
 
 void TF_RelMovimentoContabilMensal::fillCompanyBox()
 {
-    m_companies = m_report.companies();
+    m_companies = m_companyChoice.companies();
     DBLookupComboBox1->clear();
     for (const mc::ReportCompany &company : m_companies)
         DBLookupComboBox1->addItem(company.caption, company.code);
@@ -210,7 +210,7 @@ void TF_RelMovimentoContabilMensal::FormShow()
 {
     TF_Print_Form5::FormShow();
     fillCompanyBox();
-    if (const std::optional<double> company = m_report.preselectedCompany()) {
+    if (const std::optional<qint64> company = m_companyChoice.preselectedCompany()) {
         const int index = DBLookupComboBox1->findData(*company);
         DBLookupComboBox1->setCurrentIndex(index);
         if (index >= 0)
@@ -227,10 +227,10 @@ void TF_RelMovimentoContabilMensal::DBLookupComboBox1CloseUp()
 {
     if (DBLookupComboBox1->currentIndex() < 0)
         return;
-    const double chosen = chosenCompany().code;
+    const qint64 chosen = chosenCompany().code;
     if (chosen == empresa)
         return;
-    const mc::MonthlyReport::Branches branches = m_report.branchesOf(chosen);
+    const mc::CompanyChoice::Branches branches = m_companyChoice.branchesOf(chosen);
     MemoFilial->setPlainText(branches.codes.join(QLatin1Char('\n')));
     MemoFilial->setEnabled(!branches.affiliated);
     QPalette palette = MemoFilial->palette();
@@ -246,7 +246,7 @@ void TF_RelMovimentoContabilMensal::b_filialClick()
 {
     MemoFilial->setFocus();
     const QVariant chosen = F_PesquisaGlobal5->Open(
-        m_report.branchSearchStatement(chosenCompany().code), 1, 2, 3, pgWordSearch, QString());
+        m_companyChoice.branchSearchStatement(chosenCompany().code), 1, 2, 3, pgWordSearch, QString());
     if (!chosen.isNull())
         MemoFilial->appendPlainText(chosen.toString());
 }
@@ -301,3 +301,18 @@ void TF_RelMovimentoContabilMensal::B_VisualizaClick(QObject *sender)
         printReport(layout);
     }
 }
+
+namespace mc::report_monthly {
+
+TF_Print_Form5 *createWindow()
+{
+    TF_RelMovimentoContabilMensal *form
+        = mc::Application::instance().createForm(F_RelMovimentoContabilMensal);
+    QObject::connect(form, &QObject::destroyed, [form] {
+        if (F_RelMovimentoContabilMensal == form)
+            F_RelMovimentoContabilMensal = nullptr;
+    });
+    return form;
+}
+
+} // namespace mc::report_monthly

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "C_Print_Form5.h"
+#include "CompanyChoice.h"
 #include "MonthlyReport.h"
 
 class QCheckBox;
@@ -48,7 +49,7 @@ public:
     QCheckBox *chbContaInativa = nullptr;
 
     // The company whose branches were last loaded into the branch list; 0 for none.
-    double empresa = 0;
+    qint64 empresa = 0;
 
 protected:
     void FormShow() override;
@@ -64,7 +65,14 @@ private:
     mc::ReportCompany chosenCompany() const;
 
     mc::MonthlyReport m_report;
+    mc::CompanyChoice m_companyChoice;
     std::vector<mc::ReportCompany> m_companies;
 };
 
 extern TF_RelMovimentoContabilMensal *F_RelMovimentoContabilMensal;
+
+namespace mc::report_monthly {
+// The report's window for the program's report list: created owned by the application's hidden
+// window, with F_RelMovimentoContabilMensal pointing at it until it is destroyed.
+TF_Print_Form5 *createWindow();
+} // namespace mc::report_monthly

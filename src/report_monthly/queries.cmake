@@ -1,26 +1,11 @@
 # The report's statements, one resource file per statement and dialect.
 mc_add_statements(mc_report_monthly
-  sql/AffiliationProbe.oracle.sql
-  sql/AffiliationProbe.sqlite.sql
-  sql/AffiliationProbe.postgresql.sql
-  sql/BranchSearch.oracle.sql
-  sql/BranchSearch.sqlite.sql
-  sql/BranchSearch.postgresql.sql
-  sql/CompanyPreselection.oracle.sql
-  sql/CompanyPreselection.sqlite.sql
-  sql/CompanyPreselection.postgresql.sql
   sql/DrillDailyTotals.oracle.sql
   sql/DrillDailyTotals.sqlite.sql
   sql/DrillDailyTotals.postgresql.sql
   sql/DrillEntries.oracle.sql
   sql/DrillEntries.sqlite.sql
   sql/DrillEntries.postgresql.sql
-  sql/Q_Empresa.oracle.sql
-  sql/Q_Empresa.sqlite.sql
-  sql/Q_Empresa.postgresql.sql
-  sql/Q_Filial.oracle.sql
-  sql/Q_Filial.sqlite.sql
-  sql/Q_Filial.postgresql.sql
   sql/Q_Liberacao.oracle.sql
   sql/Q_Liberacao.sqlite.sql
   sql/Q_Liberacao.postgresql.sql

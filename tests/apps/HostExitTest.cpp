@@ -80,7 +80,7 @@ TEST_F(HostExitTest, ReturnsWhenTheUserClosesTheReportInEveryMode)
         SCOPED_TRACE(modal ? "modal" : "modeless");
         bool closed = false;
         closeTheReportWhenShown(&closed);
-        mc::ReportCall::run(*s_plugin, modal);
+        mc::ReportCall::run(*s_plugin, "Ex_F_RelMovimentoContabilMensal", modal);
         EXPECT_TRUE(closed);
         EXPECT_FALSE(mc::LastWindowWatcher::anyWindowShown());
     }
@@ -88,7 +88,7 @@ TEST_F(HostExitTest, ReturnsWhenTheUserClosesTheReportInEveryMode)
 
 TEST_F(HostExitTest, ModelessWindowGoneBeforeTheLoopStartsEndsTheLoopAtOnce)
 {
-    s_plugin->Ex_F_RelMovimentoContabilMensal(0, 0);
+    s_plugin->entryPoint("Ex_F_RelMovimentoContabilMensal")(0, 0);
     ASSERT_NE(reportWindow(), nullptr);
     reportWindow()->close();
     QTimer::singleShot(30000, [] { QApplication::exit(99); });

@@ -52,7 +52,7 @@ TEST(HostOnStoppedServer, ReportWhoseServerStopsSaysTheSessionIsLost)
             PluginLoader plugin(QStringLiteral(MOVCONTABIL_PLUGIN));
             const QByteArray name = connection.toLatin1();
             plugin.DBSync(0, name.constData(), 0);
-            plugin.Ex_F_RelMovimentoContabilMensal(0, 0);
+            plugin.entryPoint("Ex_F_RelMovimentoContabilMensal")(0, 0);
             QWidget *report = visibleWindow("F_RelMovimentoContabilMensal");
             ASSERT_NE(report, nullptr);
             auto *preview = report->findChild<QAbstractButton *>(QStringLiteral("B_Visualiza"));

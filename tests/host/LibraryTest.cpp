@@ -122,7 +122,7 @@ TEST_F(LibraryTest, ModalReportOpensWhenTheClocksAgreeAndIsDestroyedAfter)
         if (shown)
             shown->close();
     });
-    Library::openReport(true);
+    Library::openReport("Ex_F_RelMovimentoContabilMensal", true);
     EXPECT_TRUE(reportWasModal) << "the report window was not shown modally during the call";
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
     EXPECT_EQ(F_RelMovimentoContabilMensal, nullptr);
@@ -149,8 +149,10 @@ TEST_F(LibraryTest, EntryPointsAfterLibExitAreErrors)
         std::function<void()> call;
     } calls[] = {
         { "DBSync", [&] { Library::dbSync(m_connectionName); } },
-        { "Ex_F_RelMovimentoContabilMensal", [] { Library::openReport(true); } },
-        { "Ex_F_RelMovimentoContabilMensal", [] { Library::openReport(false); } },
+        { "Ex_F_RelMovimentoContabilMensal",
+            [] { Library::openReport("Ex_F_RelMovimentoContabilMensal", true); } },
+        { "Ex_F_RelMovimentoContabilMensal",
+            [] { Library::openReport("Ex_F_RelMovimentoContabilMensal", false); } },
     };
     for (const auto &c : calls) {
         SCOPED_TRACE(c.name);
@@ -174,7 +176,7 @@ TEST_F(LibraryTest, AClosedHostConnectionIsAClearError)
     setServerSkew(0);
     connection().close();
     try {
-        Library::openReport(true);
+        Library::openReport("Ex_F_RelMovimentoContabilMensal", true);
         ADD_FAILURE() << "the report ran on a closed connection";
     } catch (const Error &error) {
         EXPECT_TRUE(error.message().contains(m_connectionName)) << error.what();
@@ -196,7 +198,7 @@ TEST_F(LibraryTest, ModalReportRefusesASkewedServerClock)
             if (windowShown)
                 QApplication::activeModalWidget()->close();
         });
-        Library::openReport(true);
+        Library::openReport("Ex_F_RelMovimentoContabilMensal", true);
         QApplication::processEvents();
         ASSERT_EQ(m_dialogs->messages().size(), 1);
         EXPECT_EQ(m_dialogs->messages().front().text,
@@ -211,11 +213,11 @@ TEST_F(LibraryTest, ModelessReportOpensWhateverTheClocksSay)
 {
     Library::dbSync(m_connectionName);
     setServerSkew(48LL * 3600 * 1000);
-    Library::openReport(false);
+    Library::openReport("Ex_F_RelMovimentoContabilMensal", false);
     ASSERT_NE(F_RelMovimentoContabilMensal, nullptr);
     QPointer<QWidget> first = F_RelMovimentoContabilMensal;
     EXPECT_TRUE(first->isVisible());
-    Library::openReport(false);
+    Library::openReport("Ex_F_RelMovimentoContabilMensal", false);
     EXPECT_NE(F_RelMovimentoContabilMensal, first.data()) << "each call creates a fresh window";
     EXPECT_TRUE(m_dialogs->messages().isEmpty());
     first->close();

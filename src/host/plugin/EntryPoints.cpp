@@ -1,5 +1,6 @@
-// The plug-in's whole host interface: three functions with C linkage, and the start-up that
-// runs when the host loads the library.
+// The plug-in's whole host interface: functions with C linkage (DBSync, one per report of the
+// program's list, LibExit), and the start-up that runs when the host loads the library. The host
+// calls a report by its entry point's name, so each report has its own function here.
 #include "Library.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ MOVCONTABIL_EXPORT void DBSync(std::intptr_t, const char *hostConnection, std::i
 // modal: non-zero shows the report window modally, zero shows it and returns at once.
 MOVCONTABIL_EXPORT void Ex_F_RelMovimentoContabilMensal(std::intptr_t, unsigned char modal)
 {
-    mc::Library::openReport(modal != 0);
+    mc::Library::openReport(__func__, modal != 0);
 }
 
 MOVCONTABIL_EXPORT void LibExit()

@@ -116,7 +116,7 @@ void expectRows(const Rows &actual, const Rows &expected)
 
 TEST_F(ReportStatements, CompanyListDropsBranchCompaniesAndForbiddenOnesAndFormatsCodeAndTaxNumber)
 {
-    const Rows rows = run(QStringLiteral("report_monthly/Q_Empresa"), [](Query &) {});
+    const Rows rows = run(QStringLiteral("report_common/Q_Empresa"), [](Query &) {});
     expectRows(rows,
         {
             row({ 2, "Alfa Coligada", "( 02) Alfa Coligada", "22.333.444/0001-90", QVariant() }),
@@ -146,7 +146,7 @@ TEST_F(ReportStatements, BranchListHoldsHeadOfficeAndTheCompanysOwnBranchRows)
     };
     for (const BranchListCase &c : cases) {
         SCOPED_TRACE(c.name);
-        expectRows(run(QStringLiteral("report_monthly/Q_Filial"),
+        expectRows(run(QStringLiteral("report_common/Q_Filial"),
                        company(QStringLiteral("CODIGO_EMPRESA"), c.company)),
             c.expected);
     }
@@ -250,7 +250,7 @@ TEST_F(ReportStatements, PreselectionPicksTheOwnerOfANonAffiliatedBranchCompany)
     };
     for (const auto &[code, expected] : cases) {
         SCOPED_TRACE(code);
-        expectRows(run(QStringLiteral("report_monthly/CompanyPreselection"),
+        expectRows(run(QStringLiteral("report_common/CompanyPreselection"),
                        company(QStringLiteral("CODIGO_EMPRESA"), code)),
             expected);
     }
@@ -259,20 +259,20 @@ TEST_F(ReportStatements, PreselectionPicksTheOwnerOfANonAffiliatedBranchCompany)
 TEST_F(ReportStatements, AffiliationProbeFindsOnlyAffiliatedCompanies)
 {
     EXPECT_FALSE(
-        run(QStringLiteral("report_monthly/AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 2))
+        run(QStringLiteral("report_common/AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 2))
             .empty());
     EXPECT_TRUE(
-        run(QStringLiteral("report_monthly/AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 1))
+        run(QStringLiteral("report_common/AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 1))
             .empty());
     EXPECT_TRUE(
-        run(QStringLiteral("report_monthly/AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 3))
+        run(QStringLiteral("report_common/AffiliationProbe"), company(QStringLiteral("codigo_empresa"), 3))
             .empty());
 }
 
 TEST_F(ReportStatements, BranchSearchListsActiveNonAffiliatedBranchesAndTheHeadOffice)
 {
     const auto search = [&](const QString &code) {
-        return run(QStringLiteral("report_monthly/BranchSearch"), [](Query &) {},
+        return run(QStringLiteral("report_common/BranchSearch"), [](Query &) {},
             { { QStringLiteral("{{CODIGO_EMPRESA}}"), code } });
     };
     expectRows(search(QStringLiteral("1")),

@@ -1,4 +1,5 @@
 #include "AmountBreakdown.h"
+#include "CompanyChoice.h"
 #include "DrillCells.h"
 #include "EmbeddedDatabase.h"
 #include "Error.h"
@@ -101,16 +102,17 @@ protected:
         m_db.reset();
     }
 
-    MonthlyReportOptions options(MonthlyReport &report) const
+    MonthlyReportOptions options() const
     {
         const BreakdownCase &c = GetParam();
         MonthlyReportOptions o;
-        for (const ReportCompany &company : report.companies()) {
+        CompanyChoice choice;
+        for (const ReportCompany &company : choice.companies()) {
             if (company.code == 1)
                 o.company = company;
         }
         EXPECT_EQ(o.company.code, 1);
-        o.branchText = report.branchesOf(1).codes.join(u'\n');
+        o.branchText = choice.branchesOf(1).codes.join(u'\n');
         o.month = kNow.date().month();
         o.year = kNow.date().year();
         o.layout = c.balance ? MonthlyLayout::Balance : MonthlyLayout::Movement;
@@ -132,7 +134,7 @@ protected:
 TEST_P(AmountBreakdownTest, EveryAmountCellAddsUpToThePrintedAmount)
 {
     MonthlyReport report;
-    const MonthlyReportOptions runOptions = options(report);
+    const MonthlyReportOptions runOptions = options();
     Report &layout = report.execute(runOptions).report;
     const auto document = layout.generate();
 

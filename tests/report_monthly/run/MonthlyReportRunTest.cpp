@@ -1,3 +1,4 @@
+#include "CompanyChoice.h"
 #include "EmbeddedDatabase.h"
 #include "EmbeddedFixture.h"
 #include "MonthlyReport.h"
@@ -160,9 +161,9 @@ TEST_F(MonthlyReportRunTest, TheRunBindsWhatTheReferenceComputes)
 
 TEST_F(MonthlyReportRunTest, CompanyListOffersTheHeadersValues)
 {
-    const std::vector<ReportCompany> companies = m_report.companies();
+    const std::vector<ReportCompany> companies = CompanyChoice().companies();
     const struct {
-        double code;
+        qint64 code;
         QString caption;
         QString cnpj;
         QString stateRegistration;
