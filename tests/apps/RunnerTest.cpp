@@ -224,6 +224,13 @@ TEST_F(RunnerTest, BadInputGetsTheWindowsMessagesAndExitStatusTwo)
             { QStringLiteral("--todos-niveis"), QStringLiteral("--sem-todos-niveis"), QStringLiteral("--csv"),
                 out },
             2, QStringLiteral("--todos-niveis") },
+        { "unknownReport",
+            { QStringLiteral("--relatorio"), QStringLiteral("diario"), QStringLiteral("--csv"), out }, 2,
+            QStringLiteral("Relatório inválido: \"diario\"") },
+        { "monthlyByName",
+            { QStringLiteral("--relatorio"), QStringLiteral("mensal"), QStringLiteral("--mes"),
+                QStringLiteral("13"), QStringLiteral("--csv"), out },
+            2, QStringLiteral("Mês inválido") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
