@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#define MC_DECLARE_UNIT(folder)                                                                               \
-    namespace mc::folder {                                                                                    \
-    const ReportUnit &unit();                                                                                 \
+#define MC_DECLARE_UNIT(folder)                                                                              \
+    namespace mc::folder {                                                                                   \
+    const ReportUnit &unit();                                                                                \
     }
 MC_PROGRAM_REPORTS(MC_DECLARE_UNIT)
 

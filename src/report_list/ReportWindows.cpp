@@ -7,9 +7,9 @@
 
 class TF_Print_Form5;
 
-#define MC_DECLARE_WINDOW(folder)                                                                             \
-    namespace mc::folder {                                                                                    \
-    TF_Print_Form5 *createWindow();                                                                           \
+#define MC_DECLARE_WINDOW(folder)                                                                            \
+    namespace mc::folder {                                                                                   \
+    TF_Print_Form5 *createWindow();                                                                          \
     }
 MC_PROGRAM_REPORTS(MC_DECLARE_WINDOW)
 
