@@ -1,5 +1,6 @@
 #include "ChartRollupFunctions.h"
 
+#include "AmountFunctions.h"
 #include "ChartRollup.h"
 #include "ExactAmount.h"
 #include "FunctionError.h"
@@ -64,6 +65,25 @@ void rollupChartFinal(sqlite3_context *context)
             input->baseDate);
     }
     sqlite3_result_int64(context, FunctionRegistrar::state(context).storeRollup(std::move(rolled)));
+}
+
+void trialSums(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    ChartRollup::MonthSums sums {};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            continue;
+        if (sqlite3_value_type(argv[i]) != SQLITE_INTEGER)
+            throw FunctionError(QStringLiteral("TRIAL_SUMS: soma inválida na conta %1.")
+                                    .arg(SqlValue::text(argv[3]).value_or(QString())));
+        sums[i] = sqlite3_value_int64(argv[i]);
+    }
+    // The credits go in negated, so that the roll-up's total is the closing balance.
+    if (!ExactAmount::inRange(sums[2]))
+        throw FunctionError(AmountFunctions::beyondRangeMessage(
+            SqlValue::text(argv[3]).value_or(QString()), SqlValue::text(argv[4]).value_or(QString())));
+    sums[2] = -sums[2];
+    sqlite3_result_blob(context, sums.data(), int(sizeof sums), SQLITE_TRANSIENT);
 }
 
 // ROLLED_UP: an eponymous table whose one argument (the hidden column ROLAGEM) names the result.
@@ -240,6 +260,7 @@ void ChartRollupFunctions::registerOn(FunctionRegistrar &registrar)
 {
     registrar.addAggregate<rollupChartStep, rollupChartFinal>("ROLLUP_CHART", 6);
     registrar.addModule("ROLLED_UP", &kRolledModule);
+    registrar.add<trialSums>("TRIAL_SUMS", 5, FunctionRegistrar::Kind::Deterministic);
 }
 
 } // namespace mc

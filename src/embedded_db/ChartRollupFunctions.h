@@ -15,6 +15,12 @@ class FunctionRegistrar;
 //       table of the rolled-up accounts in classification order: CODIGO, CLASSIFICACAO, MES_11 ..
 //       MES_1, MES_ATUAL (each month rounded to the cent) and VALOR_TOTAL (the unrounded months
 //       added, rounded once); an ORDER BY CLASSIFICACAO, CODIGO needs no sorting
+//   TRIAL_SUMS(opening, debits, credits, account, date)
+//       the trial balance's three figures of an account (ten-thousandths; null counts as 0) in the
+//       shape ROLLUP_CHART reads: month 0 the opening balance, month 1 the debits, month 2 the
+//       credits negated, the others 0; so ROLLED_UP gives MES_ATUAL, MES_1, -MES_2 and, as its
+//       total, the closing balance, each rounded once. The account and date name the place in the
+//       error for an amount beyond the exact range
 // The result is kept by the connection until the table of the same statement takes it.
 class ChartRollupFunctions {
 public:

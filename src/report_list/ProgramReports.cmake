@@ -4,4 +4,5 @@
 # and benchmarks, when it has them, live in tests/<folder> and bench/<folder>.
 set(MC_PROGRAM_REPORTS
   report_monthly
+  report_trial_balance
 )

@@ -22,6 +22,11 @@ MOVCONTABIL_EXPORT void Ex_F_RelMovimentoContabilMensal(std::intptr_t, unsigned 
     mc::Library::openReport(__func__, modal != 0);
 }
 
+MOVCONTABIL_EXPORT void Ex_F_RelBalanceteVerificacao(std::intptr_t, unsigned char modal)
+{
+    mc::Library::openReport(__func__, modal != 0);
+}
+
 MOVCONTABIL_EXPORT void LibExit()
 {
     mc::Library::libExit();
