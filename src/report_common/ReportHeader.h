@@ -12,6 +12,7 @@ namespace mc {
 struct ReportHeader {
     ReportCompany company;
     QString branches; // "<Todas>", a single branch's name, or the codes joined by " / "
+    QList<qint64> branchIds; // the branch identifiers the run resolved (0 for the head office)
     QString reference; // the base month and year, then the options that filter the report
     QStringList months; // the twelve month headings, oldest first
     QList<bool> checkMarks; // in the order the layout prints them
