@@ -29,17 +29,17 @@ UserError branchNotRegistered(const QString &line, QObject *control)
 int BranchList::activeBranchCount(qint64 companyCode)
 {
     auto query = Query::forStatement(QStringLiteral("report_common/BranchCount"));
-    query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(double(companyCode));
+    query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(companyCode);
     query->open();
     return int(query->fieldByName(QStringLiteral("QTDE")).asInteger());
 }
 
-QString BranchList::write(const QString &text, qint64 companyCode, int headOffice, QObject *control)
+BranchList::Resolved BranchList::write(
+    const QString &text, qint64 companyCode, qint64 headOffice, QObject *control)
 {
     const int activeBranches = activeBranchCount(companyCode);
     DatabaseRoutines::clearKeyedList(1);
-    QString caption;
-    int count = 0;
+    Resolved result;
     auto id = Query::forStatement(QStringLiteral("report_common/Q_Id"));
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         if (line.trimmed().isEmpty())
@@ -48,22 +48,22 @@ QString BranchList::write(const QString &text, qint64 companyCode, int headOffic
             throw branchNotRegistered(line, control);
         id->close();
         id->paramByName(QStringLiteral("codigo_filial")).setAsString(line);
-        id->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(headOffice);
+        id->paramByName(QStringLiteral("codigo_empresa")).setAsInteger(headOffice);
         id->open();
         if (id->eof())
             throw branchNotRegistered(line, control);
-        DatabaseRoutines::addIdentifierToKeyedList(
-            1, id->fieldByName(QStringLiteral("Id_Filial")).asInteger());
-        if (!caption.isEmpty())
-            caption += QStringLiteral(" / ");
-        caption += line.trimmed();
-        ++count;
+        const qint64 branchId = id->fieldByName(QStringLiteral("Id_Filial")).asInteger();
+        DatabaseRoutines::addIdentifierToKeyedList(1, branchId);
+        result.ids << branchId;
+        if (!result.caption.isEmpty())
+            result.caption += QStringLiteral(" / ");
+        result.caption += line.trimmed();
     }
-    if (count == activeBranches)
-        caption = QStringLiteral("<Todas>");
-    if (count == 1)
-        caption = id->fieldByName(QStringLiteral("razao_filial")).asString();
-    return caption;
+    if (result.ids.size() == activeBranches)
+        result.caption = QStringLiteral("<Todas>");
+    if (result.ids.size() == 1)
+        result.caption = id->fieldByName(QStringLiteral("razao_filial")).asString();
+    return result;
 }
 
 } // namespace mc

@@ -41,7 +41,7 @@ std::vector<ReportCompany> CompanyChoice::companies()
 std::optional<qint64> CompanyChoice::preselectedCompany()
 {
     auto query = Query::forStatement(QStringLiteral("report_common/CompanyPreselection"));
-    query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(DatabaseRoutines::currentCompany());
+    query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(DatabaseRoutines::currentCompany());
     query->open();
     if (query->eof())
         return std::nullopt;
@@ -52,10 +52,10 @@ CompanyChoice::Branches CompanyChoice::branchesOf(qint64 companyCode)
 {
     loadStatements();
     Q_Filial.close();
-    Q_Filial.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(double(companyCode));
+    Q_Filial.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(companyCode);
     Q_Filial.open();
     auto probe = Query::forStatement(QStringLiteral("report_common/AffiliationProbe"));
-    probe->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(double(companyCode));
+    probe->paramByName(QStringLiteral("codigo_empresa")).setAsInteger(companyCode);
     probe->open();
     Branches result;
     result.affiliated = !probe->eof();

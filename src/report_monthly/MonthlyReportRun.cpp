@@ -13,12 +13,15 @@ namespace mc {
 PreparedReport MonthlyReportRun::execute(const MonthlyReportOptions &options)
 {
     const qint64 company = options.company.code;
-    const int headOffice = DatabaseRoutines::headOfficeCompany(double(company));
+    const qint64 headOffice = DatabaseRoutines::headOfficeCompany(company);
     if (options.branchText.isEmpty())
         throw UserError(QStringLiteral("É necessário informar a filial!"), options.branchControl);
     ReportHeader header;
     header.company = options.company;
-    header.branches = BranchList::write(options.branchText, company, headOffice, options.branchControl);
+    BranchList::Resolved branches
+        = BranchList::write(options.branchText, company, headOffice, options.branchControl);
+    header.branches = branches.caption;
+    header.branchIds = std::move(branches.ids);
 
     m_queries.Q_Relatorio.close();
     m_queries.Q_RelatorioSaldo.close();
@@ -59,16 +62,16 @@ QString MonthlyReportRun::reference(const QString &baseMonthName, const MonthlyR
 }
 
 void MonthlyReportRun::bindParameters(
-    const MonthlyReportOptions &options, int headOffice, const QDate &baseDate)
+    const MonthlyReportOptions &options, qint64 headOffice, const QDate &baseDate)
 {
     Query &movement = m_queries.Q_Relatorio;
     Query &balance = m_queries.Q_RelatorioSaldo;
     movement.paramByName(QStringLiteral("data_final")).setAsDate(baseDate);
     movement.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(double(options.company.code));
-    movement.paramByName(QStringLiteral("codigo_empresa_matriz")).setAsFloat(headOffice);
+    movement.paramByName(QStringLiteral("codigo_empresa_matriz")).setAsFloat(double(headOffice));
     balance.paramByName(QStringLiteral("P_data_final")).setAsDate(baseDate);
     balance.paramByName(QStringLiteral("P_codigo_empresa")).setAsFloat(double(options.company.code));
-    balance.paramByName(QStringLiteral("P_codigo_empresa_matriz")).setAsFloat(headOffice);
+    balance.paramByName(QStringLiteral("P_codigo_empresa_matriz")).setAsFloat(double(headOffice));
     for (Query *query : { &movement, &balance })
         query->paramByName(QStringLiteral("DESC_ENCERRAMENTO_EXERCICIO"))
             .setAsFloat(options.ignoreClosingEntries ? 1 : 0);

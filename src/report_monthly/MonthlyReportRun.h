@@ -32,7 +32,7 @@ public:
     static QString reference(const QString &baseMonthName, const MonthlyReportOptions &options);
 
 private:
-    void bindParameters(const MonthlyReportOptions &options, int headOffice, const QDate &baseDate);
+    void bindParameters(const MonthlyReportOptions &options, qint64 headOffice, const QDate &baseDate);
     QString pendingReleases(qint64 companyCode, const QDate &baseDate);
 
     MonthlyReportQueries &m_queries;

@@ -2,8 +2,8 @@
 
 #include "AmountBreakdownWindow.h"
 #include "Application.h"
-#include "C_PesquisaGlobal5.h"
 #include "FormatSettings.h"
+#include "MonthlyBreakdownKey.h"
 #include "NumEdit.h"
 #include "Report.h"
 
@@ -11,10 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,12 +23,6 @@
 TF_RelMovimentoContabilMensal *F_RelMovimentoContabilMensal = nullptr;
 
 namespace {
-
-// The focus leaves the form's window, not the control: a dialog or another window came up.
-bool isWindowSwitch(Qt::FocusReason reason)
-{
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-}
 
 TNumEdit *numEdit(const QString &name, int maxLength, double low, double high, QWidget *parent)
 {
@@ -166,58 +158,15 @@ TF_RelMovimentoContabilMensal::TF_RelMovimentoContabilMensal(QWidget *owner)
 
     bindClick(B_Visualiza, [this](QObject *sender) { B_VisualizaClick(sender); });
     bindClick(B_Imprime, [this](QObject *sender) { B_VisualizaClick(sender); });
-    connect(DBLookupComboBox1, qOverload<int>(&QComboBox::activated), this,
-        mc::guarded(this, [this] { DBLookupComboBox1CloseUp(); }));
-    DBLookupComboBox1->installEventFilter(this);
-    MemoFilial->installEventFilter(this);
-    connect(b_filial, &QToolButton::clicked, this, mc::guarded(b_filial, [this] { b_filialClick(); }));
+    m_companyBranch = new mc::CompanyBranchControls(DBLookupComboBox1, MemoFilial, b_filial, empresa, this);
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     connect(CheckBox8, &QCheckBox::clicked, this, [this] { CheckBox8Click(); });
-}
-
-bool TF_RelMovimentoContabilMensal::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == DBLookupComboBox1 && event->type() == QEvent::FocusOut
-        && !isWindowSwitch(static_cast<QFocusEvent *>(event)->reason())) {
-        // Leaving the company box runs the same logic as closing its list; a message box or
-        // another window coming up does not leave it.
-        mc::Application::instance().guard(DBLookupComboBox1, [this] { DBLookupComboBox1CloseUp(); });
-    } else if (watched == MemoFilial && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
-        b_filial->click();
-        return true;
-    }
-    return TF_Print_Form5::eventFilter(watched, event);
-}
-
-void TF_RelMovimentoContabilMensal::fillCompanyBox()
-{
-    m_companies = m_companyChoice.companies();
-    DBLookupComboBox1->clear();
-    for (const mc::ReportCompany &company : m_companies)
-        DBLookupComboBox1->addItem(company.caption, company.code);
-    DBLookupComboBox1->setCurrentIndex(-1);
-}
-
-mc::ReportCompany TF_RelMovimentoContabilMensal::chosenCompany() const
-{
-    const int index = DBLookupComboBox1->currentIndex();
-    return index >= 0 && std::size_t(index) < m_companies.size() ? m_companies[std::size_t(index)]
-                                                                 : mc::ReportCompany();
 }
 
 void TF_RelMovimentoContabilMensal::FormShow()
 {
     TF_Print_Form5::FormShow();
-    fillCompanyBox();
-    if (const std::optional<qint64> company = m_companyChoice.preselectedCompany()) {
-        const int index = DBLookupComboBox1->findData(*company);
-        DBLookupComboBox1->setCurrentIndex(index);
-        if (index >= 0)
-            DBLookupComboBox1CloseUp();
-    }
-    // Reset after the preselection, so the first close-up reloads the branch list once more.
-    empresa = 0;
+    m_companyBranch->fill();
     const QDate today = QDate::currentDate();
     NumEdit4->setValue(today.month());
     NumEdit3->setValue(today.year());
@@ -225,30 +174,12 @@ void TF_RelMovimentoContabilMensal::FormShow()
 
 void TF_RelMovimentoContabilMensal::DBLookupComboBox1CloseUp()
 {
-    if (DBLookupComboBox1->currentIndex() < 0)
-        return;
-    const qint64 chosen = chosenCompany().code;
-    if (chosen == empresa)
-        return;
-    const mc::CompanyChoice::Branches branches = m_companyChoice.branchesOf(chosen);
-    MemoFilial->setPlainText(branches.codes.join(QLatin1Char('\n')));
-    MemoFilial->setEnabled(!branches.affiliated);
-    QPalette palette = MemoFilial->palette();
-    palette.setColor(QPalette::Base,
-        branches.affiliated ? palette.color(QPalette::Disabled, QPalette::Window)
-                            : palette.color(QPalette::Active, QPalette::Base));
-    MemoFilial->setPalette(palette);
-    b_filial->setEnabled(!branches.affiliated);
-    empresa = chosen;
+    m_companyBranch->closeUp();
 }
 
 void TF_RelMovimentoContabilMensal::b_filialClick()
 {
-    MemoFilial->setFocus();
-    const QVariant chosen = F_PesquisaGlobal5->Open(
-        m_companyChoice.branchSearchStatement(chosenCompany().code), 1, 2, 3, pgWordSearch, QString());
-    if (!chosen.isNull())
-        MemoFilial->appendPlainText(chosen.toString());
+    m_companyBranch->searchBranches();
 }
 
 void TF_RelMovimentoContabilMensal::CheckBox1Click()
@@ -264,7 +195,7 @@ void TF_RelMovimentoContabilMensal::CheckBox8Click()
 mc::MonthlyReportOptions TF_RelMovimentoContabilMensal::options() const
 {
     mc::MonthlyReportOptions values;
-    values.company = chosenCompany();
+    values.company = m_companyBranch->chosenCompany();
     values.branchText = MemoFilial->toPlainText();
     values.month = int(NumEdit4->value());
     values.year = int(NumEdit3->value());
@@ -286,11 +217,14 @@ void TF_RelMovimentoContabilMensal::B_VisualizaClick(QObject *sender)
 {
     TF_Print_Form5::B_VisualizaClick(sender);
     const mc::MonthlyReportOptions runOptions = options();
-    mc::Report &layout = m_report.execute(runOptions).report;
-    // An amount opened in the preview lists what makes it up, as this run chose it.
-    layout.setDrillDownHook([runOptions](const mc::DrillKey &key) {
+    const mc::PreparedReport prepared = m_report.execute(runOptions);
+    mc::Report &layout = prepared.report;
+    // An amount opened in the preview lists what makes it up, as this run chose it, on its own
+    // branches whatever a later run leaves in the session.
+    layout.setDrillDownHook([runOptions, branchIds = prepared.header.branchIds](const mc::DrillKey &key) {
         mc::AmountBreakdownWindow::showModal(
-            mc::AmountBreakdown::read(runOptions, key), QApplication::activeModalWidget());
+            mc::AmountBreakdown::read(mc::MonthlyBreakdownKey::of(runOptions, branchIds, key)),
+            QApplication::activeModalWidget());
     });
     if (sender == B_Visualiza) {
         layout.setDevice(mc::DeviceType::Screen);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "C_Print_Form5.h"
-#include "CompanyChoice.h"
+#include "CompanyBranchControls.h"
 #include "MonthlyReport.h"
 
 class QCheckBox;
@@ -48,25 +48,24 @@ public:
     QCheckBox *chbNaoRelacionarMesAtual = nullptr;
     QCheckBox *chbContaInativa = nullptr;
 
-    // The company whose branches were last loaded into the branch list; 0 for none.
+    // The company whose branches were last loaded into the branch list; 0 for none. Kept by
+    // the company and branch controls.
     qint64 empresa = 0;
 
 protected:
     void FormShow() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+    // The company box's close-up (and exit) and the branch search button's click, as the shared
+    // company and branch controls handle them for this form.
     void DBLookupComboBox1CloseUp();
     void b_filialClick();
+
+private:
     void CheckBox1Click();
     void CheckBox8Click();
-    void fillCompanyBox();
-    // The company chosen in the company box; an empty one (code 0) when none is.
-    mc::ReportCompany chosenCompany() const;
 
     mc::MonthlyReport m_report;
-    mc::CompanyChoice m_companyChoice;
-    std::vector<mc::ReportCompany> m_companies;
+    mc::CompanyBranchControls *m_companyBranch = nullptr;
 };
 
 extern TF_RelMovimentoContabilMensal *F_RelMovimentoContabilMensal;

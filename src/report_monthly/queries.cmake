@@ -1,11 +1,5 @@
 # The report's statements, one resource file per statement and dialect.
 mc_add_statements(mc_report_monthly
-  sql/DrillDailyTotals.oracle.sql
-  sql/DrillDailyTotals.sqlite.sql
-  sql/DrillDailyTotals.postgresql.sql
-  sql/DrillEntries.oracle.sql
-  sql/DrillEntries.sqlite.sql
-  sql/DrillEntries.postgresql.sql
   sql/Q_Liberacao.oracle.sql
   sql/Q_Liberacao.sqlite.sql
   sql/Q_Liberacao.postgresql.sql

@@ -1,6 +1,4 @@
 select initcap(to_char(to_date(to_char(ADD_MONTHS('{{DATA_BASE}}',0)),'dd/mm/yyyy'), 'Month','nls_date_language=Portuguese')) mes,
- ADD_MONTHS('{{DATA_BASE}}',-11) data_inicial       ,
- LAST_DAY('{{DATA_BASE}}')       data_final         ,
 (to_char(to_date(to_char(ADD_MONTHS('{{DATA_BASE}}',0)),'dd/mm/yyyy'), 'MON','nls_date_language=Portuguese')) mesatual,
 (to_char(to_date(to_char(ADD_MONTHS('{{DATA_BASE}}',-1)),'dd/mm/yyyy'), 'MON','nls_date_language=Portuguese')) mes1,
 (to_char(to_date(to_char(ADD_MONTHS('{{DATA_BASE}}',-2)),'dd/mm/yyyy'), 'MON','nls_date_language=Portuguese')) mes2,

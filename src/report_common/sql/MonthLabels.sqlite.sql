@@ -1,6 +1,4 @@
 select INITCAP(TO_CHAR_MONTH_PT(ADD_MONTHS('{{DATA_BASE}}',0))) mes,
- ADD_MONTHS('{{DATA_BASE}}',-11) data_inicial       ,
- LAST_DAY(TO_DATE_DMY('{{DATA_BASE}}'))       data_final         ,
 TO_CHAR_MON_PT(ADD_MONTHS('{{DATA_BASE}}',0)) mesatual,
 TO_CHAR_MON_PT(ADD_MONTHS('{{DATA_BASE}}',-1)) mes1,
 TO_CHAR_MON_PT(ADD_MONTHS('{{DATA_BASE}}',-2)) mes2,

@@ -50,11 +50,11 @@ QImage companyLogo()
     }
 }
 
-int currentCompany()
+qint64 currentCompany()
 {
     auto query = Query::forStatement(QStringLiteral("shared/database_routines/CurrentCompany"));
     query->open();
-    return query->eof() ? 0 : int(query->fieldByName(QStringLiteral("EMPRESA")).asInteger());
+    return query->eof() ? 0 : query->fieldByName(QStringLiteral("EMPRESA")).asInteger();
 }
 
 void setCurrentCompany(double companyCode)
@@ -73,13 +73,13 @@ QDateTime serverClock()
     return query->fieldByName(QStringLiteral("Data")).asDateTime();
 }
 
-int headOfficeCompany(double companyCode)
+qint64 headOfficeCompany(qint64 companyCode)
 {
     auto query = Query::forStatement(
         QStringLiteral("shared/database_routines/HeadOfficeCompany"), QStringLiteral("data_base"));
-    query->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(companyCode);
+    query->paramByName(QStringLiteral("codigo_empresa")).setAsInteger(companyCode);
     query->open();
-    return query->eof() ? 0 : int(query->fieldByName(QStringLiteral("codigo_empresa")).asInteger());
+    return query->eof() ? 0 : query->fieldByName(QStringLiteral("codigo_empresa")).asInteger();
 }
 
 void clearKeyedList(int key)

@@ -24,7 +24,7 @@ QString companyName(double companyCode);
 QImage companyLogo();
 
 // The session's current company; 0 when the database has none.
-int currentCompany();
+qint64 currentCompany();
 
 // Makes the company the session's current company.
 void setCurrentCompany(double companyCode);
@@ -34,7 +34,7 @@ QDateTime serverClock();
 
 // The owner company of the branch record whose branch company is the given code, else the code
 // itself when it is a company, else 0.
-int headOfficeCompany(double companyCode);
+qint64 headOfficeCompany(qint64 companyCode);
 
 // The keyed value list: the rows a caller keeps under its key, read back by its queries with a
 // sub-select on the key.

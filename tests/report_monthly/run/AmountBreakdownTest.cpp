@@ -3,6 +3,7 @@
 #include "DrillCells.h"
 #include "EmbeddedDatabase.h"
 #include "Error.h"
+#include "MonthlyBreakdownKey.h"
 #include "MonthlyReport.h"
 #include "ServerCopy.h"
 #include "TestDatabase.h"
@@ -135,8 +136,8 @@ TEST_P(AmountBreakdownTest, EveryAmountCellAddsUpToThePrintedAmount)
 {
     MonthlyReport report;
     const MonthlyReportOptions runOptions = options();
-    Report &layout = report.execute(runOptions).report;
-    const auto document = layout.generate();
+    const PreparedReport prepared = report.execute(runOptions);
+    const auto document = prepared.report.generate();
 
     int checked = 0;
     int printedAmounts = 0;
@@ -163,7 +164,8 @@ TEST_P(AmountBreakdownTest, EveryAmountCellAddsUpToThePrintedAmount)
                              .arg(page + 1)
                              .arg(cell.key.row, cell.key.column, shown)
                              .toStdString());
-            const AmountBreakdown breakdown = AmountBreakdown::read(runOptions, cell.key);
+            const AmountBreakdown breakdown = AmountBreakdown::read(
+                MonthlyBreakdownKey::of(runOptions, prepared.header.branchIds, cell.key));
             const std::int64_t cents = breakdown.totalCents();
             EXPECT_EQ(std::abs(cents), printedCents(shown)) << breakdown.totalText().toStdString();
             const auto indicator
@@ -204,10 +206,53 @@ TEST(AmountBreakdownKeys, ColumnsWithoutBreakdownAreRefused)
         SCOPED_TRACE(c.name);
         MonthlyReportOptions options;
         options.layout = c.layout == 0 ? MonthlyLayout::Movement : MonthlyLayout::Balance;
-        EXPECT_THROW(
-            AmountBreakdown::read(options, DrillKey { QStringLiteral("1"), QString::fromLatin1(c.column) }),
+        EXPECT_THROW(MonthlyBreakdownKey::of(
+                         options, { 0 }, DrillKey { QStringLiteral("1"), QString::fromLatin1(c.column) }),
             Error);
     }
+}
+
+// A preview stays open while the user runs the report again on other branches: its amounts must
+// still open to the lines of its own run, not to whatever branches the session holds by then.
+TEST(AmountBreakdownRuns, ALaterRunOnOtherBranchesLeavesAnEarlierPreviewsLinesAsTheyWere)
+{
+    EmbeddedDatabase::setServerClock([] { return kNow; });
+    TestDatabase db(Backend::Embedded);
+    QSqlDatabase connection = db.connection();
+    EmbeddedDatabase::seedDemoData(connection);
+    db.setServerClock(kNow);
+    MonthlyReportOptions options;
+    CompanyChoice choice;
+    for (const ReportCompany &company : choice.companies()) {
+        if (company.code == 1)
+            options.company = company;
+    }
+    options.month = kNow.date().month();
+    options.year = kNow.date().year();
+    const DrillKey total { QStringLiteral("1"), QStringLiteral("VALOR_TOTAL") };
+
+    MonthlyReport runA;
+    options.branchText = QStringLiteral("0");
+    const MonthlyReportOptions optionsA = options;
+    const QList<qint64> branchesA = runA.execute(optionsA).header.branchIds;
+    const AmountBreakdown beforeB
+        = AmountBreakdown::read(MonthlyBreakdownKey::of(optionsA, branchesA, total));
+
+    MonthlyReport runB;
+    options.branchText = QStringLiteral("1");
+    const QList<qint64> branchesB = runB.execute(options).header.branchIds;
+    const AmountBreakdown linesB = AmountBreakdown::read(MonthlyBreakdownKey::of(options, branchesB, total));
+    const AmountBreakdown afterB = AmountBreakdown::read(MonthlyBreakdownKey::of(optionsA, branchesA, total));
+
+    EXPECT_EQ(branchesA, QList<qint64> { 0 });
+    ASSERT_FALSE(beforeB.rows().empty());
+    ASSERT_FALSE(linesB.rows().empty());
+    EXPECT_NE(beforeB.rows(), linesB.rows()) << "the two runs list different lines";
+    EXPECT_EQ(afterB.rows(), beforeB.rows());
+    const int branchColumn = 2;
+    for (const QVariantList &row : afterB.rows())
+        EXPECT_EQ(row.at(branchColumn).toLongLong(), 0) << "only the head office's lines";
+    EmbeddedDatabase::setServerClock({});
 }
 
 TEST(AmountBreakdownText, AmountsAndTotalsPrintAsTheReportPrintsThem)

@@ -1,5 +1,5 @@
 -- The daily totals behind one opening balance of the balance layout, chosen by the rules of the
--- report (every day before the month, the listed branches, the accounts rolled up as printed).
+-- report (every day before the month, the branches of the run, written in as integers, the accounts rolled up as printed).
 -- No quotes or colons in these comments: the parameter parser does not skip comments.
 SELECT S.DATA "Data",
        COALESCE(B.CODIGO_FILIAL, 0) "Filial",
@@ -15,7 +15,7 @@ AND F.ATIVA BETWEEN CAST(:CONTA_INATIVA AS INTEGER) AND 1
 AND F.CLASSIFICACAO LIKE CONCAT(CAST(:CLASSIFICACAO AS TEXT), '%')
 AND (F.CLASSIFICACAO = CAST(:CONTA AS TEXT)
      OR (CAST(:TODOS_NIVEIS AS INTEGER) = 1 AND F.CLASSIFICACAO LIKE CONCAT(CAST(:CONTA AS TEXT), '%')))
-AND COALESCE(S.ID_FILIAL,0) IN (SELECT CAST(NUMERO AS BIGINT) FROM CLAUSULA_IN WHERE CHAVE = 1 AND NUMERO = TRUNC(NUMERO))
+AND COALESCE(S.ID_FILIAL,0) IN ({{ID_FILIAIS}})
 AND NOT (CAST(:NAO_RELACIONAR_MES_ATUAL AS INTEGER) = 1
          AND TO_CHAR(CAST(:DATA_SALDO AS DATE),'MM/YYYY') = TO_CHAR(SYSDATE(),'MM/YYYY'))
 ORDER BY S.DATA, F.CLASSIFICACAO, COALESCE(B.CODIGO_FILIAL, 0)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "DrillKey.h"
-#include "MonthlyReportOptions.h"
+#include "AmountBreakdownKey.h"
 
 #include <QDate>
 #include <QString>
@@ -11,13 +10,9 @@
 
 namespace mc {
 
-// What makes up one amount of the monthly report, its drill-down: in the movement layout the
-// entry lines of the account (of it and every account under it when all levels are rolled up)
-// in the month of the amount (the whole window for the total), in the balance layout the daily
-// totals of those accounts before the first day of the month. The lines are chosen by the rules
-// of the report's own queries for the run's options (company, branches, inactive accounts,
-// classification filter, closing entries, zero lines, the current month left out), so they add up
-// to the amount printed, to the cent. Needs no window.
+// What makes up one printed amount, its drill-down: the entry lines or the daily totals the key
+// names, chosen by the same rules as the report that printed it, so that they add up to the
+// amount, to the cent. Needs no window.
 class AmountBreakdown {
 public:
     enum class ColumnKind { Date, Text, Number, Amount };
@@ -26,11 +21,9 @@ public:
         ColumnKind kind;
     };
 
-    // The lines behind the amount key names (row: the account's classification; column: MES_11 to
-    // MES_1, MES_ATUAL or VALOR_TOTAL) in a report run with options, read from "Data_Base". The
-    // branch list the run wrote (keyed value list 1) must still be in place, as it is while the
-    // run's preview is open. An unknown column raises mc::Error; database errors propagate.
-    static AmountBreakdown read(const MonthlyReportOptions &options, const DrillKey &key);
+    // The lines the key names, read from "Data_Base". Database errors propagate; a line past
+    // the exact range raises mc::Error.
+    static AmountBreakdown read(const AmountBreakdownKey &key);
 
     // "Lançamentos da conta 1.1.01 em janeiro de 2025", for example.
     const QString &title() const { return m_title; }

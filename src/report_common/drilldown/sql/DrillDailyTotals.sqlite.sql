@@ -1,5 +1,5 @@
 -- The daily totals behind one opening balance of the balance layout, chosen by the rules of the
--- report (every day before the month, the listed branches, the accounts rolled up as printed).
+-- report (every day before the month, the branches of the run, written in as integers, the accounts rolled up as printed).
 -- No quotes or colons in these comments: the parameter parser does not skip comments.
 SELECT S.DATA "Data",
        IFNULL(B.CODIGO_FILIAL, 0) "Filial",
@@ -14,6 +14,6 @@ AND F.CODIGO_EMPRESA = :CODIGO_EMPRESA_MATRIZ
 AND F.ATIVA BETWEEN :CONTA_INATIVA AND 1
 AND F.CLASSIFICACAO LIKE IFNULL(:CLASSIFICACAO, '') || '%'
 AND (F.CLASSIFICACAO = :CONTA OR (:TODOS_NIVEIS = 1 AND F.CLASSIFICACAO LIKE :CONTA || '%'))
-AND IFNULL(S.ID_FILIAL,0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = 1)
+AND IFNULL(S.ID_FILIAL,0) IN ({{ID_FILIAIS}})
 AND NOT (:NAO_RELACIONAR_MES_ATUAL = 1 AND TO_CHAR_MMYYYY(:DATA_SALDO) = TO_CHAR_MMYYYY(SYSDATE()))
 ORDER BY S.DATA, F.CLASSIFICACAO, IFNULL(B.CODIGO_FILIAL, 0)

@@ -23,23 +23,6 @@ QString monthText(const QDate &month)
         .arg(month.year());
 }
 
-// The month offset of a month column: 11 for MES_11 (the oldest) to 0 for MES_ATUAL; -1 for
-// VALOR_TOTAL (the whole window).
-int monthOffset(const QString &column)
-{
-    if (column == QLatin1String("MES_ATUAL"))
-        return 0;
-    if (column == QLatin1String("VALOR_TOTAL"))
-        return -1;
-    if (column.startsWith(QLatin1String("MES_"))) {
-        bool ok = false;
-        const int offset = column.mid(4).toInt(&ok);
-        if (ok && offset >= 1 && offset <= 11)
-            return offset;
-    }
-    throw Error(QStringLiteral("O valor \"%1\" do relatório não tem detalhamento.").arg(column));
-}
-
 // Adds a line's amount to the sum in exact units, as the report's sums do; the same range applies.
 std::int64_t addLine(std::int64_t &sum, double amount, const QString &account)
 {
@@ -50,20 +33,34 @@ std::int64_t addLine(std::int64_t &sum, double amount, const QString &account)
     return *units;
 }
 
-void bindCommon(Query &query, const MonthlyReportOptions &options, const DrillKey &key, int headOffice)
+// The branch identifiers written into the statement: integers, so nothing but digits and signs.
+// No branch matches nothing.
+QString branchList(const QList<qint64> &ids)
 {
-    query.paramByName(QStringLiteral("CODIGO_EMPRESA_MATRIZ")).setAsFloat(headOffice);
-    query.paramByName(QStringLiteral("CONTA_INATIVA")).setAsInteger(options.inactiveAccounts ? 0 : 1);
-    QueryParam &prefix = query.paramByName(QStringLiteral("CLASSIFICACAO"));
+    QStringList texts;
+    for (const qint64 id : ids)
+        texts << QString::number(id);
+    return texts.isEmpty() ? QStringLiteral("NULL") : texts.join(QLatin1Char(','));
+}
+
+std::unique_ptr<Query> statement(const QString &name, const AmountBreakdownKey &key)
+{
+    auto query = Query::forStatement(name);
+    query->setSqlText(query->sqlText().replace(QStringLiteral("{{ID_FILIAIS}}"), branchList(key.branchIds)));
+    query->paramByName(QStringLiteral("CODIGO_EMPRESA_MATRIZ"))
+        .setAsInteger(DatabaseRoutines::headOfficeCompany(key.company));
+    query->paramByName(QStringLiteral("CONTA_INATIVA")).setAsInteger(key.inactiveAccounts ? 0 : 1);
+    QueryParam &prefix = query->paramByName(QStringLiteral("CLASSIFICACAO"));
     prefix.setDataType(DataType::String);
-    if (options.filterClassification)
-        prefix.setAsString(options.classification);
+    if (key.classificationPrefix)
+        prefix.setAsString(*key.classificationPrefix);
     else
         prefix.clear();
-    query.paramByName(QStringLiteral("CONTA")).setAsString(key.row);
-    query.paramByName(QStringLiteral("TODOS_NIVEIS")).setAsInteger(options.allLevels ? 1 : 0);
-    query.paramByName(QStringLiteral("NAO_RELACIONAR_MES_ATUAL"))
-        .setAsInteger(options.blankCurrentMonth ? 1 : 0);
+    query->paramByName(QStringLiteral("CONTA")).setAsString(key.account);
+    query->paramByName(QStringLiteral("TODOS_NIVEIS")).setAsInteger(key.descendants ? 1 : 0);
+    query->paramByName(QStringLiteral("NAO_RELACIONAR_MES_ATUAL"))
+        .setAsInteger(key.blankCurrentMonth ? 1 : 0);
+    return query;
 }
 
 } // namespace
@@ -105,46 +102,35 @@ QString AmountBreakdown::displayText(int row, int column) const
     return value.toString();
 }
 
-AmountBreakdown AmountBreakdown::read(const MonthlyReportOptions &options, const DrillKey &key)
+AmountBreakdown AmountBreakdown::read(const AmountBreakdownKey &key)
 {
-    const int offset = monthOffset(key.column);
-    const bool balance = options.layout == MonthlyLayout::Balance;
-    if (balance && offset < 0)
-        throw Error(QStringLiteral("O valor \"%1\" do relatório não tem detalhamento.").arg(key.column));
-    const QDate base(options.year, options.month, 1);
-    if (!base.isValid())
+    if (!key.first.isValid() || (key.lines == AmountBreakdownKey::Lines::Entries && !key.last.isValid()))
         throw Error(QStringLiteral("Mês ou ano inválido."));
-    const int headOffice = DatabaseRoutines::headOfficeCompany(double(options.company.code));
-
     AmountBreakdown result;
     std::unique_ptr<Query> query;
-    if (balance) {
-        const QDate month = base.addMonths(-offset);
-        query = Query::forStatement(QStringLiteral("report_monthly/DrillDailyTotals"));
-        bindCommon(*query, options, key, headOffice);
-        query->paramByName(QStringLiteral("DATA_SALDO")).setAsDate(month);
+    if (key.lines == AmountBreakdownKey::Lines::DailyTotalsBefore) {
+        query = statement(QStringLiteral("report_common/drilldown/DrillDailyTotals"), key);
+        query->paramByName(QStringLiteral("DATA_SALDO")).setAsDate(key.first);
         result.m_title = QStringLiteral("Saldo da conta %1 no início de %2: totais diários anteriores")
-                             .arg(key.row, monthText(month));
+                             .arg(key.account, monthText(key.first));
         result.m_columns = { { QStringLiteral("Data"), ColumnKind::Date },
             { QStringLiteral("Filial"), ColumnKind::Number }, { QStringLiteral("Conta"), ColumnKind::Text },
             { QStringLiteral("Débito"), ColumnKind::Amount },
             { QStringLiteral("Crédito"), ColumnKind::Amount } };
     } else {
-        const QDate first = base.addMonths(offset < 0 ? -11 : -offset);
-        const QDate last = (offset < 0 ? base : first).addMonths(1).addDays(-1);
-        query = Query::forStatement(QStringLiteral("report_monthly/DrillEntries"));
-        bindCommon(*query, options, key, headOffice);
-        query->paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(first);
-        query->paramByName(QStringLiteral("DATA_FINAL")).setAsDate(last);
-        query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(double(options.company.code));
+        query = statement(QStringLiteral("report_common/drilldown/DrillEntries"), key);
+        query->paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(key.first);
+        query->paramByName(QStringLiteral("DATA_FINAL")).setAsDate(key.last);
+        query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(key.company);
         query->paramByName(QStringLiteral("SEM_MOVIMENTO"))
-            .setAsString(options.hideWithoutMovement ? QStringLiteral("S") : QStringLiteral("N"));
+            .setAsString(key.skipZeroLines ? QStringLiteral("S") : QStringLiteral("N"));
         query->paramByName(QStringLiteral("DESC_ENCERRAMENTO_EXERCICIO"))
-            .setAsFloat(options.ignoreClosingEntries ? 1 : 0);
-        result.m_title = offset < 0
-            ? QStringLiteral("Lançamentos da conta %1 de %2 a %3")
-                  .arg(key.row, monthText(first), monthText(base))
-            : QStringLiteral("Lançamentos da conta %1 em %2").arg(key.row, monthText(first));
+            .setAsInteger(key.ignoreClosingEntries ? 1 : 0);
+        const bool oneMonth = key.first.year() == key.last.year() && key.first.month() == key.last.month();
+        result.m_title = oneMonth
+            ? QStringLiteral("Lançamentos da conta %1 em %2").arg(key.account, monthText(key.first))
+            : QStringLiteral("Lançamentos da conta %1 de %2 a %3")
+                  .arg(key.account, monthText(key.first), monthText(key.last));
         result.m_columns = { { QStringLiteral("Data"), ColumnKind::Date },
             { QStringLiteral("Lançamento"), ColumnKind::Text },
             { QStringLiteral("Filial"), ColumnKind::Number }, { QStringLiteral("Conta"), ColumnKind::Text },
@@ -175,8 +161,9 @@ AmountBreakdown AmountBreakdown::read(const MonthlyReportOptions &options, const
                 row << field.asString();
                 break;
             case ColumnKind::Amount: {
-                const std::int64_t units = addLine(
-                    column == debit ? result.m_debitUnits : result.m_creditUnits, field.asFloat(), key.row);
+                const std::int64_t units
+                    = addLine(column == debit ? result.m_debitUnits : result.m_creditUnits, field.asFloat(),
+                        key.account);
                 row << QVariant::fromValue<qint64>(units);
                 break;
             }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ExportColumn.h"
+#include "OutlineWorkbook.h"
+#include "ProgressControl.h"
+
+#include <vector>
+
+namespace mc {
+
+class Query;
+
+// Writes an open report query as a workbook that keeps the report's tree (OutlineWorkbook):
+// texts, levels and numbers first, then the amounts. Each row sits at the outline level of its
+// first Level column ('.'-separated prefixes; level 1 without one); a null amount is a blank
+// cell. Numbers are written as their digits in text cells. Failures raise mc::Error and leave an
+// existing file as it was; a control sees the rows written.
+class ReportWorkbookWriter {
+public:
+    struct Layout {
+        QString sheetName;
+        QString title;
+        QList<OutlineWorkbook::HeaderLine> headerLines;
+        std::vector<ExportColumn> columns; // every non-amount column before the first amount
+        QString amountFormat; // the workbook's number format of every amount
+    };
+
+    static void write(
+        Query &query, const Layout &layout, const QString &fileName, const ProgressControl &control = {});
+};
+
+} // namespace mc

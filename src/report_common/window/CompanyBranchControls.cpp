@@ -1,0 +1,106 @@
+#include "CompanyBranchControls.h"
+
+#include "Application.h"
+#include "C_PesquisaGlobal5.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace mc {
+
+namespace {
+
+// The focus leaves the form's window, not the control: a dialog or another window came up.
+bool isWindowSwitch(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+} // namespace
+
+CompanyBranchControls::CompanyBranchControls(QComboBox *companyBox, QPlainTextEdit *branchList,
+    QToolButton *searchButton, qint64 &loadedCompany, QObject *parent)
+    : QObject(parent)
+    , m_companyBox(companyBox)
+    , m_branchList(branchList)
+    , m_searchButton(searchButton)
+    , m_loadedCompany(loadedCompany)
+{
+    connect(m_companyBox, qOverload<int>(&QComboBox::activated), this,
+        guarded(m_companyBox, [this] { closeUp(); }));
+    connect(
+        m_searchButton, &QToolButton::clicked, this, guarded(m_searchButton, [this] { searchBranches(); }));
+    m_companyBox->installEventFilter(this);
+    m_branchList->installEventFilter(this);
+}
+
+bool CompanyBranchControls::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_companyBox && event->type() == QEvent::FocusOut
+        && !isWindowSwitch(static_cast<QFocusEvent *>(event)->reason())) {
+        // Leaving the company box runs the same logic as closing its list; a message box or
+        // another window coming up does not leave it.
+        Application::instance().guard(m_companyBox, [this] { closeUp(); });
+    } else if (watched == m_branchList && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
+        m_searchButton->click();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CompanyBranchControls::fill()
+{
+    m_companies = m_choice.companies();
+    m_companyBox->clear();
+    for (const ReportCompany &company : m_companies)
+        m_companyBox->addItem(company.caption, company.code);
+    m_companyBox->setCurrentIndex(-1);
+    if (const std::optional<qint64> company = m_choice.preselectedCompany()) {
+        const int index = m_companyBox->findData(*company);
+        m_companyBox->setCurrentIndex(index);
+        if (index >= 0)
+            closeUp();
+    }
+    m_loadedCompany = 0;
+}
+
+ReportCompany CompanyBranchControls::chosenCompany() const
+{
+    const int index = m_companyBox->currentIndex();
+    return index >= 0 && std::size_t(index) < m_companies.size() ? m_companies[std::size_t(index)]
+                                                                 : ReportCompany();
+}
+
+void CompanyBranchControls::closeUp()
+{
+    if (m_companyBox->currentIndex() < 0)
+        return;
+    const qint64 chosen = chosenCompany().code;
+    if (chosen == m_loadedCompany)
+        return;
+    const CompanyChoice::Branches branches = m_choice.branchesOf(chosen);
+    m_branchList->setPlainText(branches.codes.join(QLatin1Char('\n')));
+    m_branchList->setEnabled(!branches.affiliated);
+    QPalette palette = m_branchList->palette();
+    palette.setColor(QPalette::Base,
+        branches.affiliated ? palette.color(QPalette::Disabled, QPalette::Window)
+                            : palette.color(QPalette::Active, QPalette::Base));
+    m_branchList->setPalette(palette);
+    m_searchButton->setEnabled(!branches.affiliated);
+    m_loadedCompany = chosen;
+}
+
+void CompanyBranchControls::searchBranches()
+{
+    m_branchList->setFocus();
+    const QVariant chosen = F_PesquisaGlobal5->Open(
+        m_choice.branchSearchStatement(chosenCompany().code), 1, 2, 3, pgWordSearch, QString());
+    if (!chosen.isNull())
+        m_branchList->appendPlainText(chosen.toString());
+}
+
+} // namespace mc
