@@ -24,12 +24,15 @@ PreparedReport TrialBalanceRun::execute(const TrialBalanceOptions &options)
     if (options.lastDay() < options.firstDay())
         throw UserError(QStringLiteral("O período termina antes de começar."));
     const qint64 company = options.company.code;
-    const int headOffice = DatabaseRoutines::headOfficeCompany(double(company));
+    const qint64 headOffice = DatabaseRoutines::headOfficeCompany(company);
     if (options.branchText.isEmpty())
         throw UserError(QStringLiteral("É necessário informar a filial!"), options.branchControl);
     ReportHeader header;
     header.company = options.company;
-    header.branches = BranchList::write(options.branchText, company, headOffice, options.branchControl);
+    BranchList::Resolved branches
+        = BranchList::write(options.branchText, company, headOffice, options.branchControl);
+    header.branches = branches.caption;
+    header.branchIds = std::move(branches.ids);
 
     bindParameters(options, headOffice);
     Query &rows = m_queries.openRows(options.allLevels);
@@ -57,14 +60,14 @@ QString TrialBalanceRun::reference(const TrialBalanceOptions &options)
     return text;
 }
 
-void TrialBalanceRun::bindParameters(const TrialBalanceOptions &options, int headOffice)
+void TrialBalanceRun::bindParameters(const TrialBalanceOptions &options, qint64 headOffice)
 {
     Query &rows = m_queries.Q_Balancete;
     rows.close();
     rows.paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(options.firstDay());
     rows.paramByName(QStringLiteral("DATA_FINAL")).setAsDate(options.lastDay());
     rows.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(double(options.company.code));
-    rows.paramByName(QStringLiteral("CODIGO_EMPRESA_MATRIZ")).setAsFloat(headOffice);
+    rows.paramByName(QStringLiteral("CODIGO_EMPRESA_MATRIZ")).setAsFloat(double(headOffice));
     rows.paramByName(QStringLiteral("DESC_ENCERRAMENTO_EXERCICIO"))
         .setAsFloat(options.ignoreClosingEntries ? 1 : 0);
     rows.paramByName(QStringLiteral("TODOS_NIVEIS")).setAsFloat(options.allLevels ? 1 : 0);

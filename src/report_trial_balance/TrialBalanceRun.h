@@ -27,7 +27,7 @@ public:
     static QString reference(const TrialBalanceOptions &options);
 
 private:
-    void bindParameters(const TrialBalanceOptions &options, int headOffice);
+    void bindParameters(const TrialBalanceOptions &options, qint64 headOffice);
 
     TrialBalanceQueries &m_queries;
     TrialBalanceLayout &m_layout;
