@@ -201,8 +201,7 @@ TEST_F(OutputTargetTest, DevNullStaysTheDeviceInEveryFormat)
         EXPECT_EQ(run.out, QByteArray());
         EXPECT_EQ(typeOf(QStringLiteral("/dev/null")), mode_t(S_IFCHR));
         EXPECT_EQ(contents(QStringLiteral("/dev/null")), QByteArray());
-        const QStringList left
-            = QDir::temp().entryList({ QStringLiteral(".mc-*") }, QDir::Files | QDir::Hidden);
+        const QStringList left = leftInTemporaryFolder();
         EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
     }
 }
