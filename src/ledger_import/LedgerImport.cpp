@@ -1,6 +1,7 @@
 #include "LedgerImport.h"
 
 #include "DatabaseError.h"
+#include "EmbeddedLedgerStore.h"
 #include "EmbeddedSchema.h"
 #include "LedgerFileError.h"
 #include "LedgerImporter.h"
@@ -51,7 +52,11 @@ ImportSummary importIntoExisting(LineReader &reader, const QString &path, const 
     SqliteStatement::execute(db, "BEGIN IMMEDIATE");
     try {
         EmbeddedSchema::addMissingColumns(db);
-        ImportSummary summary = LedgerImporter(db, progress).run(reader);
+        ImportSummary summary;
+        {
+            EmbeddedLedgerStore store(db);
+            summary = LedgerImporter(store, progress).run(reader);
+        }
         SqliteStatement::execute(db, "COMMIT");
         connection.close();
         return summary;
@@ -78,7 +83,8 @@ std::optional<ImportSummary> importIntoNew(
                 "PRAGMA cache_size = -131072; PRAGMA temp_store = MEMORY;");
             SqliteStatement::execute(db, "BEGIN");
             EmbeddedSchema::createTables(db);
-            summary = LedgerImporter(db, progress).run(reader);
+            EmbeddedLedgerStore store(db);
+            summary = LedgerImporter(store, progress).run(reader);
             SqliteStatement::execute(db, "COMMIT");
             EmbeddedSchema::createIndexes(db);
             SqliteStatement::execute(db, "PRAGMA journal_mode = DELETE");

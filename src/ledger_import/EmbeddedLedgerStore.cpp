@@ -1,4 +1,4 @@
-#include "LedgerStore.h"
+#include "EmbeddedLedgerStore.h"
 
 #include "EcdChart.h"
 #include "EcdCompany.h"
@@ -24,6 +24,10 @@ std::int64_t toCents(double amount)
     return std::llround(amount * 100.0);
 }
 
+// LedgerWriter keeps the lines' daily totals until asked to write them; asking this often keeps
+// memory flat whatever the book's size.
+constexpr std::int64_t linesPerTotals = 200000;
+
 std::int64_t nextValue(sqlite3 *db, const char *sql, std::int64_t company = 0)
 {
     SqliteStatement select(db, sql);
@@ -34,14 +38,14 @@ std::int64_t nextValue(sqlite3 *db, const char *sql, std::int64_t company = 0)
 
 } // namespace
 
-LedgerStore::LedgerStore(sqlite3 *db)
+EmbeddedLedgerStore::EmbeddedLedgerStore(sqlite3 *db)
     : m_db(db)
     , m_ledger(db)
 {
     EmbeddedSchema::createBookOpeningsTable(db);
 }
 
-std::int64_t LedgerStore::storeCompany(const EcdCompany &company, bool *created)
+std::int64_t EmbeddedLedgerStore::storeCompany(const EcdCompany &company, bool *created)
 {
     SqliteStatement find(
         m_db, "SELECT CODIGO_EMPRESA FROM EMPRESA WHERE CGC = ?1 ORDER BY CODIGO_EMPRESA LIMIT 1");
@@ -76,7 +80,7 @@ std::int64_t LedgerStore::storeCompany(const EcdCompany &company, bool *created)
     return code;
 }
 
-std::unordered_map<std::int64_t, std::int64_t> LedgerStore::balancesBefore(
+std::unordered_map<std::int64_t, std::int64_t> EmbeddedLedgerStore::balancesBefore(
     std::int64_t company, QDate day) const
 {
     SqliteStatement select(m_db,
@@ -91,7 +95,7 @@ std::unordered_map<std::int64_t, std::int64_t> LedgerStore::balancesBefore(
     return balances;
 }
 
-ReplacedBooks LedgerStore::clearPeriod(std::int64_t company, QDate from, QDate to)
+ReplacedBooks EmbeddedLedgerStore::clearPeriod(std::int64_t company, QDate from, QDate to)
 {
     m_periodStart = from;
     m_periodEnd = to;
@@ -156,7 +160,7 @@ AND SALDO_CONTA.DATA = X.DATA
     return replaced;
 }
 
-int LedgerStore::storeChart(std::int64_t company, std::vector<EcdAccount> &accounts)
+int EmbeddedLedgerStore::storeChart(std::int64_t company, std::vector<EcdAccount> &accounts)
 {
     QHash<QByteArray, std::int64_t> byCode;
     QHash<QByteArray, std::int64_t> byClassification;
@@ -205,7 +209,18 @@ int LedgerStore::storeChart(std::int64_t company, std::vector<EcdAccount> &accou
     return created;
 }
 
-void LedgerStore::addToTotals(std::int64_t account, QDate day, std::int64_t cents)
+void EmbeddedLedgerStore::addEntry(QDate date, std::int64_t company, int origin, const QByteArray &history,
+    std::span<const LedgerLine> lines, const QByteArray &number)
+{
+    m_ledger.addEntry(date, company, origin, history, lines, number);
+    m_linesSinceTotals += std::int64_t(lines.size());
+    if (m_linesSinceTotals >= linesPerTotals) {
+        m_ledger.writeDailyTotals();
+        m_linesSinceTotals = 0;
+    }
+}
+
+void EmbeddedLedgerStore::addToTotals(std::int64_t account, QDate day, std::int64_t cents)
 {
     SqliteStatement upsert(m_db,
         "INSERT INTO SALDO_CONTA (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, TOTAL_DEBITO, "
@@ -220,7 +235,7 @@ void LedgerStore::addToTotals(std::int64_t account, QDate day, std::int64_t cent
     upsert.run();
 }
 
-void LedgerStore::rebuildDay(std::int64_t company, QDate day)
+void EmbeddedLedgerStore::rebuildDay(std::int64_t company, QDate day)
 {
     SqliteStatement drop(m_db,
         "DELETE FROM SALDO_CONTA WHERE DATA = ?2 AND CODIGO_CONTA_CONTABIL IN ("
@@ -242,7 +257,7 @@ GROUP BY 1, 2
     }
 }
 
-std::int64_t LedgerStore::finish(std::int64_t company, QDate openingDay,
+std::int64_t EmbeddedLedgerStore::finish(std::int64_t company, QDate openingDay,
     const std::vector<std::int64_t> &accounts, const std::map<std::int64_t, std::int64_t> &openings)
 {
     m_ledger.writeDailyTotals();

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "LedgerStore.h"
+#include "LedgerWriter.h"
+
+#include <QDate>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+
+namespace mc {
+
+// The embedded database's LedgerStore, on a connection whose transaction the caller owns: entries
+// go through LedgerWriter, so SALDO_CONTA follows the lines, and the openings are set by the
+// statements of the database itself.
+class EmbeddedLedgerStore final : public LedgerStore {
+public:
+    explicit EmbeddedLedgerStore(sqlite3 *db);
+
+    std::int64_t storeCompany(const EcdCompany &company, bool *created) override;
+    ReplacedBooks clearPeriod(std::int64_t company, QDate from, QDate to) override;
+    int storeChart(std::int64_t company, std::vector<EcdAccount> &accounts) override;
+    void addEntry(QDate date, std::int64_t company, int origin, const QByteArray &history,
+        std::span<const LedgerLine> lines, const QByteArray &number) override;
+    std::int64_t finish(std::int64_t company, QDate openingDay, const std::vector<std::int64_t> &accounts,
+        const std::map<std::int64_t, std::int64_t> &openings) override;
+
+private:
+    // Balance (debit minus credit, in cents) of each of the company's accounts over every branch,
+    // from SALDO_CONTA rows dated before the day.
+    std::unordered_map<std::int64_t, std::int64_t> balancesBefore(std::int64_t company, QDate day) const;
+    void addToTotals(std::int64_t account, QDate day, std::int64_t cents);
+    // The company's SALDO_CONTA rows of the day as its entry lines alone make them.
+    void rebuildDay(std::int64_t company, QDate day);
+
+    sqlite3 *m_db;
+    LedgerWriter m_ledger;
+    std::int64_t m_linesSinceTotals = 0;
+    QDate m_periodStart;
+    QDate m_periodEnd;
+    // Opening days of the books replaced and of the later ones, read before the replaced went.
+    std::set<QDate> m_openingDays;
+    std::set<std::int64_t> m_replacedAccounts; // with a nonzero opening in a replaced book
+};
+
+} // namespace mc
