@@ -24,9 +24,9 @@ std::int64_t toCents(double amount)
     return std::llround(amount * 100.0);
 }
 
-// LedgerWriter keeps the lines' daily totals until asked to write them; asking this often keeps
-// memory flat whatever the book's size.
-constexpr std::int64_t linesPerTotals = 200000;
+// The entry lines' indexes are dropped and made again when the lines a period replaces are at least
+// this share of the table: one sorted build is far cheaper than as many scattered updates.
+constexpr std::int64_t rebuildIndexesShare = 2;
 
 std::int64_t nextValue(sqlite3 *db, const char *sql, std::int64_t company = 0)
 {
@@ -40,7 +40,12 @@ std::int64_t nextValue(sqlite3 *db, const char *sql, std::int64_t company = 0)
 
 EmbeddedLedgerStore::EmbeddedLedgerStore(sqlite3 *db)
     : m_db(db)
-    , m_ledger(db)
+    , m_insertEntry(db,
+          "INSERT INTO LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL, DATA, CODIGO_EMPRESA, ORIGEM, "
+          "HISTORICO, NUMERO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+    , m_insertLine(db,
+          "INSERT INTO ITEM_LANCAMENTO_CONTABIL (ID_ITEM, ID_LANCAMENTO_CONTABIL, "
+          "CODIGO_CONTA_CONTABIL, TIPO, VALOR, ID_FILIAL) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
 {
     EmbeddedSchema::createBookOpeningsTable(db);
 }
@@ -118,25 +123,29 @@ ReplacedBooks EmbeddedLedgerStore::clearPeriod(std::int64_t company, QDate from,
     while (openingDays.step())
         m_openingDays.insert(QDate::fromString(openingDays.textAt(0), Qt::ISODate));
 
-    SqliteStatement subtract(m_db, R"SQL(
-WITH X AS (
-SELECT I.CODIGO_CONTA_CONTABIL CONTA, IFNULL(I.ID_FILIAL, 0) FILIAL, L.DATA DATA,
-       TOTAL(CASE WHEN I.TIPO = 'D' THEN I.VALOR END) DEBITO,
-       TOTAL(CASE WHEN I.TIPO = 'C' THEN I.VALOR END) CREDITO
-FROM LANCAMENTO_CONTABIL L
-JOIN ITEM_LANCAMENTO_CONTABIL I ON I.ID_LANCAMENTO_CONTABIL = L.ID_LANCAMENTO_CONTABIL
-WHERE L.CODIGO_EMPRESA = ?1 AND L.DATA BETWEEN ?2 AND ?3
-GROUP BY 1, 2, 3
-)
-UPDATE SALDO_CONTA SET TOTAL_DEBITO = round(TOTAL_DEBITO - X.DEBITO, 2),
-                       TOTAL_CREDITO = round(TOTAL_CREDITO - X.CREDITO, 2)
-FROM X
-WHERE SALDO_CONTA.CODIGO_CONTA_CONTABIL = X.CONTA AND SALDO_CONTA.ID_FILIAL = X.FILIAL
-AND SALDO_CONTA.DATA = X.DATA
-)SQL");
-    SqliteStatement dropEmpty(m_db,
-        "DELETE FROM SALDO_CONTA WHERE DATA BETWEEN ?2 AND ?3 "
-        "AND TOTAL_DEBITO = 0 AND TOTAL_CREDITO = 0");
+    std::int64_t replacing = 0;
+    {
+        SqliteStatement periodLines(m_db,
+            "SELECT COUNT(*) FROM LANCAMENTO_CONTABIL L JOIN ITEM_LANCAMENTO_CONTABIL I "
+            "ON I.ID_LANCAMENTO_CONTABIL = L.ID_LANCAMENTO_CONTABIL "
+            "WHERE L.CODIGO_EMPRESA = ?1 AND L.DATA BETWEEN ?2 AND ?3");
+        periodLines.bindInt(1, company);
+        periodLines.bindText(2, isoDate(from));
+        periodLines.bindText(3, isoDate(to));
+        replacing = periodLines.step() ? periodLines.intAt(0) : 0;
+    }
+    if (replacing > 0
+        && replacing * rebuildIndexesShare
+            >= nextValue(m_db, "SELECT COUNT(*) FROM ITEM_LANCAMENTO_CONTABIL") - 1) {
+        SqliteStatement::execute(m_db,
+            "DROP INDEX IF EXISTS ITEM_LANCAMENTO_CONTA; DROP INDEX IF EXISTS ITEM_LANCAMENTO_LANCAMENTO; "
+            "DROP INDEX IF EXISTS SALDO_CONTA_DATA");
+    }
+
+    // The period's daily totals are made again whole from its lines and openings.
+    SqliteStatement dropTotals(m_db,
+        "DELETE FROM SALDO_CONTA WHERE DATA BETWEEN ?2 AND ?3 AND CODIGO_CONTA_CONTABIL IN ("
+        "SELECT CODIGO_CONTA_CONTABIL FROM CONTA_CONTABIL WHERE CODIGO_EMPRESA = ?1)");
     SqliteStatement dropLines(m_db,
         "DELETE FROM ITEM_LANCAMENTO_CONTABIL WHERE ID_LANCAMENTO_CONTABIL IN ("
         "SELECT ID_LANCAMENTO_CONTABIL FROM LANCAMENTO_CONTABIL "
@@ -147,7 +156,7 @@ AND SALDO_CONTA.DATA = X.DATA
     SqliteStatement dropBooks(m_db,
         "DELETE FROM SALDO_INICIAL_ECD WHERE CODIGO_EMPRESA = ?1 AND DATA_INICIAL >= ?2 AND DATA_FINAL <= "
         "?3");
-    for (SqliteStatement *statement : { &subtract, &dropEmpty, &dropLines, &dropEntries, &dropBooks }) {
+    for (SqliteStatement *statement : { &dropTotals, &dropLines, &dropEntries, &dropBooks }) {
         statement->bindInt(1, company);
         statement->bindText(2, isoDate(from));
         statement->bindText(3, isoDate(to));
@@ -212,11 +221,60 @@ int EmbeddedLedgerStore::storeChart(std::int64_t company, std::vector<EcdAccount
 void EmbeddedLedgerStore::addEntry(QDate date, std::int64_t company, int origin, const QByteArray &history,
     std::span<const LedgerLine> lines, const QByteArray &number)
 {
-    m_ledger.addEntry(date, company, origin, history, lines, number);
-    m_linesSinceTotals += std::int64_t(lines.size());
-    if (m_linesSinceTotals >= linesPerTotals) {
-        m_ledger.writeDailyTotals();
-        m_linesSinceTotals = 0;
+    if (m_nextEntryId == 0) {
+        m_nextEntryId
+            = nextValue(m_db, "SELECT IFNULL(MAX(ID_LANCAMENTO_CONTABIL), 0) FROM LANCAMENTO_CONTABIL");
+        m_nextLineId = nextValue(m_db, "SELECT IFNULL(MAX(ID_ITEM), 0) FROM ITEM_LANCAMENTO_CONTABIL");
+    }
+    if (date != m_lastDate) {
+        m_lastDate = date;
+        m_lastDateText = isoDate(date);
+    }
+    const std::int64_t entry = m_nextEntryId++;
+    m_insertEntry.bindInt(1, entry);
+    m_insertEntry.bindText(2, m_lastDateText);
+    m_insertEntry.bindInt(3, company);
+    m_insertEntry.bindInt(4, origin);
+    m_insertEntry.bindText(5, history);
+    if (number.isEmpty())
+        m_insertEntry.bindNull(6);
+    else
+        m_insertEntry.bindText(6, number);
+    m_insertEntry.run();
+    static const QByteArray debitSide("D");
+    static const QByteArray creditSide("C");
+    for (const LedgerLine &line : lines) {
+        m_insertLine.bindInt(1, m_nextLineId++);
+        m_insertLine.bindInt(2, entry);
+        m_insertLine.bindInt(3, line.account);
+        m_insertLine.bindText(4, line.debit ? debitSide : creditSide);
+        m_insertLine.bindDouble(5, double(line.cents) / 100.0);
+        if (line.branch == 0)
+            m_insertLine.bindNull(6);
+        else
+            m_insertLine.bindInt(6, line.branch);
+        m_insertLine.run();
+        m_totals.add(line.account, line.branch, date, line.debit, line.cents);
+    }
+}
+
+void EmbeddedLedgerStore::writeTotals()
+{
+    // In key order, so that the table's rows go in one after the other.
+    SqliteStatement insert(m_db,
+        "INSERT INTO SALDO_CONTA (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, TOTAL_DEBITO, TOTAL_CREDITO) "
+        "VALUES (?1, ?2, ?3, ?4, ?5)");
+    std::unordered_map<qint64, QByteArray> days;
+    for (const DailyTotals::Row &row : m_totals.rows()) {
+        auto day = days.find(row.day);
+        if (day == days.end())
+            day = days.emplace(row.day, isoDate(QDate::fromJulianDay(row.day))).first;
+        insert.bindInt(1, row.account);
+        insert.bindInt(2, row.branch);
+        insert.bindText(3, day->second);
+        insert.bindDouble(4, double(row.debit) / 100.0);
+        insert.bindDouble(5, double(row.credit) / 100.0);
+        insert.run();
     }
 }
 
@@ -260,7 +318,9 @@ GROUP BY 1, 2
 std::int64_t EmbeddedLedgerStore::finish(std::int64_t company, QDate openingDay,
     const std::vector<std::int64_t> &accounts, const std::map<std::int64_t, std::int64_t> &openings)
 {
-    m_ledger.writeDailyTotals();
+    writeTotals();
+    // Indexes a new database or a large replacement left out, before the statements that need them.
+    EmbeddedSchema::createIndexes(m_db);
     const std::set<std::int64_t> chart(accounts.begin(), accounts.end());
     if (openingDay.isValid()) {
         SqliteStatement record(m_db,

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "DailyTotals.h"
 #include "LedgerStore.h"
-#include "LedgerWriter.h"
+#include "SqliteStatement.h"
 
 #include <QDate>
 #include <cstdint>
@@ -14,9 +15,9 @@ struct sqlite3;
 
 namespace mc {
 
-// The embedded database's LedgerStore, on a connection whose transaction the caller owns: entries
-// go through LedgerWriter, so SALDO_CONTA follows the lines, and the openings are set by the
-// statements of the database itself.
+// The embedded database's LedgerStore, on a connection whose transaction the caller owns. The
+// period's daily totals are gathered in memory from the lines and written once, in key order; the
+// openings are then set by the statements of the database itself.
 class EmbeddedLedgerStore final : public LedgerStore {
 public:
     explicit EmbeddedLedgerStore(sqlite3 *db);
@@ -33,13 +34,19 @@ private:
     // Balance (debit minus credit, in cents) of each of the company's accounts over every branch,
     // from SALDO_CONTA rows dated before the day.
     std::unordered_map<std::int64_t, std::int64_t> balancesBefore(std::int64_t company, QDate day) const;
+    void writeTotals();
     void addToTotals(std::int64_t account, QDate day, std::int64_t cents);
     // The company's SALDO_CONTA rows of the day as its entry lines alone make them.
     void rebuildDay(std::int64_t company, QDate day);
 
     sqlite3 *m_db;
-    LedgerWriter m_ledger;
-    std::int64_t m_linesSinceTotals = 0;
+    SqliteStatement m_insertEntry;
+    SqliteStatement m_insertLine;
+    std::int64_t m_nextEntryId = 0;
+    std::int64_t m_nextLineId = 0;
+    QDate m_lastDate;
+    QByteArray m_lastDateText;
+    DailyTotals m_totals;
     QDate m_periodStart;
     QDate m_periodEnd;
     // Opening days of the books replaced and of the later ones, read before the replaced went.
