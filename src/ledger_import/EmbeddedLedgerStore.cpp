@@ -226,13 +226,12 @@ void EmbeddedLedgerStore::addEntry(QDate date, std::int64_t company, int origin,
             = nextValue(m_db, "SELECT IFNULL(MAX(ID_LANCAMENTO_CONTABIL), 0) FROM LANCAMENTO_CONTABIL");
         m_nextLineId = nextValue(m_db, "SELECT IFNULL(MAX(ID_ITEM), 0) FROM ITEM_LANCAMENTO_CONTABIL");
     }
-    if (date != m_lastDate) {
-        m_lastDate = date;
-        m_lastDateText = isoDate(date);
-    }
+    auto day = m_dateTexts.find(date.toJulianDay());
+    if (day == m_dateTexts.end())
+        day = m_dateTexts.emplace(date.toJulianDay(), isoDate(date)).first;
     const std::int64_t entry = m_nextEntryId++;
     m_insertEntry.bindInt(1, entry);
-    m_insertEntry.bindText(2, m_lastDateText);
+    m_insertEntry.bindText(2, day->second);
     m_insertEntry.bindInt(3, company);
     m_insertEntry.bindInt(4, origin);
     m_insertEntry.bindText(5, history);
@@ -264,11 +263,10 @@ void EmbeddedLedgerStore::writeTotals()
     SqliteStatement insert(m_db,
         "INSERT INTO SALDO_CONTA (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, TOTAL_DEBITO, TOTAL_CREDITO) "
         "VALUES (?1, ?2, ?3, ?4, ?5)");
-    std::unordered_map<qint64, QByteArray> days;
     for (const DailyTotals::Row &row : m_totals.rows()) {
-        auto day = days.find(row.day);
-        if (day == days.end())
-            day = days.emplace(row.day, isoDate(QDate::fromJulianDay(row.day))).first;
+        auto day = m_dateTexts.find(row.day);
+        if (day == m_dateTexts.end())
+            day = m_dateTexts.emplace(row.day, isoDate(QDate::fromJulianDay(row.day))).first;
         insert.bindInt(1, row.account);
         insert.bindInt(2, row.branch);
         insert.bindText(3, day->second);

@@ -44,8 +44,7 @@ private:
     SqliteStatement m_insertLine;
     std::int64_t m_nextEntryId = 0;
     std::int64_t m_nextLineId = 0;
-    QDate m_lastDate;
-    QByteArray m_lastDateText;
+    std::unordered_map<qint64, QByteArray> m_dateTexts; // Julian day -> ISO text
     DailyTotals m_totals;
     QDate m_periodStart;
     QDate m_periodEnd;
