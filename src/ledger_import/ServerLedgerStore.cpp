@@ -38,18 +38,8 @@ QByteArray amountText(std::int64_t cents)
         + QByteArray::number(qlonglong(whole % 100)).rightJustified(2, '0');
 }
 
-// An amount the server wrote as text ("-1234.5", "0.00") in cents.
-std::int64_t centsOf(const QVariant &value)
-{
-    const QString text = value.toString().trimmed();
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    const QString digits = negative ? text.mid(1) : text;
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
-    const std::int64_t whole = (point < 0 ? digits : digits.left(point)).toLongLong();
-    const QString fraction = point < 0 ? QString() : (digits.mid(point + 1) + QStringLiteral("00")).left(2);
-    const std::int64_t cents = whole * 100 + fraction.toLongLong();
-    return negative ? -cents : cents;
-}
+// Dates travel as days since this one, so that reading a day costs no parsing.
+const QDate dayZero(2000, 1, 1);
 
 } // namespace
 
@@ -149,11 +139,6 @@ ReplacedBooks ServerLedgerStore::clearPeriod(std::int64_t company, QDate from, Q
                              "data BETWEEN ? AND ?"),
             period)
               .numRowsAffected();
-    // The period's daily totals are made again whole from its lines and openings.
-    run(QStringLiteral("DELETE FROM korva_fis.saldo_conta s USING korva_fis.conta_contabil c "
-                       "WHERE c.codigo_conta_contabil = s.codigo_conta_contabil AND c.codigo_empresa = ? "
-                       "AND s.data BETWEEN ? AND ?"),
-        period);
     run(QStringLiteral(
             "DELETE FROM korva_fis.saldo_inicial_ecd WHERE codigo_empresa = ? AND data_inicial >= ? "
             "AND data_final <= ?"),
@@ -273,30 +258,36 @@ bool ServerLedgerStore::inPeriod(qint64 day) const
     return day >= m_periodStart.toJulianDay() && day <= m_periodEnd.toJulianDay();
 }
 
-void ServerLedgerStore::readEdgeDay(std::int64_t company, qint64 day, DayRows &stored, DayRows &fromLines)
+void ServerLedgerStore::readTotals(std::int64_t company, QDate from, QDate to, DayRows &stored)
 {
-    const QVariantList where = { qlonglong(company), QDate::fromJulianDay(day) };
     QSqlQuery totals
-        = run(QStringLiteral("SELECT s.codigo_conta_contabil, s.id_filial, CAST(s.total_debito AS "
-                             "TEXT), CAST(s.total_credito AS TEXT) FROM korva_fis.saldo_conta s JOIN "
-                             "korva_fis.conta_contabil c ON c.codigo_conta_contabil = "
-                             "s.codigo_conta_contabil WHERE c.codigo_empresa = ? AND s.data = ?"),
-            where);
+        = run(QStringLiteral("SELECT s.codigo_conta_contabil, s.id_filial, s.data - ?, "
+                             "CAST(s.total_debito * 100 AS BIGINT), CAST(s.total_credito * 100 AS "
+                             "BIGINT) FROM korva_fis.saldo_conta s JOIN korva_fis.conta_contabil c ON "
+                             "c.codigo_conta_contabil = s.codigo_conta_contabil WHERE "
+                             "c.codigo_empresa = ? AND s.data BETWEEN ? AND ?"),
+            { dayZero, qlonglong(company), from, to });
+    const qint64 zero = dayZero.toJulianDay();
     while (totals.next())
-        stored[{ totals.value(0).toLongLong(), totals.value(1).toLongLong(), day }]
-            = { centsOf(totals.value(2)), centsOf(totals.value(3)) };
+        stored[{
+            totals.value(0).toLongLong(), totals.value(1).toLongLong(), zero + totals.value(2).toLongLong() }]
+            = { totals.value(3).toLongLong(), totals.value(4).toLongLong() };
+}
+
+void ServerLedgerStore::readLineTotals(std::int64_t company, QDate day, DayRows &wanted)
+{
     QSqlQuery lines
         = run(QStringLiteral("SELECT i.codigo_conta_contabil, COALESCE(i.id_filial, 0), "
-                             "CAST(COALESCE(SUM(CASE WHEN i.tipo = 'D' THEN i.valor END), 0) AS TEXT), "
-                             "CAST(COALESCE(SUM(CASE WHEN i.tipo = 'C' THEN i.valor END), 0) AS TEXT) "
-                             "FROM korva_fis.lancamento_contabil l JOIN "
+                             "CAST(COALESCE(SUM(CASE WHEN i.tipo = 'D' THEN i.valor END), 0) * 100 AS "
+                             "BIGINT), CAST(COALESCE(SUM(CASE WHEN i.tipo = 'C' THEN i.valor END), 0) * "
+                             "100 AS BIGINT) FROM korva_fis.lancamento_contabil l JOIN "
                              "korva_fis.item_lancamento_contabil i ON i.id_lancamento_contabil = "
                              "l.id_lancamento_contabil WHERE l.codigo_empresa = ? AND l.data = ? "
                              "GROUP BY 1, 2"),
-            where);
+            { qlonglong(company), day });
     while (lines.next())
-        fromLines[{ lines.value(0).toLongLong(), lines.value(1).toLongLong(), day }]
-            = { centsOf(lines.value(2)), centsOf(lines.value(3)) };
+        wanted[{ lines.value(0).toLongLong(), lines.value(1).toLongLong(), day.toJulianDay() }]
+            = { lines.value(2).toLongLong(), lines.value(3).toLongLong() };
 }
 
 std::unordered_map<std::int64_t, std::int64_t> ServerLedgerStore::storedBalances(
@@ -304,14 +295,14 @@ std::unordered_map<std::int64_t, std::int64_t> ServerLedgerStore::storedBalances
 {
     QSqlQuery sums
         = run(QStringLiteral("SELECT s.codigo_conta_contabil, CAST(SUM(s.total_debito - "
-                             "s.total_credito) AS TEXT) FROM korva_fis.saldo_conta s JOIN "
+                             "s.total_credito) * 100 AS BIGINT) FROM korva_fis.saldo_conta s JOIN "
                              "korva_fis.conta_contabil c ON c.codigo_conta_contabil = "
                              "s.codigo_conta_contabil WHERE c.codigo_empresa = ? AND s.data >= ? AND "
                              "s.data < ? GROUP BY 1"),
             { qlonglong(company), from.isValid() ? from : QDate(1, 1, 1), before });
     std::unordered_map<std::int64_t, std::int64_t> balances;
     while (sums.next())
-        balances[sums.value(0).toLongLong()] = centsOf(sums.value(1));
+        balances[sums.value(0).toLongLong()] = sums.value(1).toLongLong();
     return balances;
 }
 
@@ -365,17 +356,21 @@ std::int64_t ServerLedgerStore::finish(std::int64_t company, QDate openingDay,
         books.back().openings.emplace_back(select.value(3).toLongLong(), select.value(4).toLongLong());
     }
 
-    // The days before the openings are made again from their lines, then take the openings'
-    // differences; those outside the period are read from the server.
-    DayRows edgeStored;
-    DayRows edgeWanted;
+    // The daily totals this import decides: the period's and those of the days before the openings
+    // outside it, as stored and as they must be (made from the lines, then given the openings'
+    // differences).
+    DayRows stored;
+    DayRows wanted;
+    readTotals(company, m_periodStart, m_periodEnd, stored);
     for (const QDate day : m_openingDays) {
-        const qint64 before = day.toJulianDay() - 1;
-        if (!inPeriod(before))
-            readEdgeDay(company, before, edgeStored, edgeWanted);
+        const QDate eve = day.addDays(-1);
+        if (!inPeriod(eve.toJulianDay())) {
+            readTotals(company, eve, eve, stored);
+            readLineTotals(company, eve, wanted);
+        }
     }
-    const std::vector<DailyTotals::Row> &period = m_totals.rows();
-    DayRows adjustments;
+    for (const DailyTotals::Row &row : m_totals.rows())
+        wanted[{ row.account, row.branch, row.day }] = { row.debit, row.credit };
     std::unordered_map<std::int64_t, std::int64_t> storedBefore;
     QDate storedUpTo;
     for (const Book &book : books) {
@@ -386,28 +381,22 @@ std::int64_t ServerLedgerStore::finish(std::int64_t company, QDate openingDay,
             storedUpTo = book.openingDay;
         }
         std::unordered_map<std::int64_t, std::int64_t> held = storedBefore;
-        const auto add = [&](const DayRows &rows, int sign) {
-            for (const auto &[key, amounts] : rows)
-                if (key.day < opening)
-                    held[key.account] += sign * (amounts.debit - amounts.credit);
-        };
-        add(edgeStored, -1);
-        add(edgeWanted, 1);
-        add(adjustments, 1);
-        for (const DailyTotals::Row &row : period)
-            if (row.day < opening)
-                held[row.account] += row.debit - row.credit;
+        for (const auto &[key, amounts] : stored)
+            if (key.day < opening)
+                held[key.account] -= amounts.debit - amounts.credit;
+        for (const auto &[key, amounts] : wanted)
+            if (key.day < opening)
+                held[key.account] += amounts.debit - amounts.credit;
         for (const auto &[account, cents] : book.openings) {
             const auto balance = held.find(account);
             const std::int64_t difference = cents - (balance == held.end() ? 0 : balance->second);
             if (difference == 0)
                 continue;
-            Amounts &adjustment = adjustments[{ account, 0, opening - 1 }];
-            (difference > 0 ? adjustment.debit : adjustment.credit)
-                += difference > 0 ? difference : -difference;
+            Amounts &row = wanted[{ account, 0, opening - 1 }];
+            (difference > 0 ? row.debit : row.credit) += difference > 0 ? difference : -difference;
         }
     }
-    writeTotals(edgeStored, edgeWanted, adjustments);
+    writeTotals(stored, wanted);
 
     std::int64_t outsideChart = 0;
     for (const std::int64_t account : m_replacedAccounts)
@@ -415,63 +404,50 @@ std::int64_t ServerLedgerStore::finish(std::int64_t company, QDate openingDay,
     return outsideChart;
 }
 
-void ServerLedgerStore::writeTotals(
-    const DayRows &edgeStored, const DayRows &edgeWanted, const DayRows &adjustments)
+void ServerLedgerStore::writeTotals(const DayRows &stored, const DayRows &wanted)
 {
-    ServerBulkInsert totals(m_db, QStringLiteral("korva_fis.saldo_conta"),
-        { { "codigo_conta_contabil", "BIGINT" }, { "id_filial", "BIGINT" }, { "data", "DATE" },
-            { "total_debito", "NUMERIC(17, 2)" }, { "total_credito", "NUMERIC(17, 2)" } });
-    const auto add = [&](const DayKey &key, const Amounts &amounts) {
-        totals.add(key.account);
-        totals.add(key.branch);
-        totals.add(isoDate(QDate::fromJulianDay(key.day)));
-        totals.add(amountText(amounts.debit));
-        totals.add(amountText(amounts.credit));
-        totals.endRow();
-        if (totals.pendingRows() >= linesPerFlush)
-            totals.flush();
+    const std::vector<ServerBulkInsert::Column> columns
+        = { { "codigo_conta_contabil", "BIGINT" }, { "id_filial", "BIGINT" }, { "data", "DATE" },
+              { "total_debito", "NUMERIC(17, 2)" }, { "total_credito", "NUMERIC(17, 2)" } };
+    // Rows to change or remove (null totals) go through a table of the transaction's own.
+    run(QStringLiteral(
+        "CREATE TEMP TABLE IF NOT EXISTS saldo_alterado (codigo_conta_contabil BIGINT, id_filial "
+        "BIGINT, data DATE, total_debito NUMERIC(17, 2), total_credito NUMERIC(17, 2)) ON COMMIT "
+        "DROP"));
+    ServerBulkInsert inserted(m_db, QStringLiteral("korva_fis.saldo_conta"), columns);
+    ServerBulkInsert changed(m_db, QStringLiteral("saldo_alterado"), columns);
+    const auto add = [](ServerBulkInsert &rows, const DayKey &key, const Amounts *amounts) {
+        rows.add(key.account);
+        rows.add(key.branch);
+        rows.add(isoDate(QDate::fromJulianDay(key.day)));
+        rows.add(amounts ? QByteArrayView(amountText(amounts->debit)) : QByteArrayView());
+        rows.add(amounts ? QByteArrayView(amountText(amounts->credit)) : QByteArrayView());
+        rows.endRow();
+        if (rows.pendingRows() >= linesPerFlush)
+            rows.flush();
     };
-    DayRows periodAdjustments;
-    DayRows wanted = edgeWanted;
-    for (const auto &[key, amounts] : adjustments) {
-        Amounts &row = inPeriod(key.day) ? periodAdjustments[key] : wanted[key];
-        row.debit += amounts.debit;
-        row.credit += amounts.credit;
-    }
-    for (const DailyTotals::Row &row : m_totals.rows()) {
-        const DayKey key { row.account, row.branch, row.day };
-        Amounts amounts { row.debit, row.credit };
-        if (const auto adjustment = periodAdjustments.find(key); adjustment != periodAdjustments.end()) {
-            amounts.debit += adjustment->second.debit;
-            amounts.credit += adjustment->second.credit;
-            periodAdjustments.erase(adjustment);
-        }
-        add(key, amounts);
-    }
-    for (const auto &[key, amounts] : periodAdjustments)
-        add(key, amounts);
-
-    // Outside the period only what changed is written.
     for (const auto &[key, amounts] : wanted) {
-        const auto stored = edgeStored.find(key);
-        if (stored == edgeStored.end())
-            add(key, amounts);
-        else if (!(stored->second == amounts))
-            run(QStringLiteral(
-                    "UPDATE korva_fis.saldo_conta SET total_debito = CAST(? AS NUMERIC(17, 2)), "
-                    "total_credito = CAST(? AS NUMERIC(17, 2)) WHERE codigo_conta_contabil = ? AND "
-                    "id_filial = ? AND data = ?"),
-                { QString::fromLatin1(amountText(amounts.debit)),
-                    QString::fromLatin1(amountText(amounts.credit)), qlonglong(key.account),
-                    qlonglong(key.branch), QDate::fromJulianDay(key.day) });
+        const auto now = stored.find(key);
+        if (now == stored.end())
+            add(inserted, key, &amounts);
+        else if (!(now->second == amounts))
+            add(changed, key, &amounts);
     }
-    for (const auto &[key, amounts] : edgeStored)
+    for (const auto &[key, amounts] : stored)
         if (!wanted.contains(key))
-            run(QStringLiteral(
-                    "DELETE FROM korva_fis.saldo_conta WHERE codigo_conta_contabil = ? AND id_filial = "
-                    "? AND data = ?"),
-                { qlonglong(key.account), qlonglong(key.branch), QDate::fromJulianDay(key.day) });
-    totals.flush();
+            add(changed, key, nullptr);
+    inserted.flush();
+    changed.flush();
+    run(QStringLiteral(
+        "UPDATE korva_fis.saldo_conta s SET total_debito = a.total_debito, total_credito = "
+        "a.total_credito FROM saldo_alterado a WHERE a.total_debito IS NOT NULL AND "
+        "s.codigo_conta_contabil = a.codigo_conta_contabil AND s.id_filial = a.id_filial AND s.data "
+        "= a.data"));
+    run(QStringLiteral(
+        "DELETE FROM korva_fis.saldo_conta s USING saldo_alterado a WHERE a.total_debito IS NULL "
+        "AND s.codigo_conta_contabil = a.codigo_conta_contabil AND s.id_filial = a.id_filial AND "
+        "s.data = a.data"));
+    run(QStringLiteral("DROP TABLE saldo_alterado"));
 }
 
 } // namespace mc

@@ -17,7 +17,8 @@ namespace mc {
 // writes the book's company and chart and, of the company's books, only the book's period: its
 // entries, lines and daily totals and the records of its books are replaced; entries and lines go
 // in bulk (ServerBulkInsert). The daily totals of the period are made here from the lines and the
-// openings, in exact cents, and written once at the end.
+// openings, in exact cents, and at the end only the rows that differ from the stored ones are
+// written: the same book again rewrites none.
 //
 // Outside the period it reads only what the opening arithmetic needs: per account, the balance the
 // daily totals hold before each opening day from the period on, and the lines and totals of the
@@ -55,13 +56,15 @@ private:
     std::int64_t nextId(const QString &sql, const QVariantList &values = {});
     void flushEntries();
     bool inPeriod(qint64 day) const;
-    // The company's daily totals of one day outside the period, as stored and as its lines alone
-    // make them.
-    void readEdgeDay(std::int64_t company, qint64 day, DayRows &stored, DayRows &fromLines);
+    // The company's daily totals from..to as stored.
+    void readTotals(std::int64_t company, QDate from, QDate to, DayRows &stored);
+    // The company's daily totals of one day as its entry lines alone make them.
+    void readLineTotals(std::int64_t company, QDate day, DayRows &wanted);
     // Per account, what the daily totals hold from..before, as stored on the server.
     std::unordered_map<std::int64_t, std::int64_t> storedBalances(
         std::int64_t company, QDate from, QDate before);
-    void writeTotals(const DayRows &edgeStored, const DayRows &edgeWanted, const DayRows &adjustments);
+    // Makes the stored rows the wanted ones, writing only those that differ.
+    void writeTotals(const DayRows &stored, const DayRows &wanted);
 
     QSqlDatabase m_db;
     QDate m_periodStart;

@@ -11,7 +11,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -265,7 +264,8 @@ TEST_F(ImporterServerScope, AFailedImportLeavesTheServerAsItWas)
         { "refused at its end", variant(QStringLiteral("fim.txt"), [](auto &b) { b.removeLast(); }),
             nullptr },
         { "killed while sending entry lines", book(2024, lines), "COPY korva_fis.item_lancamento_contabil%" },
-        { "killed while sending daily totals", book(2024, lines), "COPY korva_fis.saldo_conta%" },
+        // The same book again leaves every daily total as it is: another book of the year changes them.
+        { "killed while sending daily totals", book(2024, lines / 2), "COPY %saldo%" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,7 +282,7 @@ TEST_F(ImporterServerScope, AFailedImportLeavesTheServerAsItWas)
                       .toInt()
                 > 0;
             if (!killed)
-                QThread::msleep(5);
+                importer.waitForFinished(5);
         }
         ASSERT_TRUE(importer.waitForFinished(300000));
         const QString err = QString::fromUtf8(importer.readAllStandardError());
