@@ -2,6 +2,7 @@
 // back after each input. Properties: nothing but a LedgerFileError comes out; its message names a
 // line of the book (and the record on it) in Portuguese; and a book the importer accepts keeps
 // every rule of the periodic balances, as checked here on the bytes themselves.
+#include "EmbeddedLedgerStore.h"
 #include "EmbeddedSchema.h"
 #include "Error.h"
 #include "FuzzCheck.h"
@@ -258,7 +259,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Book book = split(bytes);
     try {
         mc::LineReader reader(session.path);
-        mc::LedgerImporter(db, {}).run(reader);
+        mc::EmbeddedLedgerStore store(db);
+        mc::LedgerImporter(store, {}).run(reader);
         checkAccepted(book);
     } catch (const mc::LedgerFileError &error) {
         checkRefusal(book, error.message());

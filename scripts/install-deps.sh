@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config git ccache clang-format
   clang-14 libclang-rt-14-dev llvm-14
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql libsqlite3-dev libgl-dev
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql libsqlite3-dev sqlite3 libgl-dev
   postgresql libpq-dev unixodbc odbc-postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev libminizip-dev

@@ -1,6 +1,7 @@
 #include "LedgerImport.h"
 
 #include "DatabaseError.h"
+#include "EmbeddedLedgerStore.h"
 #include "EmbeddedSchema.h"
 #include "LedgerFileError.h"
 #include "LedgerImporter.h"
@@ -37,6 +38,14 @@ void requireSchema(sqlite3 *db, const QString &path)
                         .arg(path));
 }
 
+// The tables' CHECK constraints hold every writer to the column types; the import binds each value
+// with its type and checks every amount, side and date itself, so on its own connection they only
+// cost time (an eighth of a new database's import).
+void skipTypeChecks(sqlite3 *db)
+{
+    SqliteStatement::execute(db, "PRAGMA ignore_check_constraints = ON");
+}
+
 ImportSummary importIntoExisting(LineReader &reader, const QString &path, const ImportProgress &progress)
 {
     SqliteConnection connection(path, SqliteConnection::Threads::One);
@@ -45,13 +54,18 @@ ImportSummary importIntoExisting(LineReader &reader, const QString &path, const 
     requireSchema(db, path);
     // This connection's own cache: the indexes take the new rows in no particular order.
     SqliteStatement::execute(db, "PRAGMA cache_size = -131072; PRAGMA temp_store = MEMORY;");
+    skipTypeChecks(db);
     // A database left in WAL mode makes every later reader create files beside it. While another
     // program holds it open the switch cannot be made; it then waits for the next import.
     sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     SqliteStatement::execute(db, "BEGIN IMMEDIATE");
     try {
         EmbeddedSchema::addMissingColumns(db);
-        ImportSummary summary = LedgerImporter(db, progress).run(reader);
+        ImportSummary summary;
+        {
+            EmbeddedLedgerStore store(db);
+            summary = LedgerImporter(store, progress).run(reader);
+        }
         SqliteStatement::execute(db, "COMMIT");
         connection.close();
         return summary;
@@ -76,9 +90,11 @@ std::optional<ImportSummary> importIntoNew(
             SqliteStatement::execute(db,
                 "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
                 "PRAGMA cache_size = -131072; PRAGMA temp_store = MEMORY;");
+            skipTypeChecks(db);
             SqliteStatement::execute(db, "BEGIN");
             EmbeddedSchema::createTables(db);
-            summary = LedgerImporter(db, progress).run(reader);
+            EmbeddedLedgerStore store(db);
+            summary = LedgerImporter(store, progress).run(reader);
             SqliteStatement::execute(db, "COMMIT");
             EmbeddedSchema::createIndexes(db);
             SqliteStatement::execute(db, "PRAGMA journal_mode = DELETE");

@@ -19,9 +19,6 @@ constexpr int endFields = 2;
 
 // Progress and the cancel flag are looked at every so many lines.
 constexpr qint64 progressInterval = 16384;
-// LedgerWriter keeps the lines' daily totals until asked to write them; asking this often keeps
-// memory flat whatever the file's size.
-constexpr std::int64_t linesPerTotals = 200000;
 
 QString notAnEcdFile()
 {
@@ -33,8 +30,8 @@ constexpr int ordinaryOrigin = 1;
 
 } // namespace
 
-LedgerImporter::LedgerImporter(sqlite3 *db, ImportProgress progress)
-    : m_db(db)
+LedgerImporter::LedgerImporter(LedgerStore &store, ImportProgress progress)
+    : m_store(store)
     , m_progress(std::move(progress))
 {
 }
@@ -135,13 +132,12 @@ void LedgerImporter::readCompany(const EcdRecord &record)
     m_company.state = record.field(6).toByteArray();
     m_company.stateRegistration = EcdValues::utf8(record.field(7));
 
-    m_store = std::make_unique<LedgerStore>(m_db);
-    m_summary.company = m_store->storeCompany(m_company, &m_summary.newCompany);
+    m_summary.company = m_store.storeCompany(m_company, &m_summary.newCompany);
     m_summary.companyName = m_company.name;
     m_summary.cnpj = m_company.cnpj;
     m_summary.from = m_company.from;
     m_summary.to = m_company.to;
-    const ReplacedBooks replaced = m_store->clearPeriod(m_summary.company, m_company.from, m_company.to);
+    const ReplacedBooks replaced = m_store.clearPeriod(m_summary.company, m_company.from, m_company.to);
     m_summary.replacedEntries = replaced.entries;
     m_summary.replacedLines = replaced.lines;
     m_summary.replacedOpenings = replaced.openings;
@@ -154,7 +150,7 @@ void LedgerImporter::finishChart()
     m_chart.finish();
     m_summary.accounts = int(m_chart.accounts().size());
     m_summary.bookCodesAsClassification = m_chart.usesBookCodes();
-    m_summary.newAccounts = m_store->storeChart(m_summary.company, m_chart.accounts());
+    m_summary.newAccounts = m_store.storeChart(m_summary.company, m_chart.accounts());
 }
 
 void LedgerImporter::startEntry(const EcdRecord &record)
@@ -248,17 +244,12 @@ void LedgerImporter::finishEntry()
         if (m_entryPeriod >= 0)
             m_balances.addPosting(line.account, m_entryPeriod, line.debit, line.cents);
     }
-    m_store->ledger().addEntry(m_entryDate, m_summary.company,
-        m_entryClosing ? closingOrigin : ordinaryOrigin, m_entryHistory, m_ledgerLines, m_entryNumber);
+    m_store.addEntry(m_entryDate, m_summary.company, m_entryClosing ? closingOrigin : ordinaryOrigin,
+        m_entryHistory, m_ledgerLines, m_entryNumber);
     ++m_summary.entries;
     if (m_entryClosing)
         ++m_summary.closingEntries;
     m_summary.lines += std::int64_t(m_entryLines.size());
-    m_linesSinceTotals += std::int64_t(m_entryLines.size());
-    if (m_linesSinceTotals >= linesPerTotals) {
-        m_store->ledger().writeDailyTotals();
-        m_linesSinceTotals = 0;
-    }
 }
 
 void LedgerImporter::finish()
@@ -275,7 +266,7 @@ void LedgerImporter::finish()
             openings[m_chart.accounts()[std::size_t(index)].id] = cents;
     m_summary.openingBalances = int(openings.size());
     m_summary.replacedOpeningsOutsideChart
-        = m_store->finish(m_summary.company, m_balances.firstPeriodStart(), accounts, openings);
+        = m_store.finish(m_summary.company, m_balances.firstPeriodStart(), accounts, openings);
 }
 
 } // namespace mc

@@ -9,27 +9,23 @@
 #include "LedgerStore.h"
 
 #include <QByteArray>
-#include <memory>
 #include <vector>
-
-struct sqlite3;
 
 namespace mc {
 
 class LineReader;
 
 // Reads an ECD file (layout 9 of the SPED's ECD) record by record and writes the company, its
-// chart, entries and opening balances through LedgerStore on a connection whose transaction the
-// caller owns. Every check raises LedgerFileError with the line, the record and the problem:
-// the file starts with |0000|LECD|; each record read has its layout's field count; dates are
-// valid and inside the file's period; amounts are in the layout's format; each I200's debits
-// equal its credits and its VL_LCTO; I250 accounts exist and are analytic; each I155 balances;
-// and, at the end, each analytic account's lines per period add up to its I155. Records other
-// than 0000, I050, I150, I155, I200, I250 and 9999 are counted and skipped; whatever follows
+// chart, entries and opening balances into a LedgerStore, whose transaction the caller owns. Every check
+// raises LedgerFileError with the line, the record and the problem: the file starts with |0000|LECD|; each
+// record read has its layout's field count; dates are valid and inside the file's period; amounts are in the
+// layout's format; each I200's debits equal its credits and its VL_LCTO; I250 accounts exist and are
+// analytic; each I155 balances; and, at the end, each analytic account's lines per period add up to its I155.
+// Records other than 0000, I050, I150, I155, I200, I250 and 9999 are counted and skipped; whatever follows
 // 9999 (the signature) is not read.
 class LedgerImporter {
 public:
-    LedgerImporter(sqlite3 *db, ImportProgress progress);
+    LedgerImporter(LedgerStore &store, ImportProgress progress);
     ImportSummary run(LineReader &reader);
 
 private:
@@ -48,9 +44,8 @@ private:
     void requireFields(const EcdRecord &record, int count) const;
     std::int64_t amountOf(const EcdRecord &record, int field, const char *name) const;
 
-    sqlite3 *m_db;
+    LedgerStore &m_store;
     ImportProgress m_progress;
-    std::unique_ptr<LedgerStore> m_store;
     EcdCompany m_company;
     EcdChart m_chart;
     EcdBalances m_balances;
@@ -66,7 +61,6 @@ private:
     std::int64_t m_entryValue = 0;
     std::vector<PendingLine> m_entryLines;
     std::vector<LedgerLine> m_ledgerLines;
-    std::int64_t m_linesSinceTotals = 0;
 };
 
 } // namespace mc

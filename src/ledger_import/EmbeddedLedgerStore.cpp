@@ -1,4 +1,4 @@
-#include "LedgerStore.h"
+#include "EmbeddedLedgerStore.h"
 
 #include "EcdChart.h"
 #include "EcdCompany.h"
@@ -24,6 +24,10 @@ std::int64_t toCents(double amount)
     return std::llround(amount * 100.0);
 }
 
+// The entry lines' indexes are dropped and made again when the lines a period replaces are at least
+// this share of the table: one sorted build is far cheaper than as many scattered updates.
+constexpr std::int64_t rebuildIndexesShare = 2;
+
 std::int64_t nextValue(sqlite3 *db, const char *sql, std::int64_t company = 0)
 {
     SqliteStatement select(db, sql);
@@ -34,14 +38,19 @@ std::int64_t nextValue(sqlite3 *db, const char *sql, std::int64_t company = 0)
 
 } // namespace
 
-LedgerStore::LedgerStore(sqlite3 *db)
+EmbeddedLedgerStore::EmbeddedLedgerStore(sqlite3 *db)
     : m_db(db)
-    , m_ledger(db)
+    , m_insertEntry(db,
+          "INSERT INTO LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL, DATA, CODIGO_EMPRESA, ORIGEM, "
+          "HISTORICO, NUMERO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+    , m_insertLine(db,
+          "INSERT INTO ITEM_LANCAMENTO_CONTABIL (ID_ITEM, ID_LANCAMENTO_CONTABIL, "
+          "CODIGO_CONTA_CONTABIL, TIPO, VALOR, ID_FILIAL) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
 {
     EmbeddedSchema::createBookOpeningsTable(db);
 }
 
-std::int64_t LedgerStore::storeCompany(const EcdCompany &company, bool *created)
+std::int64_t EmbeddedLedgerStore::storeCompany(const EcdCompany &company, bool *created)
 {
     SqliteStatement find(
         m_db, "SELECT CODIGO_EMPRESA FROM EMPRESA WHERE CGC = ?1 ORDER BY CODIGO_EMPRESA LIMIT 1");
@@ -76,7 +85,7 @@ std::int64_t LedgerStore::storeCompany(const EcdCompany &company, bool *created)
     return code;
 }
 
-std::unordered_map<std::int64_t, std::int64_t> LedgerStore::balancesBefore(
+std::unordered_map<std::int64_t, std::int64_t> EmbeddedLedgerStore::balancesBefore(
     std::int64_t company, QDate day) const
 {
     SqliteStatement select(m_db,
@@ -91,7 +100,7 @@ std::unordered_map<std::int64_t, std::int64_t> LedgerStore::balancesBefore(
     return balances;
 }
 
-ReplacedBooks LedgerStore::clearPeriod(std::int64_t company, QDate from, QDate to)
+ReplacedBooks EmbeddedLedgerStore::clearPeriod(std::int64_t company, QDate from, QDate to)
 {
     m_periodStart = from;
     m_periodEnd = to;
@@ -114,25 +123,29 @@ ReplacedBooks LedgerStore::clearPeriod(std::int64_t company, QDate from, QDate t
     while (openingDays.step())
         m_openingDays.insert(QDate::fromString(openingDays.textAt(0), Qt::ISODate));
 
-    SqliteStatement subtract(m_db, R"SQL(
-WITH X AS (
-SELECT I.CODIGO_CONTA_CONTABIL CONTA, IFNULL(I.ID_FILIAL, 0) FILIAL, L.DATA DATA,
-       TOTAL(CASE WHEN I.TIPO = 'D' THEN I.VALOR END) DEBITO,
-       TOTAL(CASE WHEN I.TIPO = 'C' THEN I.VALOR END) CREDITO
-FROM LANCAMENTO_CONTABIL L
-JOIN ITEM_LANCAMENTO_CONTABIL I ON I.ID_LANCAMENTO_CONTABIL = L.ID_LANCAMENTO_CONTABIL
-WHERE L.CODIGO_EMPRESA = ?1 AND L.DATA BETWEEN ?2 AND ?3
-GROUP BY 1, 2, 3
-)
-UPDATE SALDO_CONTA SET TOTAL_DEBITO = round(TOTAL_DEBITO - X.DEBITO, 2),
-                       TOTAL_CREDITO = round(TOTAL_CREDITO - X.CREDITO, 2)
-FROM X
-WHERE SALDO_CONTA.CODIGO_CONTA_CONTABIL = X.CONTA AND SALDO_CONTA.ID_FILIAL = X.FILIAL
-AND SALDO_CONTA.DATA = X.DATA
-)SQL");
-    SqliteStatement dropEmpty(m_db,
-        "DELETE FROM SALDO_CONTA WHERE DATA BETWEEN ?2 AND ?3 "
-        "AND TOTAL_DEBITO = 0 AND TOTAL_CREDITO = 0");
+    std::int64_t replacing = 0;
+    {
+        SqliteStatement periodLines(m_db,
+            "SELECT COUNT(*) FROM LANCAMENTO_CONTABIL L JOIN ITEM_LANCAMENTO_CONTABIL I "
+            "ON I.ID_LANCAMENTO_CONTABIL = L.ID_LANCAMENTO_CONTABIL "
+            "WHERE L.CODIGO_EMPRESA = ?1 AND L.DATA BETWEEN ?2 AND ?3");
+        periodLines.bindInt(1, company);
+        periodLines.bindText(2, isoDate(from));
+        periodLines.bindText(3, isoDate(to));
+        replacing = periodLines.step() ? periodLines.intAt(0) : 0;
+    }
+    if (replacing > 0
+        && replacing * rebuildIndexesShare
+            >= nextValue(m_db, "SELECT COUNT(*) FROM ITEM_LANCAMENTO_CONTABIL") - 1) {
+        SqliteStatement::execute(m_db,
+            "DROP INDEX IF EXISTS ITEM_LANCAMENTO_CONTA; DROP INDEX IF EXISTS ITEM_LANCAMENTO_LANCAMENTO; "
+            "DROP INDEX IF EXISTS SALDO_CONTA_DATA");
+    }
+
+    // The period's daily totals are made again whole from its lines and openings.
+    SqliteStatement dropTotals(m_db,
+        "DELETE FROM SALDO_CONTA WHERE DATA BETWEEN ?2 AND ?3 AND CODIGO_CONTA_CONTABIL IN ("
+        "SELECT CODIGO_CONTA_CONTABIL FROM CONTA_CONTABIL WHERE CODIGO_EMPRESA = ?1)");
     SqliteStatement dropLines(m_db,
         "DELETE FROM ITEM_LANCAMENTO_CONTABIL WHERE ID_LANCAMENTO_CONTABIL IN ("
         "SELECT ID_LANCAMENTO_CONTABIL FROM LANCAMENTO_CONTABIL "
@@ -143,7 +156,7 @@ AND SALDO_CONTA.DATA = X.DATA
     SqliteStatement dropBooks(m_db,
         "DELETE FROM SALDO_INICIAL_ECD WHERE CODIGO_EMPRESA = ?1 AND DATA_INICIAL >= ?2 AND DATA_FINAL <= "
         "?3");
-    for (SqliteStatement *statement : { &subtract, &dropEmpty, &dropLines, &dropEntries, &dropBooks }) {
+    for (SqliteStatement *statement : { &dropTotals, &dropLines, &dropEntries, &dropBooks }) {
         statement->bindInt(1, company);
         statement->bindText(2, isoDate(from));
         statement->bindText(3, isoDate(to));
@@ -156,7 +169,7 @@ AND SALDO_CONTA.DATA = X.DATA
     return replaced;
 }
 
-int LedgerStore::storeChart(std::int64_t company, std::vector<EcdAccount> &accounts)
+int EmbeddedLedgerStore::storeChart(std::int64_t company, std::vector<EcdAccount> &accounts)
 {
     QHash<QByteArray, std::int64_t> byCode;
     QHash<QByteArray, std::int64_t> byClassification;
@@ -205,7 +218,65 @@ int LedgerStore::storeChart(std::int64_t company, std::vector<EcdAccount> &accou
     return created;
 }
 
-void LedgerStore::addToTotals(std::int64_t account, QDate day, std::int64_t cents)
+void EmbeddedLedgerStore::addEntry(QDate date, std::int64_t company, int origin, const QByteArray &history,
+    std::span<const LedgerLine> lines, const QByteArray &number)
+{
+    if (m_nextEntryId == 0) {
+        m_nextEntryId
+            = nextValue(m_db, "SELECT IFNULL(MAX(ID_LANCAMENTO_CONTABIL), 0) FROM LANCAMENTO_CONTABIL");
+        m_nextLineId = nextValue(m_db, "SELECT IFNULL(MAX(ID_ITEM), 0) FROM ITEM_LANCAMENTO_CONTABIL");
+    }
+    auto day = m_dateTexts.find(date.toJulianDay());
+    if (day == m_dateTexts.end())
+        day = m_dateTexts.emplace(date.toJulianDay(), isoDate(date)).first;
+    const std::int64_t entry = m_nextEntryId++;
+    m_insertEntry.bindInt(1, entry);
+    m_insertEntry.bindText(2, day->second);
+    m_insertEntry.bindInt(3, company);
+    m_insertEntry.bindInt(4, origin);
+    m_insertEntry.bindText(5, history);
+    if (number.isEmpty())
+        m_insertEntry.bindNull(6);
+    else
+        m_insertEntry.bindText(6, number);
+    m_insertEntry.run();
+    static const QByteArray debitSide("D");
+    static const QByteArray creditSide("C");
+    for (const LedgerLine &line : lines) {
+        m_insertLine.bindInt(1, m_nextLineId++);
+        m_insertLine.bindInt(2, entry);
+        m_insertLine.bindInt(3, line.account);
+        m_insertLine.bindText(4, line.debit ? debitSide : creditSide);
+        m_insertLine.bindDouble(5, double(line.cents) / 100.0);
+        if (line.branch == 0)
+            m_insertLine.bindNull(6);
+        else
+            m_insertLine.bindInt(6, line.branch);
+        m_insertLine.run();
+        m_totals.add(line.account, line.branch, date, line.debit, line.cents);
+    }
+}
+
+void EmbeddedLedgerStore::writeTotals()
+{
+    // In key order, so that the table's rows go in one after the other.
+    SqliteStatement insert(m_db,
+        "INSERT INTO SALDO_CONTA (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, TOTAL_DEBITO, TOTAL_CREDITO) "
+        "VALUES (?1, ?2, ?3, ?4, ?5)");
+    for (const DailyTotals::Row &row : m_totals.rows()) {
+        auto day = m_dateTexts.find(row.day);
+        if (day == m_dateTexts.end())
+            day = m_dateTexts.emplace(row.day, isoDate(QDate::fromJulianDay(row.day))).first;
+        insert.bindInt(1, row.account);
+        insert.bindInt(2, row.branch);
+        insert.bindText(3, day->second);
+        insert.bindDouble(4, double(row.debit) / 100.0);
+        insert.bindDouble(5, double(row.credit) / 100.0);
+        insert.run();
+    }
+}
+
+void EmbeddedLedgerStore::addToTotals(std::int64_t account, QDate day, std::int64_t cents)
 {
     SqliteStatement upsert(m_db,
         "INSERT INTO SALDO_CONTA (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, TOTAL_DEBITO, "
@@ -220,7 +291,7 @@ void LedgerStore::addToTotals(std::int64_t account, QDate day, std::int64_t cent
     upsert.run();
 }
 
-void LedgerStore::rebuildDay(std::int64_t company, QDate day)
+void EmbeddedLedgerStore::rebuildDay(std::int64_t company, QDate day)
 {
     SqliteStatement drop(m_db,
         "DELETE FROM SALDO_CONTA WHERE DATA = ?2 AND CODIGO_CONTA_CONTABIL IN ("
@@ -242,10 +313,12 @@ GROUP BY 1, 2
     }
 }
 
-std::int64_t LedgerStore::finish(std::int64_t company, QDate openingDay,
+std::int64_t EmbeddedLedgerStore::finish(std::int64_t company, QDate openingDay,
     const std::vector<std::int64_t> &accounts, const std::map<std::int64_t, std::int64_t> &openings)
 {
-    m_ledger.writeDailyTotals();
+    writeTotals();
+    // Indexes a new database or a large replacement left out, before the statements that need them.
+    EmbeddedSchema::createIndexes(m_db);
     const std::set<std::int64_t> chart(accounts.begin(), accounts.end());
     if (openingDay.isValid()) {
         SqliteStatement record(m_db,
