@@ -1,11 +1,15 @@
 #include "U_RelBalanceteVerificacao.h"
 
+#include "AmountBreakdown.h"
+#include "AmountBreakdownWindow.h"
 #include "Application.h"
 #include "CompanyBranchControls.h"
 #include "FormatSettings.h"
 #include "NumEdit.h"
 #include "Report.h"
+#include "TrialBalanceBreakdownKey.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -184,7 +188,16 @@ mc::TrialBalanceOptions TF_RelBalanceteVerificacao::options() const
 void TF_RelBalanceteVerificacao::B_VisualizaClick(QObject *sender)
 {
     TF_Print_Form5::B_VisualizaClick(sender);
-    mc::Report &layout = m_report.execute(options()).report;
+    const mc::TrialBalanceOptions runOptions = options();
+    const mc::PreparedReport prepared = m_report.execute(runOptions);
+    mc::Report &layout = prepared.report;
+    // A debit or credit opened in the preview lists the period's lines that make it up, as this
+    // run chose them, on its own branches whatever a later run leaves in the session.
+    layout.setDrillDownHook([runOptions, branchIds = prepared.header.branchIds](const mc::DrillKey &key) {
+        mc::AmountBreakdownWindow::showModal(
+            mc::AmountBreakdown::read(mc::TrialBalanceBreakdownKey::of(runOptions, branchIds, key)),
+            QApplication::activeModalWidget());
+    });
     if (sender == B_Visualiza) {
         layout.setDevice(mc::DeviceType::Screen);
         Preview(sender, layout);
