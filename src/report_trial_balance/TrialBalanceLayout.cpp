@@ -44,12 +44,14 @@ void build(ReportLayout &layout)
     headerBand.setHeight(Millimetres(33));
     LayoutBuilder header(headerBand);
     B::addLogo(headerBand, kLogo);
-    B::addTitle(header, QStringLiteral("lblTitulo"), QStringLiteral("Balancete de Verificação"), 200);
+    // The title ends where the monthly report's does, at the right edge of the printable width.
+    B::addTitle(header, QStringLiteral("lblTitulo"), QStringLiteral("Balancete de Verificação"), 194.734);
     header.line(QStringLiteral("lnTitulo"), 14.023, width);
     B::addCompanyRow(header, kCompany, 15.875, 103.452, 172.244);
     B::addCaptionRow(header, QStringLiteral("Filial:"), kBranches, 18.521, 140.494);
-    B::addCheckMarks(header, kCheckBoxes, kCheckCaptions, { 96.838, 158.486, 190.0 }, 20.373, 20.902);
     B::addCaptionRow(header, QStringLiteral("Período:"), kReference, 21.167, 180);
+    // The check marks have a row of their own: the period's options can fill the period's row.
+    B::addCheckMarks(header, kCheckBoxes, kCheckCaptions, { 18.256, 79.904, 111.566 }, 23.813, 24.342);
     header.line(QStringLiteral("lnColunas"), 27.5, width);
     header.label(
         QStringLiteral("lblClassificacao"), QStringLiteral("Classificação"), kClassification, 28.3, 28, 7);

@@ -25,8 +25,9 @@ struct TrialBalanceOptions {
     bool inactiveAccounts = false; // "Relacionar contas inativas"
     bool filterClassification = false; // the classification filter, by the prefix below
     QString classification;
-    // The control a branch error puts the focus on.
+    // The controls a branch error and a period error put the focus on.
     QPointer<QObject> branchControl;
+    QPointer<QObject> periodControl;
 
     QDate firstDay() const { return QDate(fromYear, fromMonth, 1); }
     QDate lastDay() const

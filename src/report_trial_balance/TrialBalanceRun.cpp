@@ -20,9 +20,9 @@ QString monthYear(int month, int year)
 PreparedReport TrialBalanceRun::execute(const TrialBalanceOptions &options)
 {
     if (!options.firstDay().isValid() || !options.lastDay().isValid())
-        throw UserError(QStringLiteral("Mês ou ano inválido."));
+        throw UserError(QStringLiteral("Mês ou ano inválido."), options.periodControl);
     if (options.lastDay() < options.firstDay())
-        throw UserError(QStringLiteral("O período termina antes de começar."));
+        throw UserError(QStringLiteral("O período termina antes de começar."), options.periodControl);
     const qint64 company = options.company.code;
     const qint64 headOffice = DatabaseRoutines::headOfficeCompany(company);
     if (options.branchText.isEmpty())

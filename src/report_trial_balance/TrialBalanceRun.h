@@ -19,8 +19,9 @@ public:
     {
     }
 
-    // A bad branch list raises mc::UserError (focus on options.branchControl); a period that ends
-    // before it starts raises mc::UserError; database errors propagate.
+    // A bad branch list raises mc::UserError (focus on options.branchControl); a bad month or a
+    // period that ends before it starts raises mc::UserError (focus on options.periodControl);
+    // database errors propagate.
     PreparedReport execute(const TrialBalanceOptions &options);
 
     // "01/2025 a 03/2025", then the options that filter.

@@ -2,9 +2,8 @@
 
 #include "Report.h"
 #include "ReportCommandLine.h"
-#include "TrialBalanceCsv.h"
+#include "TrialBalanceExport.h"
 #include "TrialBalanceReport.h"
-#include "TrialBalanceWorkbook.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -43,11 +42,11 @@ void run(const TrialBalanceOptions &options, const ReportRequest &request)
         prepared.report.writePdf(request.outputFile);
         break;
     case ReportOutput::Xlsx:
-        TrialBalanceWorkbook::write(
+        TrialBalanceExport::writeXlsx(
             prepared, request.outputFile, request.progress.rows(QStringLiteral("a planilha")));
         break;
     case ReportOutput::Csv:
-        TrialBalanceCsv::write(
+        TrialBalanceExport::writeCsv(
             prepared.rows, request.outputFile, request.progress.rows(QStringLiteral("o CSV")));
         break;
     }

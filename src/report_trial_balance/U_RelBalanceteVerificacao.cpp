@@ -1,18 +1,20 @@
 #include "U_RelBalanceteVerificacao.h"
 
+#include "AmountBreakdown.h"
+#include "AmountBreakdownWindow.h"
 #include "Application.h"
-#include "C_PesquisaGlobal5.h"
+#include "CompanyBranchControls.h"
 #include "FormatSettings.h"
 #include "NumEdit.h"
 #include "Report.h"
+#include "TrialBalanceBreakdownKey.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,12 +23,6 @@
 TF_RelBalanceteVerificacao *F_RelBalanceteVerificacao = nullptr;
 
 namespace {
-
-// The focus leaves the form's window, not the control: a dialog or another window came up.
-bool isWindowSwitch(Qt::FocusReason reason)
-{
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-}
 
 TNumEdit *numEdit(const QString &name, int maxLength, double low, double high, QWidget *parent)
 {
@@ -151,54 +147,15 @@ TF_RelBalanceteVerificacao::TF_RelBalanceteVerificacao(QWidget *owner)
 
     bindClick(B_Visualiza, [this](QObject *sender) { B_VisualizaClick(sender); });
     bindClick(B_Imprime, [this](QObject *sender) { B_VisualizaClick(sender); });
-    connect(cbEmpresa, qOverload<int>(&QComboBox::activated), this,
-        mc::guarded(this, [this] { companyChosen(); }));
-    cbEmpresa->installEventFilter(this);
-    MemoFilial->installEventFilter(this);
-    connect(b_filial, &QToolButton::clicked, this, mc::guarded(b_filial, [this] { searchBranches(); }));
+    m_companyBranch = new mc::CompanyBranchControls(cbEmpresa, MemoFilial, b_filial, empresa, this);
     connect(chbNivel, &QCheckBox::toggled, edNivel, &QWidget::setVisible);
     connect(chbClassificacao, &QCheckBox::toggled, edClassificacao, &QWidget::setVisible);
-}
-
-bool TF_RelBalanceteVerificacao::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == cbEmpresa && event->type() == QEvent::FocusOut
-        && !isWindowSwitch(static_cast<QFocusEvent *>(event)->reason())) {
-        mc::Application::instance().guard(cbEmpresa, [this] { companyChosen(); });
-    } else if (watched == MemoFilial && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
-        b_filial->click();
-        return true;
-    }
-    return TF_Print_Form5::eventFilter(watched, event);
-}
-
-void TF_RelBalanceteVerificacao::fillCompanyBox()
-{
-    m_companies = m_companyChoice.companies();
-    cbEmpresa->clear();
-    for (const mc::ReportCompany &company : m_companies)
-        cbEmpresa->addItem(company.caption, company.code);
-    cbEmpresa->setCurrentIndex(-1);
-}
-
-mc::ReportCompany TF_RelBalanceteVerificacao::chosenCompany() const
-{
-    const int index = cbEmpresa->currentIndex();
-    return index >= 0 && std::size_t(index) < m_companies.size() ? m_companies[std::size_t(index)]
-                                                                 : mc::ReportCompany();
 }
 
 void TF_RelBalanceteVerificacao::FormShow()
 {
     TF_Print_Form5::FormShow();
-    fillCompanyBox();
-    if (const std::optional<qint64> company = m_companyChoice.preselectedCompany()) {
-        const int index = cbEmpresa->findData(*company);
-        cbEmpresa->setCurrentIndex(index);
-        if (index >= 0)
-            companyChosen();
-    }
+    m_companyBranch->fill();
     const QDate today = QDate::currentDate();
     for (TNumEdit *month : { edMesInicial, edMesFinal })
         month->setValue(today.month());
@@ -206,33 +163,10 @@ void TF_RelBalanceteVerificacao::FormShow()
         year->setValue(today.year());
 }
 
-void TF_RelBalanceteVerificacao::companyChosen()
-{
-    if (cbEmpresa->currentIndex() < 0)
-        return;
-    const qint64 chosen = chosenCompany().code;
-    if (chosen == m_branchesCompany)
-        return;
-    const mc::CompanyChoice::Branches branches = m_companyChoice.branchesOf(chosen);
-    MemoFilial->setPlainText(branches.codes.join(QLatin1Char('\n')));
-    MemoFilial->setEnabled(!branches.affiliated);
-    b_filial->setEnabled(!branches.affiliated);
-    m_branchesCompany = chosen;
-}
-
-void TF_RelBalanceteVerificacao::searchBranches()
-{
-    MemoFilial->setFocus();
-    const QVariant chosen = F_PesquisaGlobal5->Open(
-        m_companyChoice.branchSearchStatement(chosenCompany().code), 1, 2, 3, pgWordSearch, QString());
-    if (!chosen.isNull())
-        MemoFilial->appendPlainText(chosen.toString());
-}
-
 mc::TrialBalanceOptions TF_RelBalanceteVerificacao::options() const
 {
     mc::TrialBalanceOptions values;
-    values.company = chosenCompany();
+    values.company = m_companyBranch->chosenCompany();
     values.branchText = MemoFilial->toPlainText();
     values.fromMonth = int(edMesInicial->value());
     values.fromYear = int(edAnoInicial->value());
@@ -247,13 +181,23 @@ mc::TrialBalanceOptions TF_RelBalanceteVerificacao::options() const
     values.filterClassification = chbClassificacao->isChecked();
     values.classification = edClassificacao->text();
     values.branchControl = MemoFilial;
+    values.periodControl = edMesFinal;
     return values;
 }
 
 void TF_RelBalanceteVerificacao::B_VisualizaClick(QObject *sender)
 {
     TF_Print_Form5::B_VisualizaClick(sender);
-    mc::Report &layout = m_report.execute(options()).report;
+    const mc::TrialBalanceOptions runOptions = options();
+    const mc::PreparedReport prepared = m_report.execute(runOptions);
+    mc::Report &layout = prepared.report;
+    // A debit or credit opened in the preview lists the period's lines that make it up, as this
+    // run chose them, on its own branches whatever a later run leaves in the session.
+    layout.setDrillDownHook([runOptions, branchIds = prepared.header.branchIds](const mc::DrillKey &key) {
+        mc::AmountBreakdownWindow::showModal(
+            mc::AmountBreakdown::read(mc::TrialBalanceBreakdownKey::of(runOptions, branchIds, key)),
+            QApplication::activeModalWidget());
+    });
     if (sender == B_Visualiza) {
         layout.setDevice(mc::DeviceType::Screen);
         Preview(sender, layout);

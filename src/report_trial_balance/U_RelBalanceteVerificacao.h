@@ -1,7 +1,6 @@
 #pragma once
 
 #include "C_Print_Form5.h"
-#include "CompanyChoice.h"
 #include "TrialBalanceReport.h"
 
 class QCheckBox;
@@ -11,6 +10,10 @@ class QPlainTextEdit;
 class QToolButton;
 
 class TNumEdit;
+
+namespace mc {
+class CompanyBranchControls;
+}
 
 // "Balancete de Verificação": the window in which the user sets up the trial balance: company,
 // branches, the period from month/year to month/year and the printing options.
@@ -43,20 +46,15 @@ public:
     QCheckBox *chbClassificacao = nullptr;
     QLineEdit *edClassificacao = nullptr;
 
+    // The company whose branches the list holds; 0 for none.
+    qint64 empresa = 0;
+
 protected:
     void FormShow() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void companyChosen();
-    void searchBranches();
-    void fillCompanyBox();
-    mc::ReportCompany chosenCompany() const;
-
     mc::TrialBalanceReport m_report;
-    mc::CompanyChoice m_companyChoice;
-    std::vector<mc::ReportCompany> m_companies;
-    qint64 m_branchesCompany = 0; // the company whose branches the list holds; 0 for none
+    mc::CompanyBranchControls *m_companyBranch = nullptr;
 };
 
 extern TF_RelBalanceteVerificacao *F_RelBalanceteVerificacao;

@@ -2,11 +2,12 @@
 // every month's trial balance is the book's own I155 of that month, read here from the file
 // (synthetic accounts as the sums of their analytic descendants), a range of months is the first
 // month's opening, the summed movement and the last month's closing, a single month agrees with
-// the monthly report's balance layout, and the CSV is the same on the embedded database,
-// PostgreSQL and ODBC.
+// the monthly report's balance layout, the workbook holds the CSV's figures in the chart's tree,
+// and the CSV is the same on the embedded database, PostgreSQL and ODBC.
 
 #include "SampleBook.h"
 #include "TestDatabase.h"
+#include "WorkbookReader.h"
 
 #include <QDate>
 #include <QFile>
@@ -275,6 +276,67 @@ TEST_F(TrialBalanceRunner, AMonthAgreesWithTheMonthlyBalanceLayout)
         }
         EXPECT_EQ(compared, trial.size());
     }
+}
+
+// The workbook holds the CSV's figures: balances signed and shown with D or C as on the pages,
+// debits and credits as plain positive figures, each account one outline level below its parent
+// (the top level at 0), then the period's totals, which are the sums of the top-level accounts'.
+TEST_F(TrialBalanceRunner, TheWorkbookHoldsTheCsvFiguresInTheChartsTree)
+{
+    if (const QString reason = WorkbookReader::unavailableReason(); !reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    const QString database = file(QStringLiteral("livro.db"));
+    import(database, sampleBook());
+    const QStringList period = { QStringLiteral("--de"), QStringLiteral("10/2024"), QStringLiteral("--ate"),
+        QStringLiteral("12/2024") };
+    const QMap<QString, Figures> csv = figuresOf(trialBalance(database, period));
+    ASSERT_GE(csv.size(), 8);
+    const QString xlsx = file(QStringLiteral("balancete.xlsx"));
+    const ProgramRun run = runProgram(QStringLiteral(RUNNER),
+        QStringList { QStringLiteral("--relatorio"), QStringLiteral("balancete"), QStringLiteral("--db"),
+            database, QStringLiteral("--empresa"), QStringLiteral("1"), QStringLiteral("--filiais"),
+            QStringLiteral("0"), QStringLiteral("--mostrar-sem-movimento"), QStringLiteral("--xlsx"), xlsx }
+            + period);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const auto sheets = WorkbookReader::read(xlsx);
+    ASSERT_TRUE(sheets.has_value());
+    const WorkbookSheet &sheet = sheets->front();
+    const QString signedFormat = QStringLiteral("#,##0.00\" D\";#,##0.00\" C\";0.00\" \"_D");
+    const auto amount
+        = [&sheet](const QString &cell) { return qRound64(sheet.cells.value(cell).value.toDouble() * 100); };
+    int row = 1;
+    while (
+        sheet.cells.value(QStringLiteral("A%1").arg(row)).value.toString() != QStringLiteral("Classificação"))
+        ASSERT_LT(++row, 20) << "no heading row";
+    EXPECT_EQ(sheet.cells.value(QStringLiteral("E%1").arg(row)).value.toString(), QStringLiteral("Débitos"));
+    EXPECT_EQ(sheet.cells.value(QStringLiteral("F%1").arg(row)).value.toString(), QStringLiteral("Créditos"));
+    Figures topLevel {};
+    int accounts = 0;
+    for (++row; sheet.cells.contains(QStringLiteral("A%1").arg(row)); ++row, ++accounts) {
+        const QString classification = sheet.cells.value(QStringLiteral("A%1").arg(row)).value.toString();
+        SCOPED_TRACE(classification.toStdString());
+        ASSERT_TRUE(csv.contains(classification));
+        const Figures shown { amount(QStringLiteral("D%1").arg(row)), amount(QStringLiteral("E%1").arg(row)),
+            amount(QStringLiteral("F%1").arg(row)), amount(QStringLiteral("G%1").arg(row)) };
+        EXPECT_EQ(shown, csv.value(classification));
+        EXPECT_EQ(sheet.rowLevels.value(row, 0), int(classification.count(QLatin1Char('.'))));
+        EXPECT_EQ(sheet.cells.value(QStringLiteral("D%1").arg(row)).numberFormat, signedFormat);
+        EXPECT_EQ(sheet.cells.value(QStringLiteral("G%1").arg(row)).numberFormat, signedFormat);
+        for (const QChar column : { u'E', u'F' })
+            EXPECT_EQ(sheet.cells.value(QString(column) + QString::number(row)).numberFormat,
+                QStringLiteral("#,##0.00"));
+        if (!classification.contains(QLatin1Char('.'))) {
+            topLevel.debits += shown.debits;
+            topLevel.credits += shown.credits;
+        }
+    }
+    EXPECT_EQ(accounts, csv.size());
+    EXPECT_TRUE(sheet.cells.value(QStringLiteral("C%1").arg(row))
+                    .value.toString()
+                    .startsWith(QStringLiteral("Totais do período")));
+    EXPECT_GT(topLevel.debits, 0);
+    EXPECT_EQ(amount(QStringLiteral("E%1").arg(row)), topLevel.debits);
+    EXPECT_EQ(amount(QStringLiteral("F%1").arg(row)), topLevel.credits);
 }
 
 TEST_F(TrialBalanceRunner, ThePeriodAndTheOtherReportsOptionsAreCheckedOnTheCommandLine)

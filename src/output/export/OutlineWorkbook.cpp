@@ -70,7 +70,11 @@ void OutlineWorkbook::addRow(
         if (!amounts[i])
             continue;
         const int column = textColumns + int(i);
-        m_writer.writeNumber(m_sheet, m_row, column, *amounts[i], m_layout.amountFormat);
+        const QString &format = qsizetype(i) < m_layout.amountColumnFormats.size()
+                && !m_layout.amountColumnFormats.at(qsizetype(i)).isEmpty()
+            ? m_layout.amountColumnFormats.at(qsizetype(i))
+            : m_layout.amountFormat;
+        m_writer.writeNumber(m_sheet, m_row, column, *amounts[i], format);
         widen(column, amountWidth(*amounts[i]) + kPadding);
     }
     ++m_row;

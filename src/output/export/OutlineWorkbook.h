@@ -17,9 +17,9 @@ namespace mc {
 //    filter buttons over the table;
 //  - one row per report line, at the outline level its caller gives, the button of each group on
 //    the line the group folds into (summary rows above their details);
-//  - text columns, then amount columns holding signed numbers shown through one number format
-//    (the sign, the debit/credit mark and the zero mark are the format's business, so sums of
-//    the cells stay right); a missing amount is a blank cell, never 0;
+//  - text columns, then amount columns holding signed numbers shown through a number format, one
+//    for all or one per column (the sign, the debit/credit mark and the zero mark are the
+//    format's business, so sums of the cells stay right); a missing amount is a blank cell;
 //  - columns fitted to the longest heading or value (header lines overflow and are not counted);
 //  - printed landscape on A4, as wide as one page, the heading row again on every page, the page
 //    number in the footer.
@@ -40,6 +40,8 @@ public:
         QStringList amountHeadings;
         // A workbook number format, such as "#,##0.00;-#,##0.00".
         QString amountFormat;
+        // Another format for some amount columns, in their order; an empty one keeps amountFormat.
+        QStringList amountColumnFormats;
     };
 
     OutlineWorkbook(const QString &fileName, const Layout &layout);

@@ -11,6 +11,7 @@ struct ExportColumn {
         Level, // a text whose prefix tree gives the workbook row's outline level ("1.1.01" is 3)
         Number, // an integer, written as digits
         SignedAmount, // debit positive, credit negative; the workbook shows it with D and C
+        PlainAmount, // a figure shown as it is, such as a period's debits or its credits
     };
 
     QString heading; // the workbook's heading

@@ -65,6 +65,7 @@ void ReportCsvWriter::write(
             const FieldValue value = query.field(indexes[i]);
             switch (columns[i].kind) {
             case ExportColumn::Kind::SignedAmount:
+            case ExportColumn::Kind::PlainAmount:
                 if (!value.isNull())
                     appendAmount(line, value);
                 break;

@@ -7,6 +7,15 @@
 
 namespace mc {
 
+namespace {
+
+bool isAmount(ExportColumn::Kind kind)
+{
+    return kind == ExportColumn::Kind::SignedAmount || kind == ExportColumn::Kind::PlainAmount;
+}
+
+} // namespace
+
 void ReportWorkbookWriter::write(
     Query &query, const Layout &layout, const QString &fileName, const ProgressControl &control)
 {
@@ -19,8 +28,11 @@ void ReportWorkbookWriter::write(
     book.amountFormat = layout.amountFormat;
     int levelColumn = -1;
     for (size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].kind == ExportColumn::Kind::SignedAmount) {
+        if (isAmount(columns[i].kind)) {
             book.amountHeadings << columns[i].heading;
+            book.amountColumnFormats << (columns[i].kind == ExportColumn::Kind::PlainAmount
+                    ? QStringLiteral("#,##0.00")
+                    : QString());
             continue;
         }
         if (!book.amountHeadings.isEmpty())
@@ -36,6 +48,7 @@ void ReportWorkbookWriter::write(
     QStringList texts;
     std::vector<std::optional<double>> amounts(indexes.size() - textCount);
     qint64 written = 0;
+    std::optional<ClosingRow> closing;
     for (query.first(); !query.eof(); query.next()) {
         texts.clear();
         for (size_t i = 0; i < textCount; ++i) {
@@ -49,8 +62,12 @@ void ReportWorkbookWriter::write(
             amounts[i - textCount] = value.isNull() ? std::nullopt : std::optional<double>(value.asFloat());
         }
         workbook.addRow(levelColumn < 0 ? 1 : outline.levelOf(texts.at(levelColumn)), texts, amounts);
+        if (layout.closingRow)
+            closing = layout.closingRow(query);
         control.step(++written);
     }
+    if (closing)
+        workbook.addRow(closing->level, closing->texts, closing->amounts);
     workbook.commit();
 }
 
