@@ -31,4 +31,14 @@ QVariant QueryRowSource::value(const QString &fieldName) const
     return m_query.fieldByName(fieldName).value();
 }
 
+int QueryRowSource::fieldIndex(const QString &fieldName) const
+{
+    return m_query.isActive() ? m_query.fieldIndex(fieldName) : -1;
+}
+
+QVariant QueryRowSource::value(int fieldIndex) const
+{
+    return m_query.field(fieldIndex).value();
+}
+
 } // namespace mc

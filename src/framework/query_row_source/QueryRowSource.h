@@ -25,6 +25,8 @@ public:
     bool eof() const override;
     bool hasField(const QString &fieldName) const override;
     QVariant value(const QString &fieldName) const override;
+    int fieldIndex(const QString &fieldName) const override;
+    QVariant value(int fieldIndex) const override;
 
 private:
     Query &m_query;

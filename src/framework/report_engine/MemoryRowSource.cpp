@@ -21,12 +21,19 @@ bool MemoryRowSource::hasField(const QString &fieldName) const
 
 QVariant MemoryRowSource::value(const QString &fieldName) const
 {
-    if (eof())
+    return value(fieldIndex(fieldName));
+}
+
+int MemoryRowSource::fieldIndex(const QString &fieldName) const
+{
+    return m_columns.value(fieldName.toUpper(), -1);
+}
+
+QVariant MemoryRowSource::value(int fieldIndex) const
+{
+    if (eof() || fieldIndex < 0)
         return {};
-    const auto column = m_columns.constFind(fieldName.toUpper());
-    if (column == m_columns.cend())
-        return {};
-    return m_rows.at(m_current).at(*column);
+    return m_rows.at(m_current).at(fieldIndex);
 }
 
 } // namespace mc

@@ -23,6 +23,8 @@ public:
     bool eof() const override { return m_current >= m_rows.size(); }
     bool hasField(const QString &fieldName) const override;
     QVariant value(const QString &fieldName) const override;
+    int fieldIndex(const QString &fieldName) const override;
+    QVariant value(int fieldIndex) const override;
 
 private:
     QHash<QString, int> m_columns;

@@ -45,6 +45,12 @@ std::shared_ptr<const ReportDocument> Report::generate()
     return generator.generate();
 }
 
+void Report::generate(PageSink &sink)
+{
+    m_cancel.store(false);
+    ReportGenerator(m_layout, m_pipelines, options()).generate(sink);
+}
+
 void Report::print()
 {
     if (m_device == DeviceType::Screen) {
@@ -68,7 +74,7 @@ void Report::writePdf(const QString &fileName)
     GenerationOptions control = options();
     control.progress = nullptr;
     PdfDevice pdf(fileName, control);
-    ReportGenerator(m_layout, m_pipelines, options()).generate(pdf);
+    generate(pdf);
     pdf.finish();
 }
 

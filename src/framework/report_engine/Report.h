@@ -2,6 +2,7 @@
 
 #include "DeviceType.h"
 #include "DrillKey.h"
+#include "PageSink.h"
 #include "PrinterDevice.h"
 #include "ReportDocument.h"
 #include "ReportLayout.h"
@@ -65,6 +66,9 @@ public:
 
     // Runs the layout over the pipelines into pages.
     std::shared_ptr<const ReportDocument> generate();
+    // Runs the layout over the pipelines, handing each page to sink as it is complete: the report
+    // is never held whole.
+    void generate(PageSink &sink);
     // Runs the layout to the chosen device. A PDF file is written as its pages are generated;
     // the printer gets them once all are made.
     void print();

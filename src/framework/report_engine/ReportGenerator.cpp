@@ -99,7 +99,7 @@ void ReportGenerator::run()
     m_pageNumber = 0;
     m_handedOver = 0;
     m_lastRow.clear();
-    m_checkedFields.clear();
+    m_fieldSlots.clear();
     m_rememberedFields.clear();
 
     const QString &mainName = m_layout.mainPipeline();
@@ -429,20 +429,20 @@ ReportRowSource &ReportGenerator::pipeline(const ReportElement &element, const Q
 QVariant ReportGenerator::fieldValue(
     const ReportElement &element, const QString &pipelineName, const QString &field, BandKind band)
 {
-    const QString &name = pipelineName.isEmpty() ? m_layout.mainPipeline() : pipelineName;
-    ReportRowSource &source = pipeline(element, name);
-    const auto checked = m_checkedFields.constFind(&element);
-    if (checked == m_checkedFields.cend() || *checked != field) {
-        if (!source.hasField(field)) {
+    FieldSlot &slot = m_fieldSlots[&element];
+    if (!slot.source || slot.field != field || slot.pipeline != pipelineName) {
+        const QString &name = pipelineName.isEmpty() ? m_layout.mainPipeline() : pipelineName;
+        ReportRowSource &source = pipeline(element, name);
+        const int index = source.fieldIndex(field);
+        if (index < 0) {
             throw Error(QStringLiteral("O campo \"%1\" não existe no pipeline \"%2\" (elemento \"%3\").")
                             .arg(field, name, element.name()));
         }
-        m_checkedFields.insert(&element, field);
+        slot = FieldSlot { pipelineName, field, &source, index, name == m_layout.mainPipeline() };
     }
-    const bool isMain = name == m_layout.mainPipeline();
-    if (isMain && (band == BandKind::Footer || band == BandKind::Summary || source.eof()))
+    if (slot.isMain && (band == BandKind::Footer || band == BandKind::Summary || slot.source->eof()))
         return m_lastRow.value(field);
-    return source.value(field);
+    return slot.source->value(slot.index);
 }
 
 } // namespace mc

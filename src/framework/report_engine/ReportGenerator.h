@@ -68,8 +68,16 @@ private:
     Millimetres m_cursor;
     Millimetres m_bodyBottom;
     bool m_bodyEmpty = true;
-    // Field each data element was last checked against the pipeline for.
-    QHash<const ReportElement *, QString> m_checkedFields;
+    // Where each data element last read its field; a hook that names another field or pipeline
+    // makes it look again.
+    struct FieldSlot {
+        QString pipeline;
+        QString field;
+        ReportRowSource *source = nullptr;
+        int index = -1;
+        bool isMain = false;
+    };
+    QHash<const ReportElement *, FieldSlot> m_fieldSlots;
     QSet<QString> m_rememberedFields;
     QHash<QString, QVariant> m_lastRow;
     std::optional<PageWriter> m_writer;

@@ -17,6 +17,10 @@ public:
     virtual bool eof() const = 0;
     virtual bool hasField(const QString &fieldName) const = 0;
     virtual QVariant value(const QString &fieldName) const = 0;
+    // The position of a field for value(int), -1 when there is none; it holds for the whole run.
+    // Long reports read every value by position, skipping a name lookup per value.
+    virtual int fieldIndex(const QString &fieldName) const = 0;
+    virtual QVariant value(int fieldIndex) const = 0;
 };
 
 } // namespace mc

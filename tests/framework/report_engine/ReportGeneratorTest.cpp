@@ -208,6 +208,42 @@ TEST_F(ReportGeneratorTest, FieldMissingFromThePipelineIsAnErrorNamingFieldAndEl
     }
 }
 
+// Fields are read by position, found once per element: a hook that names another field or
+// pipeline between rows must be followed, and a field it names that does not exist still fails.
+TEST_F(ReportGeneratorTest, HookRenamingAFieldBetweenRowsIsReadFromTheNewField)
+{
+    for (int n = 1; n <= 4; ++n)
+        sample.rows.addRow({ QStringLiteral("C%1").arg(n), QStringLiteral("N%1").arg(n), 1.0,
+            QStringLiteral("D"), QStringLiteral("U%1").arg(n) });
+    auto &name = sample.report->layout().element<ReportDataText>(QStringLiteral("name"));
+    int row = 0;
+    name.setBeforePrint([&row](ReportElement &element) {
+        static const QString fields[] = { QStringLiteral("NAME"), QStringLiteral("CODE"),
+            QStringLiteral("USUARIO"), QStringLiteral("CGC") };
+        const QString pipeline = row == 3 ? QStringLiteral("company") : QString();
+        static_cast<ReportDataText &>(element).setDataField(pipeline, fields[row++]);
+    });
+    const auto document = generate();
+    const auto printed = texts(*document, QStringLiteral("name"));
+    ASSERT_EQ(printed.size(), 4u);
+    EXPECT_EQ(printed[0].text, QStringLiteral("N1"));
+    EXPECT_EQ(printed[1].text, QStringLiteral("C2"));
+    EXPECT_EQ(printed[2].text, QStringLiteral("U3"));
+    EXPECT_EQ(printed[3].text, QStringLiteral("12.345.678/0001-90"));
+
+    row = 0;
+    name.setBeforePrint([&row](ReportElement &element) {
+        static_cast<ReportDataText &>(element).setDataField(
+            QString(), row++ == 0 ? QStringLiteral("NAME") : QStringLiteral("GONE"));
+    });
+    try {
+        generate();
+        FAIL() << "no error";
+    } catch (const Error &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("GONE"))) << error.what();
+    }
+}
+
 TEST_F(ReportGeneratorTest, UnknownPipelineIsAnErrorNamingIt)
 {
     sample.report->layout()
