@@ -1,15 +1,17 @@
-// Time and peak memory of the runner (movcontabil) writing the monthly report as CSV, XLSX and
-// PDF on a large chart of accounts, beside the plain program that only reads the same entry lines
-// through the sqlite3 C API and sums them in a hash map (plain_aggregation).
+// Time and peak memory of the runner (movcontabil) writing the monthly report as CSV in both
+// layouts (Movimento, Saldo) beside the project's floor for the same figures (plain_aggregation:
+// the same rows read through the sqlite3 C API, summed, rolled up and printed in one process), on
+// two generated sets made once into the build folder unless --db names one:
+//   wide:   250,000 accounts, 500,000 lines, two branches, fourteen months, seed 9;
+//   medium: 2,000 accounts, 1,000,000 lines, two branches, fourteen months, seed 9.
+// The runner lists every level and every account (--todos-niveis --mostrar-sem-movimento). The
+// runner and its floor run alternately five times; the figures are the medians of CPU time (user +
+// system, steadier than the wall clock on a shared machine) and the highest peak of resident memory
+// (ru_maxrss). Aims: CSV at most 2x its floor in each layout on the wide set; on the medium set
+// Movimento at most 2x and Saldo at most 1.5x. The XLSX and PDF of the wide set run once each for
+// their peak memory (aim: at most 200 MB).
 //
-// The data set is the generator's 250,000-account set (250,000 accounts, 500,000 lines, two
-// branches, fourteen months, seed 9), made once into the build folder unless --db names one. The
-// runner lists every level and every account (--todos-niveis --mostrar-sem-movimento).
-// Targets: peak memory at most 200 MB for each format; the CSV within 3x of the plain program's
-// time. Each program runs as a child process; its peak is the kernel's high-water mark of
-// resident memory (ru_maxrss), its time the wall clock.
-//
-// Usage: runner_bench [--db FILE] [--manter PASTA] (keeps the outputs in PASTA)
+// Usage: runner_bench [--db FILE] [--manter PASTA] (one set only; keeps the outputs in PASTA)
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +35,7 @@ namespace {
 struct Measure {
     int status = -1;
     double seconds = 0;
+    double cpuSeconds = 0;
     double peakMegabytes = 0;
 };
 
@@ -58,6 +62,8 @@ Measure runProgram(const std::vector<std::string> &arguments, const std::string 
     measure.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     measure.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     measure.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
+    measure.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     posix_spawn_file_actions_destroy(&actions);
     return measure;
 }
@@ -68,69 +74,140 @@ long long fileSize(const std::string &path)
     return ::stat(path.c_str(), &status) == 0 ? (long long)status.st_size : -1;
 }
 
+struct DataSet {
+    const char *name;
+    std::string path;
+    const char *accounts;
+    const char *lines;
+    double movementAim;
+    double balanceAim;
+};
+
+bool makeDataSet(const DataSet &set)
+{
+    if (fileSize(set.path) > 0)
+        return true;
+    std::printf("Gerando %s ...\n", set.path.c_str());
+    std::fflush(stdout);
+    const Measure made = runProgram({ GENERATOR, "--saida", set.path, "--contas", set.accounts, "--linhas",
+                                        set.lines, "--filiais", "2", "--meses", "14", "--semente", "9" },
+        "/dev/null");
+    if (made.status != 0) {
+        std::fprintf(stderr, "o gerador falhou (%d)\n", made.status);
+        return false;
+    }
+    std::printf("gerado em %.1f s\n", made.seconds);
+    return true;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+struct Side {
+    std::vector<double> cpu;
+    std::vector<double> wall;
+    double peak = 0;
+    int failures = 0;
+
+    void add(const Measure &measure)
+    {
+        cpu.push_back(measure.cpuSeconds);
+        wall.push_back(measure.seconds);
+        peak = std::max(peak, measure.peakMegabytes);
+        failures += measure.status == 0 ? 0 : 1;
+    }
+};
+
+constexpr int kRounds = 5;
+
+// The runner's CSV of one layout and its floor, alternately; prints both and the ratio.
+int compareLayout(const DataSet &set, bool balance, const std::string &folder, bool keep)
+{
+    const std::string output = folder + "/" + set.name + (balance ? "-saldo.csv" : "-movimento.csv");
+    Side floor;
+    Side runner;
+    for (int round = 0; round < kRounds; ++round) {
+        floor.add(runProgram({ PLAIN_AGGREGATION, set.path, balance ? "saldo" : "movimento" }, "/dev/null"));
+        std::vector<std::string> arguments { RUNNER, "--db", set.path, "--todos-niveis",
+            "--mostrar-sem-movimento", "--csv", output };
+        if (balance) {
+            arguments.push_back("--tipo");
+            arguments.push_back("saldo");
+        }
+        runner.add(runProgram(arguments, "/dev/null"));
+    }
+    const double ratio = median(floor.cpu) > 0 ? median(runner.cpu) / median(floor.cpu) : 0.0;
+    const double aim = balance ? set.balanceAim : set.movementAim;
+    const std::string layout = balance ? "Saldo" : "Movimento";
+    std::printf("%-8s %-10s %-18s %9.2f %9.2f %10.1f\n", set.name, layout.c_str(), "plain_aggregation",
+        median(floor.cpu), median(floor.wall), floor.peak);
+    std::printf("%-8s %-10s %-18s %9.2f %9.2f %10.1f%s\n", set.name, layout.c_str(), "movcontabil --csv",
+        median(runner.cpu), median(runner.wall), runner.peak, runner.failures == 0 ? "" : "  FALHOU");
+    std::printf("%-8s %-10s CSV / piso: %.2fx (meta: no máximo %.1fx)%s\n\n", set.name, layout.c_str(), ratio,
+        aim, ratio <= aim ? "" : "  ACIMA DA META");
+    if (!keep)
+        std::remove(output.c_str());
+    return floor.failures + runner.failures;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    std::string database = std::string(BENCH_DATA_DIR) + "/contas250k.db";
+    std::vector<DataSet> sets {
+        { "largo", std::string(BENCH_DATA_DIR) + "/contas250k.db", "250000", "500000", 2.0, 2.0 },
+        { "medio", std::string(BENCH_DATA_DIR) + "/contas2k-linhas1m.db", "2000", "1000000", 2.0, 1.5 },
+    };
     std::string keep;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--db" && i + 1 < argc)
-            database = argv[++i];
-        else if (option == "--manter" && i + 1 < argc)
+        if (option == "--db" && i + 1 < argc) {
+            sets.resize(1);
+            sets[0].name = "banco";
+            sets[0].path = argv[++i];
+        } else if (option == "--manter" && i + 1 < argc)
             keep = argv[++i];
         else {
             std::fprintf(stderr, "Uso: runner_bench [--db ARQUIVO] [--manter PASTA]\n");
             return 2;
         }
     }
-    if (fileSize(database) <= 0) {
-        std::printf("Gerando %s ...\n", database.c_str());
-        std::fflush(stdout);
-        const Measure made = runProgram({ GENERATOR, "--saida", database, "--contas", "250000", "--linhas",
-                                            "500000", "--filiais", "2", "--meses", "14", "--semente", "9" },
-            "/dev/null");
-        if (made.status != 0) {
-            std::fprintf(stderr, "o gerador falhou (%d)\n", made.status);
+    for (const DataSet &set : sets) {
+        if (!makeDataSet(set))
             return 1;
-        }
-        std::printf("gerado em %.1f s\n", made.seconds);
     }
 
     char pattern[] = "/tmp/runner_bench.XXXXXX";
     const std::string folder = keep.empty() ? std::string(mkdtemp(pattern)) : keep;
     ::mkdir(folder.c_str(), 0755);
 
-    std::printf("Banco: %s (%.1f MB)\n\n", database.c_str(), double(fileSize(database)) / 1e6);
-    std::printf("%-28s %10s %14s %14s\n", "programa", "tempo (s)", "pico (MB)", "saída (MB)");
-    const Measure plain = runProgram({ PLAIN_AGGREGATION, database }, folder + "/plain.txt");
-    std::printf(
-        "%-28s %10.2f %14.1f %14s\n", "plain_aggregation (sqlite3)", plain.seconds, plain.peakMegabytes, "-");
+    int failures = 0;
+    std::printf("Medianas de %d rodadas alternadas; tempo de CPU (usuário + sistema)\n\n", kRounds);
+    std::printf("%-8s %-10s %-18s %9s %9s %10s\n", "banco", "leiaute", "programa", "CPU (s)", "real (s)",
+        "pico (MB)");
+    for (const DataSet &set : sets) {
+        for (const bool balance : { false, true })
+            failures += compareLayout(set, balance, folder, !keep.empty());
+    }
 
-    int failures = plain.status == 0 ? 0 : 1;
-    double csvSeconds = 0;
-    for (const char *format : { "csv", "xlsx", "pdf" }) {
+    const DataSet &wide = sets.front();
+    for (const char *format : { "xlsx", "pdf" }) {
         const std::string output = folder + "/relatorio." + format;
-        const Measure run = runProgram({ RUNNER, "--db", database, "--todos-niveis",
+        const Measure run = runProgram({ RUNNER, "--db", wide.path, "--todos-niveis",
                                            "--mostrar-sem-movimento", std::string("--") + format, output },
-            folder + "/runner-" + format + ".txt");
-        const std::string name = std::string("movcontabil --") + format;
-        std::printf("%-28s %10.2f %14.1f %14.1f%s\n", name.c_str(), run.seconds, run.peakMegabytes,
+            "/dev/null");
+        std::printf("%-8s %-10s movcontabil --%-5s %9.2f %9.2f %10.1f  saída %.1f MB%s\n", wide.name,
+            "Movimento", format, run.cpuSeconds, run.seconds, run.peakMegabytes,
             double(fileSize(output)) / 1e6, run.status == 0 ? "" : "  FALHOU");
-        if (run.status != 0)
-            ++failures;
-        if (std::strcmp(format, "csv") == 0)
-            csvSeconds = run.seconds;
+        failures += run.status == 0 ? 0 : 1;
         if (keep.empty())
             std::remove(output.c_str());
     }
-    std::printf("\nCSV / plain_aggregation: %.2fx (meta: no máximo 3x); meta de pico: 200 MB por formato\n",
-        plain.seconds > 0 ? csvSeconds / plain.seconds : 0.0);
-    if (keep.empty()) {
-        for (const char *name : { "plain.txt", "runner-csv.txt", "runner-xlsx.txt", "runner-pdf.txt" })
-            std::remove((folder + "/" + name).c_str());
+    std::printf("meta de pico: 200 MB por formato\n");
+    if (keep.empty())
         ::rmdir(folder.c_str());
-    }
     return failures == 0 ? 0 : 1;
 }

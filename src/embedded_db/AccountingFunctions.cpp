@@ -1,5 +1,8 @@
 #include "AccountingFunctions.h"
 
+#include "AmountFunctions.h"
+#include "ChartRollup.h"
+#include "DateValue.h"
 #include "ExactAmount.h"
 #include "FunctionError.h"
 #include "FunctionRegistrar.h"
@@ -7,6 +10,7 @@
 #include "SqliteStatement.h"
 
 #include <QStringList>
+#include <array>
 
 namespace mc {
 
@@ -74,6 +78,58 @@ void saldoAnteriorUnits(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_int64(context, *units);
 }
 
+// BALANCES_BY_MONTH(account, base_date, branch_plus_one): aggregate over the listed branches of
+// one account; twelve balances in exact ten-thousandths as one blob (the shape SUM_BY_MONTH
+// gives), [k] the balance before ADD_MONTHS(base_date, -k) over every branch given. No branch
+// gives twelve zeros.
+using MonthSums = ChartRollup::MonthSums;
+
+// The day keys of the twelve month dates; a report asks with one base date for every account.
+const std::array<int, ChartRollup::months> &monthDays(sqlite3_value *baseDate)
+{
+    thread_local QByteArray lastText;
+    thread_local std::array<int, ChartRollup::months> days {};
+    const QByteArrayView text(
+        reinterpret_cast<const char *>(sqlite3_value_text(baseDate)), sqlite3_value_bytes(baseDate));
+    if (text == QByteArrayView(lastText) && !lastText.isNull())
+        return days;
+    const auto base = DateValue::parse(text);
+    if (!base)
+        throw FunctionError(
+            QStringLiteral("BALANCES_BY_MONTH: data inválida: '%1'").arg(QString::fromUtf8(text)));
+    for (std::size_t k = 0; k < ChartRollup::months; ++k) {
+        const QDate date = base->addMonths(-int(k)).date();
+        days[k] = date.year() * 10000 + date.month() * 100 + date.day();
+    }
+    lastText = text.toByteArray();
+    return days;
+}
+
+void balancesByMonthStep(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    auto *sums = static_cast<MonthSums *>(sqlite3_aggregate_context(context, sizeof(MonthSums)));
+    if (!sums)
+        return sqlite3_result_error_nomem(context);
+    const auto account = SqlValue::integer(argv[0], "BALANCES_BY_MONTH");
+    const auto branchPlusOne = SqlValue::integer(argv[2], "BALANCES_BY_MONTH");
+    if (!account || !branchPlusOne || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return;
+    const auto &days = monthDays(argv[1]);
+    const BalanceIndex &balances = FunctionRegistrar::state(context).balances();
+    for (std::size_t k = 0; k < ChartRollup::months; ++k) {
+        if (!ExactAmount::add((*sums)[k], balances.balanceBefore(*account, *branchPlusOne - 1, days[k])))
+            throw FunctionError(AmountFunctions::beyondRangeMessage(QString::number(*account),
+                QString::asprintf("%04d-%02d-%02d", days[k] / 10000, days[k] / 100 % 100, days[k] % 100)));
+    }
+}
+
+void balancesByMonthFinal(sqlite3_context *context)
+{
+    const auto *sums = static_cast<MonthSums *>(sqlite3_aggregate_context(context, 0));
+    const MonthSums none {};
+    sqlite3_result_blob(context, sums ? sums->data() : none.data(), int(sizeof(MonthSums)), SQLITE_TRANSIENT);
+}
+
 // Days whose closing was released and not yet reprocessed for a company, from a date onwards, as
 // one text "dd/mm/yyyy, dd/mm/yyyy"; null when there are none.
 void verificaLiberacao(sqlite3_context *context, int, sqlite3_value **argv)
@@ -108,6 +164,7 @@ void AccountingFunctions::registerOn(FunctionRegistrar &registrar)
     registrar.add<possuiFilhos>("POSSUI_FILHOS", 1, Kind::Volatile);
     registrar.add<saldoAnterior>("SALDO_ANTERIOR", 6, Kind::Volatile);
     registrar.add<saldoAnteriorUnits>("SALDO_ANTERIOR_UNITS", 3, Kind::Volatile);
+    registrar.addAggregate<balancesByMonthStep, balancesByMonthFinal>("BALANCES_BY_MONTH", 3);
     registrar.add<verificaLiberacao>("VERIFICA_LIBERACAO", 2, Kind::Volatile);
 }
 

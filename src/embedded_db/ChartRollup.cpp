@@ -19,7 +19,7 @@ QString monthDate(const QString &baseDate, std::size_t k)
 
 } // namespace
 
-void ChartRollup::add(std::string_view classification, std::int64_t code, const MonthSums *sums, bool target)
+void ChartRollup::add(std::string_view classification, std::int64_t code, const Figures *sums, bool target)
 {
     Account account { std::uint32_t(m_classifications.size()), std::uint32_t(classification.size()), code, -1,
         target };
@@ -37,7 +37,7 @@ std::string_view ChartRollup::classification(const Account &account) const
         .substr(account.classificationOffset, account.classificationSize);
 }
 
-ChartRollup::Result ChartRollup::rollUp(Scope scope, const QString &baseDate)
+ChartRollup::Result ChartRollup::rollUp(Scope scope, const QString &baseDate, Total total)
 {
     std::sort(m_accounts.begin(), m_accounts.end(), [this](const Account &a, const Account &b) {
         const int order = classification(a).compare(classification(b));
@@ -61,17 +61,18 @@ ChartRollup::Result ChartRollup::rollUp(Scope scope, const QString &baseDate)
                 while (last < m_accounts.size() && classification(m_accounts[last]).starts_with(own))
                     ++last;
             }
-            MonthSums sums {};
+            Figures sums {};
             bool any = false;
             for (std::size_t i = first; i < last; ++i) {
                 if (m_accounts[i].sums < 0)
                     continue;
                 any = true;
-                const MonthSums &months = m_sums[std::size_t(m_accounts[i].sums)];
-                for (std::size_t k = 0; k < ChartRollup::months; ++k) {
-                    if (!ExactAmount::add(sums[k], months[k]))
-                        throw FunctionError(AmountFunctions::beyondRangeMessage(
-                            QString::number(targets->code), monthDate(baseDate, k)));
+                const Figures &figures = m_sums[std::size_t(m_accounts[i].sums)];
+                for (std::size_t k = 0; k < ChartRollup::figures; ++k) {
+                    if (!ExactAmount::add(sums[k], figures[k]))
+                        throw FunctionError(
+                            AmountFunctions::beyondRangeMessage(QString::number(targets->code),
+                                k < ChartRollup::months ? monthDate(baseDate, k) : baseDate));
                 }
             }
             if (any) {
@@ -85,8 +86,11 @@ ChartRollup::Result ChartRollup::rollUp(Scope scope, const QString &baseDate)
                     row.classificationOffset = offset;
                     row.classificationSize = std::uint32_t(own.size());
                     row.sums = sums;
-                    for (const std::int64_t units : sums) {
-                        if (!ExactAmount::add(row.total, units))
+                    if (total == Total::None)
+                        continue;
+                    row.total = 0;
+                    for (std::size_t k = 0; k < ChartRollup::months; ++k) {
+                        if (!ExactAmount::add(*row.total, sums[k]))
                             throw FunctionError(
                                 AmountFunctions::beyondRangeMessage(QString::number(row.code), baseDate));
                     }

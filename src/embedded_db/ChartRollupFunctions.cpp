@@ -19,6 +19,7 @@ namespace {
 struct RollupInput {
     ChartRollup chart;
     bool beginsWith = true;
+    ChartRollup::Total total = ChartRollup::Total::OfMonths;
     QString baseDate;
 };
 
@@ -33,7 +34,7 @@ RollupInput *rollupInput(sqlite3_context *context, bool create)
     return *input;
 }
 
-void rollupChartStep(sqlite3_context *context, int, sqlite3_value **argv)
+void rollupChartStep(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     RollupInput *input = rollupInput(context, true);
     if (!input)
@@ -41,16 +42,21 @@ void rollupChartStep(sqlite3_context *context, int, sqlite3_value **argv)
     const std::string_view classification(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
         std::size_t(sqlite3_value_bytes(argv[0])));
     const std::int64_t code = sqlite3_value_int64(argv[1]);
-    ChartRollup::MonthSums sums;
+    // Twelve month sums, or the months and the other figures.
+    ChartRollup::Figures sums {};
     const bool hasSums = sqlite3_value_type(argv[2]) != SQLITE_NULL;
     if (hasSums) {
-        if (sqlite3_value_type(argv[2]) != SQLITE_BLOB || sqlite3_value_bytes(argv[2]) != int(sizeof sums))
+        const int bytes = sqlite3_value_bytes(argv[2]);
+        if (sqlite3_value_type(argv[2]) != SQLITE_BLOB
+            || (bytes != int(sizeof(ChartRollup::MonthSums)) && bytes != int(sizeof sums)))
             throw FunctionError(
                 QStringLiteral("ROLLUP_CHART: somas mensais inválidas na conta %1.").arg(code));
-        std::memcpy(sums.data(), sqlite3_value_blob(argv[2]), sizeof sums);
+        std::memcpy(sums.data(), sqlite3_value_blob(argv[2]), std::size_t(bytes));
     }
     input->chart.add(classification, code, hasSums ? &sums : nullptr, sqlite3_value_int(argv[3]) != 0);
     input->beginsWith = sqlite3_value_int(argv[4]) != 0;
+    if (argc > 6 && sqlite3_value_int(argv[6]) == 0)
+        input->total = ChartRollup::Total::None;
     if (input->baseDate.isEmpty())
         input->baseDate = SqlValue::text(argv[5]).value_or(QString());
 }
@@ -62,7 +68,7 @@ void rollupChartFinal(sqlite3_context *context)
     if (input) {
         rolled = input->chart.rollUp(
             input->beginsWith ? ChartRollup::Scope::BeginsWith : ChartRollup::Scope::SameClassification,
-            input->baseDate);
+            input->baseDate, input->total);
     }
     sqlite3_result_int64(context, FunctionRegistrar::state(context).storeRollup(std::move(rolled)));
 }
@@ -86,13 +92,55 @@ void trialSums(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_blob(context, sums.data(), int(sizeof sums), SQLITE_TRANSIENT);
 }
 
+// An integer sum of ten-thousandths; null counts as 0.
+std::int64_t unitsArgument(sqlite3_value *value, const char *function, sqlite3_value *account)
+{
+    if (sqlite3_value_type(value) == SQLITE_NULL)
+        return 0;
+    if (sqlite3_value_type(value) != SQLITE_INTEGER)
+        throw FunctionError(QStringLiteral("%1: soma inválida na conta %2.")
+                                .arg(QLatin1String(function), SqlValue::text(account).value_or(QString())));
+    return sqlite3_value_int64(value);
+}
+
+void balanceSums(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    ChartRollup::Figures sums {};
+    if (sqlite3_value_type(argv[0]) != SQLITE_BLOB
+        || sqlite3_value_bytes(argv[0]) != int(sizeof(ChartRollup::MonthSums)))
+        throw FunctionError(QStringLiteral("BALANCE_SUMS: saldos mensais inválidos na conta %1.")
+                                .arg(SqlValue::text(argv[3]).value_or(QString())));
+    std::memcpy(sums.data(), sqlite3_value_blob(argv[0]), sizeof(ChartRollup::MonthSums));
+    const std::int64_t debits = unitsArgument(argv[1], "BALANCE_SUMS", argv[3]);
+    const std::int64_t credits = unitsArgument(argv[2], "BALANCE_SUMS", argv[3]);
+    std::int64_t movement = debits;
+    std::int64_t closing = sums[0];
+    if (!ExactAmount::inRange(debits) || !ExactAmount::inRange(credits)
+        || !ExactAmount::add(movement, -credits) || !ExactAmount::add(closing, movement))
+        throw FunctionError(AmountFunctions::beyondRangeMessage(
+            SqlValue::text(argv[3]).value_or(QString()), SqlValue::text(argv[4]).value_or(QString())));
+    sums[ChartRollup::months] = debits;
+    sums[ChartRollup::months + 1] = credits;
+    sums[ChartRollup::months + 2] = movement;
+    sums[ChartRollup::months + 3] = closing;
+    sqlite3_result_blob(context, sums.data(), int(sizeof sums), SQLITE_TRANSIENT);
+}
+
 // ROLLED_UP: an eponymous table whose one argument (the hidden column ROLAGEM) names the result.
-enum Column { Code, Classification, FirstMonth, Total = FirstMonth + int(ChartRollup::months), Token };
+enum Column {
+    Code,
+    Classification,
+    FirstMonth,
+    Total = FirstMonth + int(ChartRollup::months),
+    FirstFigure,
+    Token = FirstFigure + int(ChartRollup::figures - ChartRollup::months)
+};
 
 constexpr const char *kSchema
     = "CREATE TABLE x(CODIGO INTEGER, CLASSIFICACAO TEXT, MES_11 REAL, MES_10 REAL, "
       "MES_9 REAL, MES_8 REAL, MES_7 REAL, MES_6 REAL, MES_5 REAL, MES_4 REAL, MES_3 REAL, "
-      "MES_2 REAL, MES_1 REAL, MES_ATUAL REAL, VALOR_TOTAL REAL, ROLAGEM HIDDEN)";
+      "MES_2 REAL, MES_1 REAL, MES_ATUAL REAL, VALOR_TOTAL REAL, FIGURA_1 REAL, FIGURA_2 REAL, "
+      "FIGURA_3 REAL, FIGURA_4 REAL, ROLAGEM HIDDEN)";
 
 struct RolledTable {
     sqlite3_vtab base {};
@@ -104,17 +152,18 @@ struct RolledCursor {
     ChartRollup::Result result;
     std::optional<std::int64_t> token; // the result the rows came from
     std::size_t row = 0;
-    // The current row's months and total, rounded to the cent; each is read several times.
-    std::array<double, ChartRollup::months + 1> amounts {};
+    // The current row's months and other figures, rounded to the cent; each is read several times.
+    std::array<double, ChartRollup::figures> amounts {};
+    double total = 0;
 
     void round()
     {
         if (row >= result.rows.size())
             return;
         const ChartRollup::Rolled &current = result.rows[row];
-        for (std::size_t k = 0; k < ChartRollup::months; ++k)
+        for (std::size_t k = 0; k < ChartRollup::figures; ++k)
             amounts[k] = ExactAmount::currencyOf(current.sums[k]);
-        amounts[ChartRollup::months] = ExactAmount::currencyOf(current.total);
+        total = current.total ? ExactAmount::currencyOf(*current.total) : 0;
     }
 };
 
@@ -222,8 +271,11 @@ int rolledColumn(sqlite3_vtab_cursor *cursor, sqlite3_context *context, int colu
         // The columns run from the first month (MES_11) to the base month (MES_ATUAL).
         sqlite3_result_double(
             context, rolled->amounts[ChartRollup::months - 1 - std::size_t(column - FirstMonth)]);
-    } else if (column == Total) {
-        sqlite3_result_double(context, rolled->amounts[ChartRollup::months]);
+    } else if (column == Total && row.total) {
+        sqlite3_result_double(context, rolled->total);
+    } else if (column >= FirstFigure && column < Token) {
+        sqlite3_result_double(
+            context, rolled->amounts[ChartRollup::months + std::size_t(column - FirstFigure)]);
     } else {
         sqlite3_result_null(context);
     }
@@ -259,8 +311,10 @@ const sqlite3_module kRolledModule = rolledModule();
 void ChartRollupFunctions::registerOn(FunctionRegistrar &registrar)
 {
     registrar.addAggregate<rollupChartStep, rollupChartFinal>("ROLLUP_CHART", 6);
+    registrar.addAggregate<rollupChartStep, rollupChartFinal>("ROLLUP_CHART", 7);
     registrar.addModule("ROLLED_UP", &kRolledModule);
     registrar.add<trialSums>("TRIAL_SUMS", 5, FunctionRegistrar::Kind::Deterministic);
+    registrar.add<balanceSums>("BALANCE_SUMS", 5, FunctionRegistrar::Kind::Deterministic);
 }
 
 } // namespace mc

@@ -1,6 +1,8 @@
 #include "EmbeddedDbFixture.h"
 
 #include <QSqlQuery>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -209,6 +211,51 @@ TEST_F(AccountingFunctionsTest, SaldoAnteriorInsideAReportQuerySumsOverBranches)
             "+ (SELECT SALDO_ANTERIOR(12, '2024-02-01', 1, NULL, NULL, NULL) FROM DUAL "
             "WHERE 0 IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = 1))"));
     EXPECT_DOUBLE_EQ(total.toDouble(), 99.90 + 0.30);
+}
+
+// BALANCES_BY_MONTH gives at once what SALDO_ANTERIOR_UNITS gives month by month: the balance
+// before ADD_MONTHS(base, -k), summed over the branches given (a branch given twice counts twice).
+TEST_F(AccountingFunctionsTest, BalancesByMonthAreTheBalancesBeforeEachOfTheTwelveMonths)
+{
+    QSqlDatabase db = open();
+    writeTotals(db);
+    struct Case {
+        const char *name;
+        int account;
+        const char *base;
+        std::vector<int> branchesPlusOne;
+    };
+    const Case cases[] = {
+        { "head office, first of the month", 12, "2024-03-01", { 1 } },
+        { "two branches, a base that is the last day of its month", 12, "2024-02-29", { 1, 4 } },
+        { "the same branch twice", 12, "2024-04-01", { 4, 4 } },
+        { "a base a year after every total", 13, "2025-01-01", { 1 } },
+        { "no branch", 12, "2024-03-01", {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList arguments;
+        for (int branch : c.branchesPlusOne)
+            arguments << QStringLiteral("(%1)").arg(branch);
+        const QString branches = arguments.isEmpty()
+            ? QStringLiteral("SELECT 1 WHERE 0")
+            : QStringLiteral("VALUES ") + arguments.join(QLatin1Char(','));
+        const QByteArray blob = scalar(db,
+            QStringLiteral("WITH B(ARG) AS (%1) SELECT BALANCES_BY_MONTH(?, ?, ARG) FROM B").arg(branches),
+            { c.account, QString::fromLatin1(c.base) })
+                                    .toByteArray();
+        ASSERT_EQ(blob.size(), int(12 * sizeof(std::int64_t)));
+        for (int k = 0; k < 12; ++k) {
+            std::int64_t got = 0;
+            std::memcpy(&got, blob.constData() + k * sizeof got, sizeof got);
+            std::int64_t expected = 0;
+            for (int branch : c.branchesPlusOne)
+                expected += scalar(db, QStringLiteral("SELECT SALDO_ANTERIOR_UNITS(?, ADD_MONTHS(?, -?), ?)"),
+                    { c.account, QString::fromLatin1(c.base), k, branch })
+                                .toLongLong();
+            EXPECT_EQ(got, expected) << "month k = " << k;
+        }
+    }
 }
 
 TEST_F(AccountingFunctionsTest, VerificaLiberacaoListsPendingReleasesFromTheDateOn)

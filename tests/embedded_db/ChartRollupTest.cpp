@@ -8,9 +8,9 @@ using namespace mc;
 
 namespace {
 
-ChartRollup::MonthSums months(std::initializer_list<std::pair<std::size_t, std::int64_t>> values)
+ChartRollup::Figures months(std::initializer_list<std::pair<std::size_t, std::int64_t>> values)
 {
-    ChartRollup::MonthSums sums {};
+    ChartRollup::Figures sums {};
     for (const auto &[k, units] : values)
         sums[k] = units;
     return sums;
@@ -28,7 +28,8 @@ std::vector<Row> rows(const ChartRollup::Result &result)
 {
     std::vector<Row> out;
     for (const ChartRollup::Rolled &row : result.rows)
-        out.push_back({ row.code, std::string(result.classification(row)), row.sums[0], row.total });
+        out.push_back(
+            { row.code, std::string(result.classification(row)), row.sums[0], row.total.value_or(-1) });
     return out;
 }
 
@@ -86,7 +87,7 @@ TEST(ChartRollupTest, SumsBeyondTheExactRangeNameTheListedAccountAndTheMonth)
         = months({ { 0, 400'000'000'000'000'000LL }, { 1, 400'000'000'000'000'000LL } });
     const struct {
         const char *name;
-        std::vector<std::pair<std::string, const ChartRollup::MonthSums *>> accounts;
+        std::vector<std::pair<std::string, const ChartRollup::Figures *>> accounts;
         const char *message;
     } cases[] = {
         { "a month of the roll-up, dated by its month",
@@ -107,6 +108,42 @@ TEST(ChartRollupTest, SumsBeyondTheExactRangeNameTheListedAccountAndTheMonth)
         } catch (const FunctionError &error) {
             EXPECT_EQ(QString::fromUtf8(error.what()), QString::fromUtf8(c.message));
         }
+    }
+}
+
+// The balance layout's figures ride beside the months, are rolled up and checked alike, and its
+// rows take no total: twelve balances added up mean nothing and could leave the exact range.
+TEST(ChartRollupTest, TheOtherFiguresRollUpBesideTheMonthsAndWithoutATotal)
+{
+    // 40 trillion in each of two months: their total would leave the exact range.
+    const auto opening = months({ { 0, 400'000'000'000'000'000LL }, { 1, 400'000'000'000'000'000LL },
+        { ChartRollup::months + 3, 12345 } });
+    const auto other = months({ { 5, 7 }, { ChartRollup::months + 3, -20000 } });
+    ChartRollup rollup;
+    rollup.add("1", 1, nullptr, true);
+    rollup.add("1.1", 11, &opening, false);
+    rollup.add("1.2", 12, &other, false);
+    const ChartRollup::Result result = rollup.rollUp(
+        ChartRollup::Scope::BeginsWith, QStringLiteral("2024-06-01"), ChartRollup::Total::None);
+    ASSERT_EQ(result.rows.size(), 1u);
+    EXPECT_EQ(result.rows[0].sums[0], 400'000'000'000'000'000LL);
+    EXPECT_EQ(result.rows[0].sums[5], 7);
+    EXPECT_EQ(result.rows[0].sums[ChartRollup::months + 3], 12345 - 20000);
+    EXPECT_FALSE(result.rows[0].total.has_value());
+
+    // A figure beyond the range is dated by the base month, not by a month of the window.
+    const auto closing = months({ { ChartRollup::months + 3, 400'000'000'000'000'000LL } });
+    ChartRollup beyond;
+    beyond.add("1", 1, nullptr, true);
+    beyond.add("1.1", 11, &closing, false);
+    beyond.add("1.2", 12, &closing, false);
+    try {
+        beyond.rollUp(ChartRollup::Scope::BeginsWith, QStringLiteral("2024-06-01"), ChartRollup::Total::None);
+        FAIL() << "no error";
+    } catch (const FunctionError &error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+            QStringLiteral(
+                "Soma de valores fora da faixa exata de ±70.000.000.000.000,00 na conta 1 em 01/06/2024."));
     }
 }
 
