@@ -183,6 +183,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QLatin1String("--medir"))
         return measureFile(args.at(2));
+    if (args.size() == 2 && args.at(1) == QLatin1String("--memoria"))
+        return measureMemory();
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
@@ -209,5 +211,13 @@ int main(int argc, char **argv)
     }
     if (args.contains(QStringLiteral("--sem-memoria")))
         return 0;
-    return measureMemory();
+    // The runners are started from a process of their own that has not grown: a spawned child
+    // shares its parent's memory until it runs the program, and the kernel keeps that high-water
+    // mark in the child's peak, so from here every output would show this process's own peak.
+    QProcess memory;
+    memory.setProcessChannelMode(QProcess::ForwardedChannels);
+    memory.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--memoria") });
+    if (!memory.waitForFinished(-1) || memory.exitStatus() != QProcess::NormalExit)
+        return 1;
+    return memory.exitCode();
 }
