@@ -6,6 +6,8 @@
 -- once to the cent and the total from the unrounded months, so the rows need no sorting. Sums are
 -- exact, as integer ten-thousandths. The month the user leaves out of the report (the current one)
 -- is summed as zero, so its account is still listed.
+-- The entry date is compared as plain text (+L.DATA drops the column affinity), so the text bounds
+-- are not tried as numbers on every line.
 -- No quotes or colons in these comments: the parameter parser does not skip comments.
 WITH
 LINHAS AS (
@@ -17,7 +19,7 @@ SELECT I.CODIGO_CONTA_CONTABIL CODIGO, L.DATA,
             WHEN I.TIPO = 'D' THEN I.VALOR ELSE -I.VALOR END VALOR
 FROM ITEM_LANCAMENTO_CONTABIL I NOT INDEXED
 CROSS JOIN LANCAMENTO_CONTABIL L ON L.ID_LANCAMENTO_CONTABIL = I.ID_LANCAMENTO_CONTABIL
-WHERE L.DATA BETWEEN :P_DATA_INICIAL AND :P_DATA_FINAL
+WHERE +L.DATA BETWEEN :P_DATA_INICIAL AND :P_DATA_FINAL
 AND L.CODIGO_EMPRESA = :CODIGO_EMPRESA
 AND IFNULL(I.ID_FILIAL,0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = 1)
 AND (((:SEM_MOVIMENTO = 'S') AND ((I.VALOR <> 0)))
