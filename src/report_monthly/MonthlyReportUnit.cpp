@@ -5,6 +5,7 @@
 #include "MonthlyReportExport.h"
 #include "Report.h"
 #include "ReportCommandLine.h"
+#include "ReportOutputWriter.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -36,20 +37,14 @@ void run(const MonthlyReportOptions &options, const ReportRequest &request)
     report.setRowsReadOnce(true);
     request.progress.querying(request.connection);
     const PreparedReport prepared = report.execute(values);
-    switch (request.output) {
-    case ReportOutput::Pdf:
-        request.progress.pages(prepared.report);
-        prepared.report.writePdf(request.outputFile);
-        break;
-    case ReportOutput::Xlsx:
-        MonthlyReportExport::writeXlsx(
-            prepared, values, request.outputFile, request.progress.rows(QStringLiteral("a planilha")));
-        break;
-    case ReportOutput::Csv:
-        MonthlyReportExport::writeCsv(prepared.rows, values.layout == MonthlyLayout::Movement,
-            request.outputFile, request.progress.rows(QStringLiteral("o CSV")));
-        break;
-    }
+    writeReportOutput(request, prepared,
+        { [&](const PreparedReport &ready, const QString &file, const ProgressControl &control) {
+             MonthlyReportExport::writeXlsx(ready, values, file, control);
+         },
+            [&](const PreparedReport &ready, const QString &file, const ProgressControl &control) {
+                MonthlyReportExport::writeCsv(
+                    ready.rows, values.layout == MonthlyLayout::Movement, file, control);
+            } });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Report.h"
 #include "ReportCommandLine.h"
+#include "ReportOutputWriter.h"
 #include "TrialBalanceExport.h"
 #include "TrialBalanceReport.h"
 
@@ -36,20 +37,13 @@ void run(const TrialBalanceOptions &options, const ReportRequest &request)
     report.setRowsReadOnce(true);
     request.progress.querying(request.connection);
     const PreparedReport prepared = report.execute(values);
-    switch (request.output) {
-    case ReportOutput::Pdf:
-        request.progress.pages(prepared.report);
-        prepared.report.writePdf(request.outputFile);
-        break;
-    case ReportOutput::Xlsx:
-        TrialBalanceExport::writeXlsx(
-            prepared, request.outputFile, request.progress.rows(QStringLiteral("a planilha")));
-        break;
-    case ReportOutput::Csv:
-        TrialBalanceExport::writeCsv(
-            prepared.rows, request.outputFile, request.progress.rows(QStringLiteral("o CSV")));
-        break;
-    }
+    writeReportOutput(request, prepared,
+        { [&](const PreparedReport &ready, const QString &file, const ProgressControl &control) {
+             TrialBalanceExport::writeXlsx(ready, file, control);
+         },
+            [&](const PreparedReport &ready, const QString &file, const ProgressControl &control) {
+                TrialBalanceExport::writeCsv(ready.rows, file, control);
+            } });
 }
 
 } // namespace
