@@ -39,7 +39,10 @@ CompanyBranchControls::CompanyBranchControls(QComboBox *companyBox, QPlainTextEd
 
 bool CompanyBranchControls::eventFilter(QObject *watched, QEvent *event)
 {
+    // A focused box being destroyed with its window still sends its focus-out, from ~QWidget,
+    // when it is no longer a combo box: nothing is chosen then.
     if (watched == m_companyBox && event->type() == QEvent::FocusOut
+        && qobject_cast<QComboBox *>(watched) != nullptr
         && !isWindowSwitch(static_cast<QFocusEvent *>(event)->reason())) {
         // Leaving the company box runs the same logic as closing its list; a message box or
         // another window coming up does not leave it.
