@@ -67,10 +67,12 @@ void sumMovement(sqlite3 *db, int baseIndex, std::unordered_map<std::int64_t, Fi
     char last[32];
     std::snprintf(first, sizeof first, "%04d-%02d-01", firstIndex / 12, firstIndex % 12 + 1);
     std::snprintf(last, sizeof last, "%04d-%02d-31", baseIndex / 12, baseIndex % 12 + 1);
+    // The lines are read in table order and their entries found by key: on a window that holds
+    // most of the lines this is the fastest plan (an index on the date reads the lines at random).
     sqlite3_stmt *statement = prepare(db,
-        "SELECT I.CODIGO_CONTA_CONTABIL, L.DATA, I.TIPO, I.VALOR FROM ITEM_LANCAMENTO_CONTABIL I "
-        "JOIN LANCAMENTO_CONTABIL L ON L.ID_LANCAMENTO_CONTABIL = I.ID_LANCAMENTO_CONTABIL "
-        "WHERE L.DATA BETWEEN ?1 AND ?2 AND L.CODIGO_EMPRESA = 1");
+        "SELECT I.CODIGO_CONTA_CONTABIL, L.DATA, I.TIPO, I.VALOR FROM ITEM_LANCAMENTO_CONTABIL I NOT INDEXED "
+        "CROSS JOIN LANCAMENTO_CONTABIL L ON L.ID_LANCAMENTO_CONTABIL = I.ID_LANCAMENTO_CONTABIL "
+        "WHERE +L.DATA BETWEEN ?1 AND ?2 AND L.CODIGO_EMPRESA = 1");
     sqlite3_bind_text(statement, 1, first, -1, SQLITE_STATIC);
     sqlite3_bind_text(statement, 2, last, -1, SQLITE_STATIC);
     int status = SQLITE_ROW;

@@ -79,8 +79,8 @@ void saldoAnteriorUnits(sqlite3_context *context, int, sqlite3_value **argv)
 }
 
 // BALANCES_BY_MONTH(account, base_date, branch_plus_one): aggregate over the listed branches of
-// one account; twelve balances in exact ten-thousandths as one blob (the shape SUM_BY_MONTH
-// gives), [k] the balance before ADD_MONTHS(base_date, -k) over every branch given. No branch
+// one account; twelve balances in exact ten-thousandths as one blob (the shape
+// BALANCE_SUMS reads), [k] the balance before ADD_MONTHS(base_date, -k) over every branch given. No branch
 // gives twelve zeros.
 using MonthSums = ChartRollup::MonthSums;
 

@@ -6,6 +6,9 @@
 #include "FunctionError.h"
 #include "FunctionRegistrar.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace mc {
 
 namespace {
@@ -120,36 +123,72 @@ void roundUnits(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_double(context, ExactAmount::currencyOf(*units));
 }
 
-// Twelve month sums travel between the steps of a statement as one blob, so a row carries one
-// value, not twelve.
-constexpr std::size_t kMonths = ChartRollup::months;
-using MonthSums = ChartRollup::MonthSums;
-
-MonthSums *monthSumsState(sqlite3_context *context)
+// The month k of an entry line, as the lines' own texts give it: the two characters of the month
+// of each ISO date read as an integer the way CAST does (leading digits, 0 for none), then
+// (base month - line month + 12) % 12.
+int monthOfDate(sqlite3_value *date)
 {
-    return static_cast<MonthSums *>(sqlite3_aggregate_context(context, sizeof(MonthSums)));
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(date));
+    const int bytes = sqlite3_value_bytes(date);
+    if (!text || bytes <= 5)
+        return 0;
+    const char *digit = text + 5;
+    const char *end = text + std::min(bytes, 7);
+    while (digit < end && *digit == ' ')
+        ++digit;
+    const bool negative = digit < end && *digit == '-';
+    if (digit < end && (*digit == '-' || *digit == '+'))
+        ++digit;
+    int month = 0;
+    for (; digit < end && *digit >= '0' && *digit <= '9'; ++digit)
+        month = month * 10 + (*digit - '0');
+    return negative ? -month : month;
 }
 
-void resultMonthSums(sqlite3_context *context)
+struct MonthSumsState {
+    ChartRollup::MonthSumsByAccount byAccount;
+    std::optional<int> baseMonth;
+};
+
+MonthSumsState *monthSumsState(sqlite3_context *context, bool create)
 {
-    const auto *sums = static_cast<MonthSums *>(sqlite3_aggregate_context(context, 0));
-    const MonthSums none {};
-    sqlite3_result_blob(context, sums ? sums->data() : none.data(), int(sizeof(MonthSums)), SQLITE_TRANSIENT);
+    auto **state = static_cast<MonthSumsState **>(
+        sqlite3_aggregate_context(context, create ? int(sizeof(MonthSumsState *)) : 0));
+    if (!state)
+        return nullptr;
+    if (!*state && create)
+        *state = new MonthSumsState;
+    return *state;
 }
 
-void sumByMonthStep(sqlite3_context *context, int, sqlite3_value **argv)
+// One pass over the lines, summed into a hash of accounts: no sorting of the lines by account.
+void sumByAccountMonthStep(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    MonthSums *sums = monthSumsState(context);
-    if (!sums)
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return;
+    MonthSumsState *state = monthSumsState(context, true);
+    if (!state)
         return sqlite3_result_error_nomem(context);
+    if (!state->baseMonth)
+        state->baseMonth = monthOfDate(argv[3]);
+    // An account with lines is listed even when its amounts are null.
+    ChartRollup::MonthSums &sums = state->byAccount[sqlite3_value_int64(argv[1])];
     const auto units = amountUnits(argv);
     if (!units)
         return;
-    const std::int64_t k = sqlite3_value_int64(argv[3]);
-    if (k < 0 || k >= std::int64_t(kMonths))
+    const int k = (*state->baseMonth - monthOfDate(argv[2]) + 12) % 12;
+    if (k < 0)
         throw FunctionError(
             QStringLiteral("Mês fora dos doze do relatório %1: %2.").arg(place(argv[1], argv[2])).arg(k));
-    addTo((*sums)[std::size_t(k)], *units, argv);
+    addTo(sums[std::size_t(k)], *units, argv);
+}
+
+void sumByAccountMonthFinal(sqlite3_context *context)
+{
+    std::unique_ptr<MonthSumsState> state(monthSumsState(context, false));
+    sqlite3_result_int64(context,
+        FunctionRegistrar::state(context).storeMonthSums(
+            state ? std::move(state->byAccount) : ChartRollup::MonthSumsByAccount()));
 }
 
 void notANumber(sqlite3_context *, int, sqlite3_value **argv)
@@ -170,7 +209,7 @@ void AmountFunctions::registerOn(FunctionRegistrar &registrar)
     registrar.addAggregate<sumStep<amountUnits>, sumFinal>("SUM_AMOUNTS", 3);
     registrar.addAggregate<sumStep<integerUnits>, sumFinal>("SUM_UNITS", 3);
     registrar.add<roundUnits>("ROUND_UNITS", 3, FunctionRegistrar::Kind::Deterministic);
-    registrar.addAggregate<sumByMonthStep, resultMonthSums>("SUM_BY_MONTH", 4);
+    registrar.addAggregate<sumByAccountMonthStep, sumByAccountMonthFinal>("SUM_BY_ACCOUNT_MONTH", 4);
     registrar.add<notANumber>("NOT_A_NUMBER", 4, FunctionRegistrar::Kind::Volatile);
 }
 

@@ -12,9 +12,12 @@ class FunctionRegistrar;
 //   SUM_AMOUNTS(amount, account, date)  aggregate of amounts in currency units -> ten-thousandths
 //   SUM_UNITS(units, account, date)     aggregate of ten-thousandths -> ten-thousandths
 //   ROUND_UNITS(units, account, date)   ten-thousandths -> currency units rounded to the cent
-//   SUM_BY_MONTH(amount, account, date, k)  aggregate of amounts -> twelve month sums (one blob
-//                                       that ROLLUP_CHART reads), the amount going to month k (k
-//                                       months before the base month)
+//   SUM_BY_ACCOUNT_MONTH(amount, account, date, base_date)  aggregate of the lines of every
+//                                       account, without GROUP BY -> a number naming the twelve
+//                                       month sums of each account that has lines, which
+//                                       ROLLUP_CHART reads; a line goes to the month k of its date
+//                                       (k = base month - its month, modulo twelve). A null
+//                                       account is skipped
 //   NOT_A_NUMBER(column, key_name, key, value)  raises the error for a text in a numeric column
 // A null amount is skipped and an empty group sums to 0. The account and date only name the place
 // in the error raised for a text amount or for an amount or sum beyond the exact range.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace mc {
@@ -23,6 +24,8 @@ public:
     using MonthSums = std::array<std::int64_t, months>;
     // The months, then the other figures (0 for a report that has none).
     using Figures = std::array<std::int64_t, figures>;
+    // The month sums of each account that has lines, by account code.
+    using MonthSumsByAccount = std::unordered_map<std::int64_t, MonthSums>;
 
     enum class Scope { BeginsWith, SameClassification };
     // Whether each row also takes the total of its twelve months.

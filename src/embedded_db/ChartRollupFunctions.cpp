@@ -7,6 +7,7 @@
 #include "FunctionRegistrar.h"
 #include "SqlValue.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -21,6 +22,7 @@ struct RollupInput {
     bool beginsWith = true;
     ChartRollup::Total total = ChartRollup::Total::OfMonths;
     QString baseDate;
+    std::optional<std::int64_t> monthSumsNumber; // the SUM_BY_ACCOUNT_MONTH result read, if any
 };
 
 RollupInput *rollupInput(sqlite3_context *context, bool create)
@@ -42,10 +44,22 @@ void rollupChartStep(sqlite3_context *context, int argc, sqlite3_value **argv)
     const std::string_view classification(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
         std::size_t(sqlite3_value_bytes(argv[0])));
     const std::int64_t code = sqlite3_value_int64(argv[1]);
-    // Twelve month sums, or the months and the other figures.
+    // Twelve month sums, or the months and the other figures, or the number of the month sums of
+    // every account.
     ChartRollup::Figures sums {};
-    const bool hasSums = sqlite3_value_type(argv[2]) != SQLITE_NULL;
-    if (hasSums) {
+    bool hasSums = sqlite3_value_type(argv[2]) != SQLITE_NULL;
+    if (sqlite3_value_type(argv[2]) == SQLITE_INTEGER) {
+        const std::int64_t number = sqlite3_value_int64(argv[2]);
+        const ChartRollup::MonthSumsByAccount *byAccount
+            = FunctionRegistrar::state(context).monthSums(number);
+        if (!byAccount)
+            throw FunctionError(QStringLiteral("ROLLUP_CHART: somas por conta %1 inexistentes.").arg(number));
+        input->monthSumsNumber = number;
+        const auto found = byAccount->find(code);
+        hasSums = found != byAccount->end();
+        if (hasSums)
+            std::copy(found->second.begin(), found->second.end(), sums.begin());
+    } else if (hasSums) {
         const int bytes = sqlite3_value_bytes(argv[2]);
         if (sqlite3_value_type(argv[2]) != SQLITE_BLOB
             || (bytes != int(sizeof(ChartRollup::MonthSums)) && bytes != int(sizeof sums)))
@@ -69,6 +83,8 @@ void rollupChartFinal(sqlite3_context *context)
         rolled = input->chart.rollUp(
             input->beginsWith ? ChartRollup::Scope::BeginsWith : ChartRollup::Scope::SameClassification,
             input->baseDate, input->total);
+        if (input->monthSumsNumber)
+            FunctionRegistrar::state(context).dropMonthSums(*input->monthSumsNumber);
     }
     sqlite3_result_int64(context, FunctionRegistrar::state(context).storeRollup(std::move(rolled)));
 }

@@ -7,8 +7,9 @@ class FunctionRegistrar;
 // The roll-up of the movement report on the embedded database (see ChartRollup), in two halves of
 // one statement:
 //   ROLLUP_CHART(classification, account, months, target, all_levels, base_date [, total])
-//       aggregate over the chart: each account with its twelve month sums (SUM_BY_MONTH's blob),
-//       or the months and four other figures (BALANCE_SUMS's blob), or null; whether it is listed,
+//       aggregate over the chart: each account with its twelve month sums (SUM_BY_ACCOUNT_MONTH's
+//       number, the account's sums found by its code), or the months and four other figures
+//       (BALANCE_SUMS's blob), or null; whether it is listed,
 //       and the scope (1: every classification beginning with the account's, 0: the same
 //       classification); rolls the chart up once and gives a number that names the result. With
 //       total 0 no total of the months is made (VALOR_TOTAL is null)

@@ -39,4 +39,21 @@ std::optional<ChartRollup::Result> ConnectionState::takeRollup(std::int64_t numb
     return std::exchange(m_rollup, std::nullopt);
 }
 
+std::int64_t ConnectionState::storeMonthSums(ChartRollup::MonthSumsByAccount sums)
+{
+    m_monthSums = std::move(sums);
+    return ++m_monthSumsNumber;
+}
+
+const ChartRollup::MonthSumsByAccount *ConnectionState::monthSums(std::int64_t number) const
+{
+    return number == m_monthSumsNumber && m_monthSums ? &*m_monthSums : nullptr;
+}
+
+void ConnectionState::dropMonthSums(std::int64_t number)
+{
+    if (number == m_monthSumsNumber)
+        m_monthSums.reset();
+}
+
 } // namespace mc

@@ -32,6 +32,13 @@ public:
     std::int64_t storeRollup(ChartRollup::Result rolled);
     std::optional<ChartRollup::Result> takeRollup(std::int64_t number);
 
+    // The month sums by account made by SUM_BY_ACCOUNT_MONTH wait here, under a number, for
+    // ROLLUP_CHART of the same statement to read them, one account of the chart at a time, and to
+    // drop them when it is done. Storing some drops those never dropped.
+    std::int64_t storeMonthSums(ChartRollup::MonthSumsByAccount sums);
+    const ChartRollup::MonthSumsByAccount *monthSums(std::int64_t number) const;
+    void dropMonthSums(std::int64_t number);
+
     std::optional<std::int64_t> currentCompany() const { return m_currentCompany; }
     void setCurrentCompany(std::optional<std::int64_t> company) { m_currentCompany = company; }
 
@@ -45,6 +52,8 @@ private:
     std::optional<std::int64_t> m_currentCompany;
     std::optional<ChartRollup::Result> m_rollup;
     std::int64_t m_rollupNumber = 0;
+    std::optional<ChartRollup::MonthSumsByAccount> m_monthSums;
+    std::int64_t m_monthSumsNumber = 0;
 };
 
 } // namespace mc

@@ -149,16 +149,18 @@ TEST(ChartRollupTest, TheOtherFiguresRollUpBesideTheMonthsAndWithoutATotal)
 
 using ChartRollupSqlTest = EmbeddedDbFixture;
 
-// Lines summed into months (SUM_BY_MONTH), the chart rolled up (ROLLUP_CHART) and read back
-// (ROLLED_UP) in one statement, as the movement report does it.
+// Lines summed into the months of their accounts (SUM_BY_ACCOUNT_MONTH), the chart rolled up
+// (ROLLUP_CHART) and read back (ROLLED_UP) in one statement, as the movement report does it. Base
+// month June: a line of June is month 0, of July 2023 month 11, of January month 5.
 const QString kStatement = QStringLiteral(
     "WITH C(CLASSIFICACAO, CODIGO, LISTADA) AS (VALUES ('1', 1, 1), ('1.1', 11, 1), ('1.10', 110, 1), "
-    "('2', 2, 1), ('9', 9, 0)), "
-    "L(CODIGO, VALOR, K) AS (VALUES (11, 0.005, 0), (11, 0.005, 0), (110, 1.1, 11), (110, NULL, 3), "
-    "(9, 5, 0), (2, -0.3, 5), (2, 0.1, 5), (2, 0.2, 5)), "
-    "M AS (SELECT CODIGO, SUM_BY_MONTH(VALOR, CODIGO, '2024-06-05', K) MESES FROM L GROUP BY CODIGO), "
-    "R AS MATERIALIZED (SELECT ROLLUP_CHART(C.CLASSIFICACAO, C.CODIGO, M.MESES, C.LISTADA, %1, '2024-06-01') "
-    "N FROM C LEFT JOIN M ON M.CODIGO = C.CODIGO) "
+    "('2', 2, 1), ('9', 9, 0), ('3', 3, 1)), "
+    "L(CODIGO, VALOR, DATA) AS (VALUES (11, 0.005, '2024-06-05'), (11, 0.005, '2024-06-30'), "
+    "(110, 1.1, '2023-07-01'), (110, NULL, '2024-03-01'), (9, 5, '2024-06-01'), (2, -0.3, '2024-01-02'), "
+    "(2, 0.1, '2024-01-03'), (2, 0.2, '2024-01-31'), (NULL, 7, '2024-06-01')), "
+    "M AS MATERIALIZED (SELECT SUM_BY_ACCOUNT_MONTH(VALOR, CODIGO, DATA, '2024-06-30') SOMAS FROM L), "
+    "R AS MATERIALIZED (SELECT ROLLUP_CHART(C.CLASSIFICACAO, C.CODIGO, M.SOMAS, C.LISTADA, %1, '2024-06-01') "
+    "N FROM M CROSS JOIN C) "
     "SELECT CODIGO, CLASSIFICACAO, MES_ATUAL, MES_11, MES_5, VALOR_TOTAL FROM ROLLED_UP((SELECT N FROM R)) "
     "ORDER BY CLASSIFICACAO, CODIGO");
 
@@ -197,15 +199,19 @@ TEST_F(ChartRollupSqlTest, LinesThatCannotBeSummedNameTheirPlace)
         const char *sql;
         const char *message;
     } cases[] = {
-        { "a text amount", "SELECT SUM_BY_MONTH('12,50', 7, '2024-06-05', 0)",
+        { "a text amount", "SELECT SUM_BY_ACCOUNT_MONTH('12,50', 7, '2024-06-05', '2024-06-30')",
             "Valor não numérico na conta 7 em 05/06/2024: '12,50'." },
         { "the lines of one month beyond the range",
-            "WITH L(X, K) AS (VALUES (6e13, 0), (6e13, 0)) SELECT SUM_BY_MONTH(X, 7, '2024-06-05', K) FROM L",
+            "WITH L(X) AS (VALUES (6e13), (6e13)) SELECT SUM_BY_ACCOUNT_MONTH(X, 7, '2024-06-05', "
+            "'2024-06-30') "
+            "FROM L",
             "Soma de valores fora da faixa exata de ±70.000.000.000.000,00 na conta 7 em 05/06/2024." },
-        { "a line outside the twelve months", "SELECT SUM_BY_MONTH(1, 7, '2023-05-05', 12)",
-            "Mês fora dos doze do relatório na conta 7 em 05/05/2023: 12." },
+        { "a line whose month is no month", "SELECT SUM_BY_ACCOUNT_MONTH(1, 7, '2023-25-05', '2024-06-30')",
+            "Mês fora dos doze do relatório na conta 7 em 2023-25-05: -7." },
         { "months that are not twelve sums", "SELECT ROLLUP_CHART('1', 7, X'00', 1, 1, '2024-06-01')",
             "ROLLUP_CHART: somas mensais inválidas na conta 7." },
+        { "month sums that were never made", "SELECT ROLLUP_CHART('1', 7, 12345, 1, 1, '2024-06-01')",
+            "ROLLUP_CHART: somas por conta 12345 inexistentes." },
         { "a roll-up that was never made", "SELECT * FROM ROLLED_UP(12345)",
             "ROLLED_UP: resultado 12345 inexistente" },
     };

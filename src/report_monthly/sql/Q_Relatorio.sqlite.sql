@@ -1,7 +1,8 @@
--- Same rows as the production text, another plan: the qualifying entry lines are summed once per
--- account into its twelve months (SUM_BY_MONTH, one value per account), then the chart of the head
--- office is rolled up in one pass (ROLLUP_CHART): each listed account takes the sums of every
--- account whose classification begins with its own, or, without all levels, of the accounts of
+-- Same rows as the production text, another plan: the qualifying entry lines are summed in one pass,
+-- without sorting, into the twelve months of their accounts (SUM_BY_ACCOUNT_MONTH, a number naming
+-- the sums of every account), then the chart of the head office is rolled up in one pass
+-- (ROLLUP_CHART, which finds the sums of each account by its code): each listed account takes the
+-- sums of every account whose classification begins with its own, or, without all levels, of the accounts of
 -- its classification. ROLLED_UP gives the result back in classification order, each month rounded
 -- once to the cent and the total from the unrounded months, so the rows need no sorting. Sums are
 -- exact, as integer ten-thousandths. The month the user leaves out of the report (the current one)
@@ -12,7 +13,6 @@
 WITH
 LINHAS AS (
 SELECT I.CODIGO_CONTA_CONTABIL CODIGO, L.DATA,
-       (CAST(SUBSTR(:DATA_FINAL, 6, 2) AS INTEGER) - CAST(SUBSTR(L.DATA, 6, 2) AS INTEGER) + 12) % 12 K,
        CASE WHEN typeof(I.VALOR) NOT IN ('real', 'integer', 'null')
             THEN NOT_A_NUMBER('ITEM_LANCAMENTO_CONTABIL.VALOR', 'ID_ITEM', I.ID_ITEM, I.VALOR)
             WHEN :NAO_RELACIONAR_MES_ATUAL = 1 AND TO_CHAR_MMYYYY(L.DATA) = TO_CHAR_MMYYYY(SYSDATE()) THEN 0
@@ -28,18 +28,17 @@ AND ((:DESC_ENCERRAMENTO_EXERCICIO = 1 AND L.ORIGEM <> 9)
 OR   :DESC_ENCERRAMENTO_EXERCICIO = 0)
 ),
 MESES AS MATERIALIZED (
-SELECT CODIGO, SUM_BY_MONTH(VALOR, CODIGO, DATA, K) MESES
+SELECT SUM_BY_ACCOUNT_MONTH(VALOR, CODIGO, DATA, :DATA_FINAL) SOMAS
 FROM LINHAS
-GROUP BY CODIGO
 ),
 ROLADO AS MATERIALIZED (
-SELECT ROLLUP_CHART(C.CLASSIFICACAO, C.CODIGO_CONTA_CONTABIL, M.MESES,
+SELECT ROLLUP_CHART(C.CLASSIFICACAO, C.CODIGO_CONTA_CONTABIL,
+                    CASE WHEN C.CLASSIFICACAO LIKE IFNULL(:CLASSIFICACAO, '') || '%' THEN M.SOMAS END,
                     C.CLASSIFICACAO <> '' AND NIVEL(C.CLASSIFICACAO) <= IFNULL(:NIVEL, NIVEL(C.CLASSIFICACAO)),
                     /*NIVEISTRUE(I)*/ 1 /*NIVEISTRUE(F)*/ /*NIVEISFALSE(I)*/ 0 /*NIVEISFALSE(F)*/,
                     :DATA_FINAL) ROLAGEM
-FROM CONTA_CONTABIL C
-LEFT JOIN MESES M ON M.CODIGO = C.CODIGO_CONTA_CONTABIL
-                 AND C.CLASSIFICACAO LIKE IFNULL(:CLASSIFICACAO, '') || '%'
+FROM MESES M
+CROSS JOIN CONTA_CONTABIL C
 WHERE C.CODIGO_EMPRESA = :CODIGO_EMPRESA_MATRIZ
 AND C.ATIVA BETWEEN :CONTA_INATIVA AND 1
 )
