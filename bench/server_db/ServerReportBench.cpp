@@ -4,7 +4,8 @@
 // cluster of scripts/pg-start.sh); the database is dropped at the end. Printed side by side: the
 // movement query against the server's bare one-pass aggregation of the same entry lines per account
 // and month, and the balance query against a bare one-pass opening-balance query over SALDO_CONTA,
-// each the best of three runs with every branch listed and all levels rolled up.
+// each the median of five runs taken alternately with its bare one, every branch listed and all
+// levels rolled up.
 // Target: each report within 1.5x its bare aggregation. "--linhas N" measures a smaller set.
 
 #include "ConnectionTarget.h"
@@ -23,15 +24,19 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace mc;
 
 namespace {
 
-constexpr int kRepetitions = 3;
+constexpr int kRepetitions = 5;
 const QDate kToday(2024, 6, 20); // end of the generated entries
 const QString kDatabase = QStringLiteral("mc_bench");
 
@@ -62,20 +67,35 @@ qint64 drain(QSqlDatabase db, const QString &sql, const QVariantList &values)
 }
 
 struct Timing {
-    double bestMs = 1e300;
+    std::vector<double> ms;
     qint64 rows = 0;
+
+    double median() const
+    {
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+    }
 };
 
-Timing measure(const std::function<qint64()> &work)
+void timeOnce(Timing &timing, const std::function<qint64()> &work)
 {
-    Timing timing;
+    QElapsedTimer timer;
+    timer.start();
+    timing.rows = work();
+    timing.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+}
+
+// The bare aggregation and the report, alternately, so that both see the same moments of a shared
+// machine.
+std::pair<Timing, Timing> compare(const std::function<qint64()> &bare, const std::function<qint64()> &report)
+{
+    std::pair<Timing, Timing> timings;
     for (int i = 0; i < kRepetitions; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        timing.rows = work();
-        timing.bestMs = std::min(timing.bestMs, double(timer.nsecsElapsed()) / 1e6);
+        timeOnce(timings.first, bare);
+        timeOnce(timings.second, report);
     }
-    return timing;
+    return timings;
 }
 
 qint64 reportRows(bool balance, int branches)
@@ -146,18 +166,26 @@ int measure(const QString &serverUri, const DataSetOptions &options)
         "SELECT CODIGO_CONTA_CONTABIL, SUM(TOTAL_DEBITO - TOTAL_CREDITO) FROM korva_fis.saldo_conta "
         "WHERE DATA < ? GROUP BY CODIGO_CONTA_CONTABIL");
 
-    const Timing movementBare = measure([&] { return drain(db, bareMovement, { start, end }); });
-    const Timing movement = measure([&] { return reportRows(false, options.branches); });
-    const Timing balanceBare = measure([&] { return drain(db, bareBalance, { base }); });
-    const Timing balance = measure([&] { return reportRows(true, options.branches); });
+    const auto [movementBare, movement] = compare(
+        [&] {
+            return drain(db, bareMovement, { start, end });
+        },
+        [&] { return reportRows(false, options.branches); });
+    const auto [balanceBare, balance] = compare(
+        [&] { return drain(db, bareBalance, { base }); }, [&] { return reportRows(true, options.branches); });
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("Medianas de %d rodadas alternadas (tempo real; o servidor trabalha fora deste processo)\n",
+        kRepetitions);
     std::printf("  movimento: consulta %8.0f ms (%lld linhas)  agregação simples %8.0f ms  razão %.2f (alvo "
                 "<= 1,5)\n",
-        movement.bestMs, static_cast<long long>(movement.rows), movementBare.bestMs,
-        movement.bestMs / movementBare.bestMs);
+        movement.median(), static_cast<long long>(movement.rows), movementBare.median(),
+        movement.median() / movementBare.median());
     std::printf("  saldo:     consulta %8.0f ms (%lld linhas)  saldo simples     %8.0f ms  razão %.2f (alvo "
                 "<= 1,5)\n",
-        balance.bestMs, static_cast<long long>(balance.rows), balanceBare.bestMs,
-        balance.bestMs / balanceBare.bestMs);
+        balance.median(), static_cast<long long>(balance.rows), balanceBare.median(),
+        balance.median() / balanceBare.median());
+    std::printf("  pico de memória deste processo: %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
 
     database.detach();
     db = QSqlDatabase();
