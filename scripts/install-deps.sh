@@ -12,7 +12,7 @@ packages=(
   poppler-utils python3-openpyxl
   cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
   xvfb xauth locales libc-l10n
-  help2man dpkg-dev qt6-translations-l10n
+  help2man dpkg-dev lintian appstream qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <algorithm>
 #include <cstdio>
 
@@ -65,7 +66,10 @@ QStringList renderDemoReports(const QString &connection, const QString &folder)
     return files;
 }
 
-QString helpText(const QList<QCommandLineOption> &options)
+// defaultsInWords tells, by option name, a default that depends on the user or on where the
+// program is installed, so that the help (and the manual page made from it) reads the same on
+// every machine.
+QString helpText(const QList<QCommandLineOption> &options, const QHash<QString, QString> &defaultsInWords)
 {
     QString text
         = QStringLiteral("Uso: movcontabil-host [opções]\n\n"
@@ -80,7 +84,10 @@ QString helpText(const QList<QCommandLineOption> &options)
             left += QLatin1Char(' ') + option.valueName();
         QString line
             = QStringLiteral("  ") + left.leftJustified(18) + QLatin1Char(' ') + option.description();
-        if (!option.defaultValues().isEmpty())
+        const QString inWords = defaultsInWords.value(option.names().constLast());
+        if (!inWords.isEmpty())
+            line += QStringLiteral(" Padrão: %1.").arg(inWords);
+        else if (!option.defaultValues().isEmpty())
             line += QStringLiteral(" Padrão: %1.").arg(option.defaultValues().join(QStringLiteral(", ")));
         text += line + QLatin1Char('\n');
     }
@@ -131,7 +138,16 @@ int main(int argc, char **argv)
         return 2;
     }
     if (parser.isSet(helpOption)) {
-        printLine(helpText(options));
+        const QHash<QString, QString> defaultsInWords {
+            { dbOption.names().constLast(),
+                QStringLiteral("demo.db na pasta de dados do usuário, $XDG_DATA_HOME/movcontabil "
+                               "(normalmente ~/.local/share/movcontabil)") },
+            { pluginOption.names().constLast(),
+                QStringLiteral("o da variável MOVCONTABIL_PLUGIN; sem ela, o módulo instalado com o "
+                               "programa (lib/<arquitetura>/movcontabil ao lado da pasta bin) ou, fora de "
+                               "uma instalação, o da árvore de compilação") },
+        };
+        printLine(helpText(options, defaultsInWords));
         return 0;
     }
     bool companyOk = false, languageOk = false;

@@ -120,6 +120,10 @@ TEST(DemoHost, BadInputGetsAClearMessageAndNothingHalfCreated)
     EXPECT_TRUE(help.out.contains(QStringLiteral("--nao-modal"))) << help.out.toStdString();
     EXPECT_FALSE(help.out.contains(QStringLiteral("Usage")) || help.out.contains(QStringLiteral("Displays")))
         << help.out.toStdString();
+    // The manual page is made from the help: it names no folder of the machine that built it.
+    EXPECT_TRUE(help.out.contains(QStringLiteral("~/.local/share/movcontabil"))) << help.out.toStdString();
+    EXPECT_FALSE(help.out.contains(QStringLiteral(BUILD_DIR)) || help.out.contains(QDir::homePath()))
+        << help.out.toStdString();
 }
 
 // Installed as the package installs it, the host runs from its own folder with the plug-in

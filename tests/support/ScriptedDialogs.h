@@ -9,9 +9,9 @@
 namespace mc {
 
 // A stand-in for the real dialogs: records every question and answers from a script, so tests
-// and unattended runs never wait for a person. Without a scripted answer a message box answers
-// with the first of its buttons (Yes, Ok, No, Cancel in that order), a file dialog is cancelled
-// and a print set-up is accepted.
+// never wait for a person. Without a scripted answer a message box answers with the first of its
+// buttons (Yes, Ok, No, Cancel in that order), a file dialog is cancelled and a print set-up is
+// accepted.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
