@@ -6,6 +6,7 @@
 #include "ServerDatabase.h"
 #include "ServerErrorText.h"
 #include "ServerLedgerStore.h"
+#include "ServerStatementCancel.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,14 +32,27 @@ ImportSummary ServerLedgerImport::run(
     if (!server.transaction())
         throw DatabaseError(ServerErrorText::describe(server.lastError(), server), QString());
     try {
-        // Reports go on reading what was there before; another import or posting waits.
-        execute(server,
-            QStringLiteral(
-                "LOCK TABLE korva_fis.empresa, korva.empresas_permitidas, korva_fis.conta_contabil, "
-                "korva_fis.lancamento_contabil, korva_fis.item_lancamento_contabil, "
-                "korva_fis.saldo_conta, korva_fis.saldo_inicial_ecd IN EXCLUSIVE MODE"));
-        ServerLedgerStore store(server);
-        const ImportSummary summary = LedgerImporter(store, progress).run(reader);
+        ImportSummary summary;
+        {
+            // Gone before the rollback, so that no cancel request reaches it.
+            const ServerStatementCancel cancel(server, progress.cancelled);
+            try {
+                // Reports go on reading what was there before; another import or posting waits.
+                execute(server,
+                    QStringLiteral("LOCK TABLE korva_fis.empresa, korva.empresas_permitidas, "
+                                   "korva_fis.conta_contabil, korva_fis.lancamento_contabil, "
+                                   "korva_fis.item_lancamento_contabil, korva_fis.saldo_conta, "
+                                   "korva_fis.saldo_inicial_ecd IN EXCLUSIVE MODE"));
+                ServerLedgerStore store(server, progress);
+                summary = LedgerImporter(store, progress).run(reader);
+            } catch (const DatabaseError &) {
+                // The statement the stop cancelled fails: that failure is the stop.
+                if (progress.isCancelled())
+                    throw ImportCancelled();
+                throw;
+            }
+        }
+        // Past this point the import stands: a stop asked now comes too late.
         if (!server.commit())
             throw DatabaseError(ServerErrorText::describe(server.lastError(), server), QString());
         // Fresh statistics for the report's plans; the import stands whether or not they are made.
