@@ -31,7 +31,8 @@ ImportDialog::ImportDialog(const QString &ecdFile, const QString &database, QWid
     // As wide as the longest caption, so that the bar keeps its place from phase to phase.
     int captionWidth = 0;
     for (const ImportPhase phase : { ImportPhase::Replacing, ImportPhase::Reading, ImportPhase::Writing })
-        captionWidth = std::max(captionWidth, m_phase->fontMetrics().horizontalAdvance(importPhaseCaption(phase)));
+        captionWidth
+            = std::max(captionWidth, m_phase->fontMetrics().horizontalAdvance(importPhaseCaption(phase)));
     m_phase->setMinimumWidth(captionWidth);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_label);
@@ -101,7 +102,8 @@ void ImportDialog::start()
 {
     ImportProgress progress;
     progress.cancelled = &m_cancelled;
-    progress.report = [this](ImportPhase phase, qint64 done, qint64 total) { emit stepped(phase, done, total); };
+    progress.report
+        = [this](ImportPhase phase, qint64 done, qint64 total) { emit stepped(phase, done, total); };
     m_thread = QThread::create([this, progress] {
         Outcome outcome = Outcome::Imported;
         QString message;

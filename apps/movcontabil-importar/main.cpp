@@ -79,7 +79,8 @@ int main(int argc, char **argv)
                               .arg(total >> 20),
                 done >= total);
         else
-            terminal.show(QStringLiteral("%1: %2%").arg(mc::importPhaseCaption(phase)).arg(percent, 3), false);
+            terminal.show(
+                QStringLiteral("%1: %2%").arg(mc::importPhaseCaption(phase)).arg(percent, 3), false);
     };
     try {
         const mc::ImportSummary summary = target.isServer()

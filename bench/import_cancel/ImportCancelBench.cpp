@@ -80,15 +80,17 @@ Run importThroughWindow(const QString &book, const QString &database, const std:
     QElapsedTimer sinceStart;
     QElapsedTimer sinceClick;
     QEventLoop loop;
-    QObject::connect(&dialog, &ImportDialog::phaseChanged, &dialog,
-        [&](ImportPhase phase) { run.phaseStarts.emplace_back(phase, double(sinceStart.elapsed()) / 1000.0); });
-    QObject::connect(&dialog, &ImportDialog::stepped, &dialog, [&](ImportPhase phase, qint64 done, qint64 total) {
-        if (!moment || sinceClick.isValid() || phase != moment->phase || total <= 0
-            || double(done) < moment->share * double(total))
-            return;
-        sinceClick.start();
-        QTest::mouseClick(dialog.findChild<QPushButton *>(), Qt::LeftButton);
+    QObject::connect(&dialog, &ImportDialog::phaseChanged, &dialog, [&](ImportPhase phase) {
+        run.phaseStarts.emplace_back(phase, double(sinceStart.elapsed()) / 1000.0);
     });
+    QObject::connect(
+        &dialog, &ImportDialog::stepped, &dialog, [&](ImportPhase phase, qint64 done, qint64 total) {
+            if (!moment || sinceClick.isValid() || phase != moment->phase || total <= 0
+                || double(done) < moment->share * double(total))
+                return;
+            sinceClick.start();
+            QTest::mouseClick(dialog.findChild<QPushButton *>(), Qt::LeftButton);
+        });
     QObject::connect(&dialog, &ImportDialog::finished, &dialog, [&](ImportDialog::Outcome outcome) {
         if (sinceClick.isValid())
             run.answerMs = double(sinceClick.nsecsElapsed()) / 1e6;
@@ -171,7 +173,8 @@ QString serverFigures(QSqlDatabase db)
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral(
             "SELECT (SELECT count(*) || ' ' || sum(valor) || ' ' || sum(id_lancamento_contabil) FROM "
-            "korva_fis.item_lancamento_contabil) || ' ' || (SELECT count(*) || ' ' || sum(total_debito) || ' ' "
+            "korva_fis.item_lancamento_contabil) || ' ' || (SELECT count(*) || ' ' || sum(total_debito) || ' "
+            "' "
             "|| sum(total_credito) FROM korva_fis.saldo_conta) || ' ' || (SELECT count(*) || ' ' || "
             "sum(id_lancamento_contabil) FROM korva_fis.lancamento_contabil) || ' ' || (SELECT count(*) FROM "
             "korva_fis.saldo_inicial_ecd)"))
@@ -242,8 +245,8 @@ int main(int argc, char **argv)
         const QString book = dir.filePath(QStringLiteral("livro.txt"));
         QProcess generator;
         generator.start(QStringLiteral(GENERATOR),
-            { QStringLiteral("--ecd"), QStringLiteral("--linhas"), QString::number(lines), QStringLiteral("--saida"),
-                book });
+            { QStringLiteral("--ecd"), QStringLiteral("--linhas"), QString::number(lines),
+                QStringLiteral("--saida"), book });
         if (!generator.waitForFinished(-1) || generator.exitCode() != 0)
             throw Error(QString::fromLocal8Bit(generator.readAllStandardError()));
         std::printf("Livro ECD de %lld partidas (%.0f MB)\n", static_cast<long long>(lines),

@@ -64,7 +64,10 @@ public:
 
 private:
     static constexpr int stepsPerLook = 1000;
-    static int look(void *self) { return static_cast<InterruptOnCancel *>(self)->m_progress.isCancelled() ? 1 : 0; }
+    static int look(void *self)
+    {
+        return static_cast<InterruptOnCancel *>(self)->m_progress.isCancelled() ? 1 : 0;
+    }
 
     sqlite3 *m_db;
     const ImportProgress &m_progress;

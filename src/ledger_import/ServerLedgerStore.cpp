@@ -129,11 +129,12 @@ ReplacedBooks ServerLedgerStore::clearPeriod(std::int64_t company, QDate from, Q
         m_openingDays.insert(dateOf(openingDays.value(0)));
 
     // A period imported for the first time shows no replacement.
-    QSqlQuery held = run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM korva_fis.lancamento_contabil WHERE "
-                                        "codigo_empresa = ? AND data BETWEEN ? AND ?) OR EXISTS (SELECT 1 FROM "
-                                        "korva_fis.saldo_inicial_ecd WHERE codigo_empresa = ? AND "
-                                        "data_inicial >= ? AND data_final <= ?)"),
-        period + period);
+    QSqlQuery held
+        = run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM korva_fis.lancamento_contabil WHERE "
+                             "codigo_empresa = ? AND data BETWEEN ? AND ?) OR EXISTS (SELECT 1 FROM "
+                             "korva_fis.saldo_inicial_ecd WHERE codigo_empresa = ? AND "
+                             "data_inicial >= ? AND data_final <= ?)"),
+            period + period);
     const bool replacing = held.next() && held.value(0).toBool();
     // Month by month, so that the bar moves and a stop is seen between them; a month's statements
     // are cancelled on the server when the stop comes during them.
@@ -144,18 +145,20 @@ ReplacedBooks ServerLedgerStore::clearPeriod(std::int64_t company, QDate from, Q
     if (replacing)
         m_progress.advance(ImportPhase::Replacing, 0, steps);
     for (std::size_t i = 0; i < months.size(); ++i) {
-        const QVariantList days
-            = { qlonglong(company), std::max(from, months[i]), std::min(to, months[i].addMonths(1).addDays(-1)) };
-        replaced.lines += run(QStringLiteral("DELETE FROM korva_fis.item_lancamento_contabil i USING "
-                                             "korva_fis.lancamento_contabil l WHERE l.id_lancamento_contabil = "
-                                             "i.id_lancamento_contabil AND l.codigo_empresa = ? AND l.data "
-                                             "BETWEEN ? AND ?"),
-            days)
-                              .numRowsAffected();
-        replaced.entries += run(QStringLiteral("DELETE FROM korva_fis.lancamento_contabil WHERE codigo_empresa "
-                                               "= ? AND data BETWEEN ? AND ?"),
-            days)
-                                .numRowsAffected();
+        const QVariantList days = { qlonglong(company), std::max(from, months[i]),
+            std::min(to, months[i].addMonths(1).addDays(-1)) };
+        replaced.lines
+            += run(QStringLiteral("DELETE FROM korva_fis.item_lancamento_contabil i USING "
+                                  "korva_fis.lancamento_contabil l WHERE l.id_lancamento_contabil = "
+                                  "i.id_lancamento_contabil AND l.codigo_empresa = ? AND l.data "
+                                  "BETWEEN ? AND ?"),
+                days)
+                   .numRowsAffected();
+        replaced.entries
+            += run(QStringLiteral("DELETE FROM korva_fis.lancamento_contabil WHERE codigo_empresa "
+                                  "= ? AND data BETWEEN ? AND ?"),
+                days)
+                   .numRowsAffected();
         if (replacing)
             m_progress.advance(ImportPhase::Replacing, qint64(i) + 1, steps);
     }
