@@ -26,8 +26,8 @@ std::int64_t toCents(double amount)
     return std::llround(amount * 100.0);
 }
 
-// The entry lines' indexes are dropped and made again when the lines a period replaces are at least
-// this share of the table: one sorted build is far cheaper than as many scattered updates.
+// The entry lines' indexes are dropped and made again when the entries a period replaces are at
+// least this share of the table: one sorted build is far cheaper than as many scattered updates.
 constexpr std::int64_t rebuildIndexesShare = 2;
 
 // Batches of a replacement's lines and of its entries.
@@ -174,23 +174,20 @@ ReplacedBooks EmbeddedLedgerStore::clearPeriod(std::int64_t company, QDate from,
     }
     std::int64_t firstEntry = 0;
     std::int64_t lastEntry = -1;
+    std::int64_t replacingEntries = 0;
     {
         SqliteStatement range(m_db, "SELECT MIN(ID), MAX(ID), COUNT(*) FROM temp.LANCAMENTO_SUBSTITUIDO");
         if (range.step() && !range.isNull(0)) {
             firstEntry = range.intAt(0);
             lastEntry = range.intAt(1);
+            replacingEntries = range.intAt(2);
         }
     }
-    std::int64_t replacingLines = 0;
-    if (lastEntry >= firstEntry) {
-        SqliteStatement periodLines(m_db,
-            "SELECT COUNT(*) FROM ITEM_LANCAMENTO_CONTABIL WHERE ID_LANCAMENTO_CONTABIL IN "
-            "temp.LANCAMENTO_SUBSTITUIDO");
-        replacingLines = periodLines.step() ? periodLines.intAt(0) : 0;
-    }
-    const bool rebuildIndexes = replacingLines > 0
-        && replacingLines * rebuildIndexesShare
-            >= nextValue(m_db, "SELECT COUNT(*) FROM ITEM_LANCAMENTO_CONTABIL") - 1;
+    // The period's share of the entries stands for its share of the lines, which only a pass over
+    // them would count.
+    const bool rebuildIndexes = replacingEntries > 0
+        && replacingEntries * rebuildIndexesShare
+            >= nextValue(m_db, "SELECT COUNT(*) FROM LANCAMENTO_CONTABIL") - 1;
     if (rebuildIndexes) {
         SqliteStatement::execute(m_db,
             "DROP INDEX IF EXISTS ITEM_LANCAMENTO_CONTA; DROP INDEX IF EXISTS ITEM_LANCAMENTO_LANCAMENTO; "
