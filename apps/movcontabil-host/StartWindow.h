@@ -6,13 +6,13 @@
 namespace mc {
 
 // The demo host's first window: one button per report of the program's list opens that report as
-// the ERP would, "Importar ECD..." brings a company's books into the embedded database (not
-// offered on a server connection, which has no database file).
+// the ERP would, "Importar ECD..." brings a company's books into the program's database, a file or
+// a PostgreSQL server (not offered on an ODBC data source opened with --odbc).
 class StartWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // databaseFile is the embedded database, empty for a server connection.
+    // databaseFile is the program's --db (a file or postgresql://...), empty for --odbc.
     explicit StartWindow(const QString &databaseFile, QWidget *parent = nullptr);
 
 signals:

@@ -70,11 +70,17 @@ int main(int argc, char **argv)
     const QString databaseName = target.isServer() ? target.displayText() : arguments.database();
     mc::TerminalProgress terminal(stderr);
     mc::ImportProgress progress;
-    progress.report = [&terminal](qint64 done, qint64 total) {
+    progress.report = [&terminal](mc::ImportPhase phase, qint64 done, qint64 total) {
         const int percent = total > 0 ? int(done * 100 / total) : 100;
-        terminal.show(
-            QStringLiteral("Importando: %1% (%2 de %3 MB)").arg(percent, 3).arg(done >> 20).arg(total >> 20),
-            done >= total);
+        if (phase == mc::ImportPhase::Reading)
+            terminal.show(QStringLiteral("Importando: %1% (%2 de %3 MB)")
+                              .arg(percent, 3)
+                              .arg(done >> 20)
+                              .arg(total >> 20),
+                done >= total);
+        else
+            terminal.show(
+                QStringLiteral("%1: %2%").arg(mc::importPhaseCaption(phase)).arg(percent, 3), false);
     };
     try {
         const mc::ImportSummary summary = target.isServer()

@@ -7,7 +7,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sqlite3.h>
 
 namespace mc {
@@ -24,9 +26,25 @@ std::int64_t toCents(double amount)
     return std::llround(amount * 100.0);
 }
 
-// The entry lines' indexes are dropped and made again when the lines a period replaces are at least
-// this share of the table: one sorted build is far cheaper than as many scattered updates.
+// The entry lines' indexes are dropped and made again when the entries a period replaces are at
+// least this share of the table: one sorted build is far cheaper than as many scattered updates.
 constexpr std::int64_t rebuildIndexesShare = 2;
+
+// Batches of a replacement's lines and of its entries.
+constexpr qint64 replaceBatches = 16;
+
+// The keys first..last in replaceBatches ranges; the batch's bounds, low > high when empty.
+std::pair<std::int64_t, std::int64_t> batchRange(std::int64_t first, std::int64_t last, qint64 batch)
+{
+    if (last < first)
+        return { 1, 0 };
+    const std::int64_t width = (last - first) / replaceBatches + 1;
+    const std::int64_t low = first + batch * width;
+    return { low, std::min(last, low + width - 1) };
+}
+
+// Daily totals written between two looks at the cancel flag and two steps of the bar.
+constexpr std::size_t totalsPerStep = 65536;
 
 std::int64_t nextValue(sqlite3 *db, const char *sql, std::int64_t company = 0)
 {
@@ -38,8 +56,9 @@ std::int64_t nextValue(sqlite3 *db, const char *sql, std::int64_t company = 0)
 
 } // namespace
 
-EmbeddedLedgerStore::EmbeddedLedgerStore(sqlite3 *db)
+EmbeddedLedgerStore::EmbeddedLedgerStore(sqlite3 *db, ImportProgress progress)
     : m_db(db)
+    , m_progress(std::move(progress))
     , m_insertEntry(db,
           "INSERT INTO LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL, DATA, CODIGO_EMPRESA, ORIGEM, "
           "HISTORICO, NUMERO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
@@ -111,61 +130,136 @@ ReplacedBooks EmbeddedLedgerStore::clearPeriod(std::int64_t company, QDate from,
     SqliteStatement openingDays(m_db,
         "SELECT DISTINCT DATA_ABERTURA FROM SALDO_INICIAL_ECD WHERE CODIGO_EMPRESA = ?1 AND DATA_ABERTURA >= "
         "?2");
-    for (SqliteStatement *statement : { &replacedOpenings, &openingDays }) {
+    SqliteStatement heldBefore(m_db,
+        "SELECT EXISTS (SELECT 1 FROM LANCAMENTO_CONTABIL WHERE CODIGO_EMPRESA = ?1 AND DATA BETWEEN ?2 AND "
+        "?3) OR EXISTS (SELECT 1 FROM SALDO_INICIAL_ECD WHERE CODIGO_EMPRESA = ?1 AND DATA_INICIAL >= ?2 "
+        "AND DATA_FINAL <= ?3)");
+    for (SqliteStatement *statement : { &replacedOpenings, &openingDays, &heldBefore }) {
         statement->bindInt(1, company);
         statement->bindText(2, isoDate(from));
     }
     replacedOpenings.bindText(3, isoDate(to));
+    heldBefore.bindText(3, isoDate(to));
     while (replacedOpenings.step()) {
         m_replacedAccounts.insert(replacedOpenings.intAt(0));
         ++replaced.openings;
     }
     while (openingDays.step())
         m_openingDays.insert(QDate::fromString(openingDays.textAt(0), Qt::ISODate));
+    // A period imported for the first time shows no replacement.
+    const bool replacing = heldBefore.step() && heldBefore.intAt(0) != 0;
+    heldBefore.reset();
+    // The steps: gathering the period's entries, its daily totals, the batches of lines and of
+    // entries, the books.
+    constexpr qint64 steps = 3 + 2 * replaceBatches;
+    qint64 step = 0;
+    const auto advance = [&] {
+        if (replacing)
+            m_progress.advance(ImportPhase::Replacing, step, steps);
+        ++step;
+    };
+    advance();
 
-    std::int64_t replacing = 0;
+    SqliteStatement::execute(m_db,
+        "CREATE TEMP TABLE IF NOT EXISTS LANCAMENTO_SUBSTITUIDO (ID INTEGER PRIMARY KEY); "
+        "DELETE FROM temp.LANCAMENTO_SUBSTITUIDO");
     {
-        SqliteStatement periodLines(m_db,
-            "SELECT COUNT(*) FROM LANCAMENTO_CONTABIL L JOIN ITEM_LANCAMENTO_CONTABIL I "
-            "ON I.ID_LANCAMENTO_CONTABIL = L.ID_LANCAMENTO_CONTABIL "
-            "WHERE L.CODIGO_EMPRESA = ?1 AND L.DATA BETWEEN ?2 AND ?3");
-        periodLines.bindInt(1, company);
-        periodLines.bindText(2, isoDate(from));
-        periodLines.bindText(3, isoDate(to));
-        replacing = periodLines.step() ? periodLines.intAt(0) : 0;
+        SqliteStatement gather(m_db,
+            "INSERT INTO temp.LANCAMENTO_SUBSTITUIDO SELECT ID_LANCAMENTO_CONTABIL FROM LANCAMENTO_CONTABIL "
+            "WHERE CODIGO_EMPRESA = ?1 AND DATA BETWEEN ?2 AND ?3");
+        gather.bindInt(1, company);
+        gather.bindText(2, isoDate(from));
+        gather.bindText(3, isoDate(to));
+        gather.run();
     }
-    if (replacing > 0
-        && replacing * rebuildIndexesShare
-            >= nextValue(m_db, "SELECT COUNT(*) FROM ITEM_LANCAMENTO_CONTABIL") - 1) {
+    std::int64_t firstEntry = 0;
+    std::int64_t lastEntry = -1;
+    std::int64_t replacingEntries = 0;
+    {
+        SqliteStatement range(m_db, "SELECT MIN(ID), MAX(ID), COUNT(*) FROM temp.LANCAMENTO_SUBSTITUIDO");
+        if (range.step() && !range.isNull(0)) {
+            firstEntry = range.intAt(0);
+            lastEntry = range.intAt(1);
+            replacingEntries = range.intAt(2);
+        }
+    }
+    // The period's share of the entries stands for its share of the lines, which only a pass over
+    // them would count.
+    const bool rebuildIndexes = replacingEntries > 0
+        && replacingEntries * rebuildIndexesShare
+            >= nextValue(m_db, "SELECT COUNT(*) FROM LANCAMENTO_CONTABIL") - 1;
+    if (rebuildIndexes) {
         SqliteStatement::execute(m_db,
             "DROP INDEX IF EXISTS ITEM_LANCAMENTO_CONTA; DROP INDEX IF EXISTS ITEM_LANCAMENTO_LANCAMENTO; "
             "DROP INDEX IF EXISTS SALDO_CONTA_DATA");
     }
+    advance();
 
     // The period's daily totals are made again whole from its lines and openings.
-    SqliteStatement dropTotals(m_db,
-        "DELETE FROM SALDO_CONTA WHERE DATA BETWEEN ?2 AND ?3 AND CODIGO_CONTA_CONTABIL IN ("
-        "SELECT CODIGO_CONTA_CONTABIL FROM CONTA_CONTABIL WHERE CODIGO_EMPRESA = ?1)");
-    SqliteStatement dropLines(m_db,
-        "DELETE FROM ITEM_LANCAMENTO_CONTABIL WHERE ID_LANCAMENTO_CONTABIL IN ("
-        "SELECT ID_LANCAMENTO_CONTABIL FROM LANCAMENTO_CONTABIL "
-        "WHERE CODIGO_EMPRESA = ?1 AND DATA BETWEEN ?2 AND ?3)");
-    SqliteStatement dropEntries(m_db,
-        "DELETE FROM LANCAMENTO_CONTABIL WHERE CODIGO_EMPRESA = ?1 "
-        "AND DATA BETWEEN ?2 AND ?3");
-    SqliteStatement dropBooks(m_db,
-        "DELETE FROM SALDO_INICIAL_ECD WHERE CODIGO_EMPRESA = ?1 AND DATA_INICIAL >= ?2 AND DATA_FINAL <= "
-        "?3");
-    for (SqliteStatement *statement : { &dropTotals, &dropLines, &dropEntries, &dropBooks }) {
-        statement->bindInt(1, company);
-        statement->bindText(2, isoDate(from));
-        statement->bindText(3, isoDate(to));
-        statement->run();
-        if (statement == &dropLines)
-            replaced.lines = sqlite3_changes64(m_db);
-        if (statement == &dropEntries)
-            replaced.entries = sqlite3_changes64(m_db);
+    {
+        SqliteStatement dropTotals(m_db,
+            "DELETE FROM SALDO_CONTA WHERE DATA BETWEEN ?2 AND ?3 AND CODIGO_CONTA_CONTABIL IN ("
+            "SELECT CODIGO_CONTA_CONTABIL FROM CONTA_CONTABIL WHERE CODIGO_EMPRESA = ?1)");
+        dropTotals.bindInt(1, company);
+        dropTotals.bindText(2, isoDate(from));
+        dropTotals.bindText(3, isoDate(to));
+        dropTotals.run();
     }
+    advance();
+
+    // Lines and entries go in batches, so that the bar moves and a stop is seen between them. Without
+    // their index the lines are visited in the table's own order, by ranges of their key; with it,
+    // through the index, by ranges of the entries.
+    std::int64_t firstLine = 0;
+    std::int64_t lastLine = -1;
+    if (rebuildIndexes) {
+        SqliteStatement range(m_db, "SELECT MIN(ID_ITEM), MAX(ID_ITEM) FROM ITEM_LANCAMENTO_CONTABIL");
+        if (range.step() && !range.isNull(0)) {
+            firstLine = range.intAt(0);
+            lastLine = range.intAt(1);
+        }
+    }
+    SqliteStatement dropLines(m_db,
+        rebuildIndexes ? "DELETE FROM ITEM_LANCAMENTO_CONTABIL WHERE ID_ITEM BETWEEN ?1 AND ?2 "
+                         "AND ID_LANCAMENTO_CONTABIL IN temp.LANCAMENTO_SUBSTITUIDO"
+                       : "DELETE FROM ITEM_LANCAMENTO_CONTABIL WHERE ID_LANCAMENTO_CONTABIL IN ("
+                         "SELECT ID FROM temp.LANCAMENTO_SUBSTITUIDO WHERE ID BETWEEN ?1 AND ?2)");
+    const std::int64_t lineFirst = rebuildIndexes ? firstLine : firstEntry;
+    const std::int64_t lineLast = rebuildIndexes ? lastLine : lastEntry;
+    for (qint64 batch = 0; batch < replaceBatches; ++batch) {
+        const auto [low, high] = batchRange(lineFirst, lineLast, batch);
+        if (low <= high) {
+            dropLines.bindInt(1, low);
+            dropLines.bindInt(2, high);
+            dropLines.run();
+            replaced.lines += sqlite3_changes64(m_db);
+        }
+        advance();
+    }
+    SqliteStatement dropEntries(m_db,
+        "DELETE FROM LANCAMENTO_CONTABIL WHERE ID_LANCAMENTO_CONTABIL IN ("
+        "SELECT ID FROM temp.LANCAMENTO_SUBSTITUIDO WHERE ID BETWEEN ?1 AND ?2)");
+    for (qint64 batch = 0; batch < replaceBatches; ++batch) {
+        const auto [low, high] = batchRange(firstEntry, lastEntry, batch);
+        if (low <= high) {
+            dropEntries.bindInt(1, low);
+            dropEntries.bindInt(2, high);
+            dropEntries.run();
+            replaced.entries += sqlite3_changes64(m_db);
+        }
+        advance();
+    }
+    {
+        SqliteStatement dropBooks(m_db,
+            "DELETE FROM SALDO_INICIAL_ECD WHERE CODIGO_EMPRESA = ?1 AND DATA_INICIAL >= ?2 AND DATA_FINAL "
+            "<= ?3");
+        dropBooks.bindInt(1, company);
+        dropBooks.bindText(2, isoDate(from));
+        dropBooks.bindText(3, isoDate(to));
+        dropBooks.run();
+    }
+    SqliteStatement::execute(m_db, "DROP TABLE temp.LANCAMENTO_SUBSTITUIDO");
+    advance();
     return replaced;
 }
 
@@ -257,13 +351,16 @@ void EmbeddedLedgerStore::addEntry(QDate date, std::int64_t company, int origin,
     }
 }
 
-void EmbeddedLedgerStore::writeTotals()
+void EmbeddedLedgerStore::writeTotals(const std::function<void()> &advance)
 {
     // In key order, so that the table's rows go in one after the other.
     SqliteStatement insert(m_db,
         "INSERT INTO SALDO_CONTA (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, TOTAL_DEBITO, TOTAL_CREDITO) "
         "VALUES (?1, ?2, ?3, ?4, ?5)");
+    std::size_t written = 0;
     for (const DailyTotals::Row &row : m_totals.rows()) {
+        if (written++ % totalsPerStep == totalsPerStep - 1)
+            advance();
         auto day = m_dateTexts.find(row.day);
         if (day == m_dateTexts.end())
             day = m_dateTexts.emplace(row.day, isoDate(QDate::fromJulianDay(row.day))).first;
@@ -316,9 +413,16 @@ GROUP BY 1, 2
 std::int64_t EmbeddedLedgerStore::finish(std::int64_t company, QDate openingDay,
     const std::vector<std::int64_t> &accounts, const std::map<std::int64_t, std::int64_t> &openings)
 {
-    writeTotals();
+    // The steps: the daily totals by so many rows, the indexes, the book's record, then each day
+    // before an opening and each book from this period on (counted once read).
+    qint64 steps = qint64(m_totals.rows().size() / totalsPerStep) + 3 + qint64(m_openingDays.size()) + 1;
+    qint64 step = 0;
+    const std::function<void()> advance = [&] { m_progress.advance(ImportPhase::Writing, step++, steps); };
+    advance();
+    writeTotals(advance);
     // Indexes a new database or a large replacement left out, before the statements that need them.
     EmbeddedSchema::createIndexes(m_db);
+    advance();
     const std::set<std::int64_t> chart(accounts.begin(), accounts.end());
     if (openingDay.isValid()) {
         SqliteStatement record(m_db,
@@ -336,6 +440,7 @@ std::int64_t EmbeddedLedgerStore::finish(std::int64_t company, QDate openingDay,
         }
         m_openingDays.insert(openingDay);
     }
+    advance();
 
     // Every book that opens from this period on, oldest first, as a new database would take them.
     struct Book {
@@ -357,9 +462,13 @@ std::int64_t EmbeddedLedgerStore::finish(std::int64_t company, QDate openingDay,
         lastBook = book;
         books.back().openings.emplace_back(select.intAt(3), select.intAt(4));
     }
-    for (const QDate day : m_openingDays)
+    steps = step + qint64(m_openingDays.size() + books.size());
+    for (const QDate day : m_openingDays) {
         rebuildDay(company, day.addDays(-1));
+        advance();
+    }
     for (const Book &book : books) {
+        advance();
         const auto held = balancesBefore(company, book.openingDay);
         for (const auto &[account, cents] : book.openings) {
             const auto balance = held.find(account);
@@ -372,6 +481,7 @@ std::int64_t EmbeddedLedgerStore::finish(std::int64_t company, QDate openingDay,
     std::int64_t outsideChart = 0;
     for (const std::int64_t account : m_replacedAccounts)
         outsideChart += chart.count(account) == 0 ? 1 : 0;
+    m_progress.advance(ImportPhase::Writing, steps, steps);
     return outsideChart;
 }
 

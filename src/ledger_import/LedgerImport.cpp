@@ -46,6 +46,45 @@ void skipTypeChecks(sqlite3 *db)
     SqliteStatement::execute(db, "PRAGMA ignore_check_constraints = ON");
 }
 
+// While it lives, a statement running when the user asks to stop is interrupted within some tens
+// of microseconds, whichever phase it belongs to; the statement then fails, and the failure is
+// the stop (cancelledOr).
+class InterruptOnCancel {
+public:
+    InterruptOnCancel(sqlite3 *db, const ImportProgress &progress)
+        : m_db(db)
+        , m_progress(progress)
+    {
+        if (m_progress.cancelled)
+            sqlite3_progress_handler(m_db, stepsPerLook, &InterruptOnCancel::look, this);
+    }
+    ~InterruptOnCancel() { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
+    InterruptOnCancel(const InterruptOnCancel &) = delete;
+    InterruptOnCancel &operator=(const InterruptOnCancel &) = delete;
+
+private:
+    static constexpr int stepsPerLook = 1000;
+    static int look(void *self)
+    {
+        return static_cast<InterruptOnCancel *>(self)->m_progress.isCancelled() ? 1 : 0;
+    }
+
+    sqlite3 *m_db;
+    const ImportProgress &m_progress;
+};
+
+// A failure of a statement the stop interrupted is the stop.
+[[noreturn]] void rethrowCancelledOr(const ImportProgress &progress)
+{
+    try {
+        throw;
+    } catch (const DatabaseError &) {
+        if (progress.isCancelled())
+            throw ImportCancelled();
+        throw;
+    }
+}
+
 ImportSummary importIntoExisting(LineReader &reader, const QString &path, const ImportProgress &progress)
 {
     SqliteConnection connection(path, SqliteConnection::Threads::One);
@@ -60,12 +99,18 @@ ImportSummary importIntoExisting(LineReader &reader, const QString &path, const 
     sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     SqliteStatement::execute(db, "BEGIN IMMEDIATE");
     try {
-        EmbeddedSchema::addMissingColumns(db);
         ImportSummary summary;
         {
-            EmbeddedLedgerStore store(db);
-            summary = LedgerImporter(store, progress).run(reader);
+            const InterruptOnCancel interrupt(db, progress);
+            try {
+                EmbeddedSchema::addMissingColumns(db);
+                EmbeddedLedgerStore store(db, progress);
+                summary = LedgerImporter(store, progress).run(reader);
+            } catch (...) {
+                rethrowCancelledOr(progress);
+            }
         }
+        // Past this point the import stands: a stop asked now comes too late.
         SqliteStatement::execute(db, "COMMIT");
         connection.close();
         return summary;
@@ -91,12 +136,17 @@ std::optional<ImportSummary> importIntoNew(
                 "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
                 "PRAGMA cache_size = -131072; PRAGMA temp_store = MEMORY;");
             skipTypeChecks(db);
-            SqliteStatement::execute(db, "BEGIN");
-            EmbeddedSchema::createTables(db);
-            EmbeddedLedgerStore store(db);
-            summary = LedgerImporter(store, progress).run(reader);
-            SqliteStatement::execute(db, "COMMIT");
-            EmbeddedSchema::createIndexes(db);
+            const InterruptOnCancel interrupt(db, progress);
+            try {
+                SqliteStatement::execute(db, "BEGIN");
+                EmbeddedSchema::createTables(db);
+                EmbeddedLedgerStore store(db, progress);
+                summary = LedgerImporter(store, progress).run(reader);
+                SqliteStatement::execute(db, "COMMIT");
+                EmbeddedSchema::createIndexes(db);
+            } catch (...) {
+                rethrowCancelledOr(progress);
+            }
             SqliteStatement::execute(db, "PRAGMA journal_mode = DELETE");
         });
     if (!created)

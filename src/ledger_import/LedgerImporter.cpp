@@ -60,12 +60,8 @@ ImportSummary LedgerImporter::run(LineReader &reader)
     EcdRecord record;
     bool ended = false;
     while (!ended && reader.next()) {
-        if (reader.lineNumber() % progressInterval == 0) {
-            if (m_progress.cancelled && m_progress.cancelled->load())
-                throw ImportCancelled();
-            if (m_progress.report)
-                m_progress.report(reader.position(), reader.size());
-        }
+        if (reader.lineNumber() % progressInterval == 0)
+            m_progress.advance(ImportPhase::Reading, reader.position(), reader.size());
         if (!record.parse(reader.line(), reader.lineNumber()))
             throw LedgerFileError(reader.lineNumber(), QByteArray(),
                 reader.lineNumber() == 1 ? notAnEcdFile()
@@ -75,6 +71,7 @@ ImportSummary LedgerImporter::run(LineReader &reader)
             if (type != "0000" || record.field(1) != "LECD")
                 throw LedgerFileError(1, QByteArray(), notAnEcdFile());
             readCompany(record);
+            m_progress.advance(ImportPhase::Reading, reader.position(), reader.size());
             continue;
         }
         if (type != "I250" && m_inEntry)
@@ -108,9 +105,8 @@ ImportSummary LedgerImporter::run(LineReader &reader)
     if (!ended)
         throw LedgerFileError(reader.lineNumber() + 1, QByteArray(),
             QStringLiteral("o arquivo termina sem o registro de encerramento 9999: está incompleto."));
+    m_progress.advance(ImportPhase::Reading, reader.size(), reader.size());
     finish();
-    if (m_progress.report)
-        m_progress.report(reader.size(), reader.size());
     return m_summary;
 }
 

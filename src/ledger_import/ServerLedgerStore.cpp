@@ -43,8 +43,9 @@ const QDate dayZero(2000, 1, 1);
 
 } // namespace
 
-ServerLedgerStore::ServerLedgerStore(QSqlDatabase &db)
+ServerLedgerStore::ServerLedgerStore(QSqlDatabase &db, ImportProgress progress)
     : m_db(db)
+    , m_progress(std::move(progress))
     , m_entries(db, QStringLiteral("korva_fis.lancamento_contabil"),
           { { "id_lancamento_contabil", "BIGINT" }, { "data", "DATE" }, { "codigo_empresa", "BIGINT" },
               { "origem", "INTEGER" }, { "historico", "VARCHAR(500)" }, { "numero", "VARCHAR(255)" } })
@@ -127,22 +128,46 @@ ReplacedBooks ServerLedgerStore::clearPeriod(std::int64_t company, QDate from, Q
     while (openingDays.next())
         m_openingDays.insert(dateOf(openingDays.value(0)));
 
-    replaced.lines
-        = run(QStringLiteral("DELETE FROM korva_fis.item_lancamento_contabil i USING "
-                             "korva_fis.lancamento_contabil l WHERE l.id_lancamento_contabil = "
-                             "i.id_lancamento_contabil AND l.codigo_empresa = ? AND l.data BETWEEN ? "
-                             "AND ?"),
-            period)
-              .numRowsAffected();
-    replaced.entries
-        = run(QStringLiteral("DELETE FROM korva_fis.lancamento_contabil WHERE codigo_empresa = ? AND "
-                             "data BETWEEN ? AND ?"),
-            period)
-              .numRowsAffected();
+    // A period imported for the first time shows no replacement.
+    QSqlQuery held
+        = run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM korva_fis.lancamento_contabil WHERE "
+                             "codigo_empresa = ? AND data BETWEEN ? AND ?) OR EXISTS (SELECT 1 FROM "
+                             "korva_fis.saldo_inicial_ecd WHERE codigo_empresa = ? AND "
+                             "data_inicial >= ? AND data_final <= ?)"),
+            period + period);
+    const bool replacing = held.next() && held.value(0).toBool();
+    // Month by month, so that the bar moves and a stop is seen between them; a month's statements
+    // are cancelled on the server when the stop comes during them.
+    std::vector<QDate> months;
+    for (QDate month(from.year(), from.month(), 1); month <= to; month = month.addMonths(1))
+        months.push_back(month);
+    const qint64 steps = qint64(months.size()) + 1;
+    if (replacing)
+        m_progress.advance(ImportPhase::Replacing, 0, steps);
+    for (std::size_t i = 0; i < months.size(); ++i) {
+        const QVariantList days = { qlonglong(company), std::max(from, months[i]),
+            std::min(to, months[i].addMonths(1).addDays(-1)) };
+        replaced.lines
+            += run(QStringLiteral("DELETE FROM korva_fis.item_lancamento_contabil i USING "
+                                  "korva_fis.lancamento_contabil l WHERE l.id_lancamento_contabil = "
+                                  "i.id_lancamento_contabil AND l.codigo_empresa = ? AND l.data "
+                                  "BETWEEN ? AND ?"),
+                days)
+                   .numRowsAffected();
+        replaced.entries
+            += run(QStringLiteral("DELETE FROM korva_fis.lancamento_contabil WHERE codigo_empresa "
+                                  "= ? AND data BETWEEN ? AND ?"),
+                days)
+                   .numRowsAffected();
+        if (replacing)
+            m_progress.advance(ImportPhase::Replacing, qint64(i) + 1, steps);
+    }
     run(QStringLiteral(
             "DELETE FROM korva_fis.saldo_inicial_ecd WHERE codigo_empresa = ? AND data_inicial >= ? "
             "AND data_final <= ?"),
         period);
+    if (replacing)
+        m_progress.advance(ImportPhase::Replacing, steps, steps);
     return replaced;
 }
 
@@ -309,7 +334,14 @@ std::unordered_map<std::int64_t, std::int64_t> ServerLedgerStore::storedBalances
 std::int64_t ServerLedgerStore::finish(std::int64_t company, QDate openingDay,
     const std::vector<std::int64_t> &accounts, const std::map<std::int64_t, std::int64_t> &openings)
 {
+    // The steps: the last entries, the book's record, the stored totals of the period and of each
+    // day before an opening, the openings' arithmetic, then the totals written in three statements.
+    const qint64 steps = 7 + qint64(m_openingDays.size()) + (openingDay.isValid() ? 1 : 0);
+    qint64 step = 0;
+    const std::function<void()> advance = [&] { m_progress.advance(ImportPhase::Writing, step++, steps); };
+    advance();
     flushEntries();
+    advance();
     const std::set<std::int64_t> chart(accounts.begin(), accounts.end());
     if (openingDay.isValid()) {
         ServerBulkInsert record(m_db, QStringLiteral("korva_fis.saldo_inicial_ecd"),
@@ -332,6 +364,7 @@ std::int64_t ServerLedgerStore::finish(std::int64_t company, QDate openingDay,
         record.flush();
         m_openingDays.insert(openingDay);
     }
+    advance();
 
     // Every book that opens from this period on, oldest first, as a new database would take them.
     struct Book {
@@ -362,12 +395,14 @@ std::int64_t ServerLedgerStore::finish(std::int64_t company, QDate openingDay,
     DayRows stored;
     DayRows wanted;
     readTotals(company, m_periodStart, m_periodEnd, stored);
+    advance();
     for (const QDate day : m_openingDays) {
         const QDate eve = day.addDays(-1);
         if (!inPeriod(eve.toJulianDay())) {
             readTotals(company, eve, eve, stored);
             readLineTotals(company, eve, wanted);
         }
+        advance();
     }
     for (const DailyTotals::Row &row : m_totals.rows())
         wanted[{ row.account, row.branch, row.day }] = { row.debit, row.credit };
@@ -396,15 +431,18 @@ std::int64_t ServerLedgerStore::finish(std::int64_t company, QDate openingDay,
             (difference > 0 ? row.debit : row.credit) += difference > 0 ? difference : -difference;
         }
     }
-    writeTotals(stored, wanted);
+    advance();
+    writeTotals(stored, wanted, advance);
 
     std::int64_t outsideChart = 0;
     for (const std::int64_t account : m_replacedAccounts)
         outsideChart += chart.count(account) == 0 ? 1 : 0;
+    m_progress.advance(ImportPhase::Writing, steps, steps);
     return outsideChart;
 }
 
-void ServerLedgerStore::writeTotals(const DayRows &stored, const DayRows &wanted)
+void ServerLedgerStore::writeTotals(
+    const DayRows &stored, const DayRows &wanted, const std::function<void()> &advance)
 {
     const std::vector<ServerBulkInsert::Column> columns
         = { { "codigo_conta_contabil", "BIGINT" }, { "id_filial", "BIGINT" }, { "data", "DATE" },
@@ -438,6 +476,7 @@ void ServerLedgerStore::writeTotals(const DayRows &stored, const DayRows &wanted
             add(changed, key, nullptr);
     inserted.flush();
     changed.flush();
+    advance();
     run(QStringLiteral(
         "UPDATE korva_fis.saldo_conta s SET total_debito = a.total_debito, total_credito = "
         "a.total_credito FROM saldo_alterado a WHERE a.total_debito IS NOT NULL AND "
@@ -447,6 +486,7 @@ void ServerLedgerStore::writeTotals(const DayRows &stored, const DayRows &wanted
         "DELETE FROM korva_fis.saldo_conta s USING saldo_alterado a WHERE a.total_debito IS NULL "
         "AND s.codigo_conta_contabil = a.codigo_conta_contabil AND s.id_filial = a.id_filial AND "
         "s.data = a.data"));
+    advance();
     run(QStringLiteral("DROP TABLE saldo_alterado"));
 }
 

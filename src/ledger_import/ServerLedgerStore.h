@@ -1,12 +1,14 @@
 #pragma once
 
 #include "DailyTotals.h"
+#include "ImportProgress.h"
 #include "LedgerStore.h"
 #include "ServerBulkInsert.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -24,10 +26,12 @@ namespace mc {
 // daily totals hold before each opening day from the period on, and the lines and totals of the
 // days before those openings that lie outside the period; of those days it writes only the totals
 // that change. Other companies' rows are never read; new identifiers are taken above the highest of
-// each table.
+// each table. The replacement (month by month) and the final writes report their steps to
+// progress and stop between them when it asks; a running statement is cancelled by the caller
+// (ServerStatementCancel).
 class ServerLedgerStore final : public LedgerStore {
 public:
-    explicit ServerLedgerStore(QSqlDatabase &db);
+    explicit ServerLedgerStore(QSqlDatabase &db, ImportProgress progress = {});
 
     std::int64_t storeCompany(const EcdCompany &company, bool *created) override;
     ReplacedBooks clearPeriod(std::int64_t company, QDate from, QDate to) override;
@@ -63,10 +67,12 @@ private:
     // Per account, what the daily totals hold from..before, as stored on the server.
     std::unordered_map<std::int64_t, std::int64_t> storedBalances(
         std::int64_t company, QDate from, QDate before);
-    // Makes the stored rows the wanted ones, writing only those that differ.
-    void writeTotals(const DayRows &stored, const DayRows &wanted);
+    // Makes the stored rows the wanted ones, writing only those that differ; advance after the
+    // new rows and after the changes.
+    void writeTotals(const DayRows &stored, const DayRows &wanted, const std::function<void()> &advance);
 
     QSqlDatabase m_db;
+    ImportProgress m_progress;
     QDate m_periodStart;
     QDate m_periodEnd;
     // Opening days of the books replaced and of the later ones, read before the replaced went.

@@ -240,7 +240,9 @@ TEST_F(LedgerImportTest, ProgressEndsAtTheFilesSize)
     qint64 last = -1;
     qint64 size = 0;
     ImportProgress progress;
-    progress.report = [&](qint64 done, qint64 total) {
+    progress.report = [&](ImportPhase phase, qint64 done, qint64 total) {
+        if (phase != ImportPhase::Reading)
+            return;
         last = done;
         size = total;
     };
