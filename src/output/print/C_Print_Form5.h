@@ -105,8 +105,9 @@ public:
     // Both must outlive the call.
     void exportar_relatorio(mc::Query &Q_Registro, mc::Report &ppRelatorio, int NumeroTotalColunas);
 
-    // How every print form opens an exported file from now on; not owned, null for the desktop's
-    // own ways (mc::DesktopFileLauncher). Tests install one that opens nothing.
+    // How every print form and the preview open an exported file from now on (ExportPrompts); not
+    // owned, null for the desktop's own ways (mc::DesktopFileLauncher). Tests install one that
+    // opens nothing.
     static void setFileLauncher(mc::FileLauncher *launcher);
 
     // Published handlers; a derived window replaces them by overriding.
