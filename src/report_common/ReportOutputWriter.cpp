@@ -5,7 +5,7 @@
 namespace mc {
 
 void writeReportOutput(
-    const ReportRequest &request, const PreparedReport &prepared, const ReportRowWriters &writers)
+    const ReportRequest &request, const PreparedReport &prepared, const ReportRowExport &rows)
 {
     switch (request.output) {
     case ReportOutput::Pdf:
@@ -13,10 +13,10 @@ void writeReportOutput(
         prepared.report.writePdf(request.outputFile);
         break;
     case ReportOutput::Xlsx:
-        writers.xlsx(prepared, request.outputFile, request.progress.rows(QStringLiteral("a planilha")));
+        rows.writeWorkbook(request.outputFile, request.progress.rows(QStringLiteral("a planilha")));
         break;
     case ReportOutput::Csv:
-        writers.csv(prepared, request.outputFile, request.progress.rows(QStringLiteral("o CSV")));
+        rows.writeCsv(request.outputFile, request.progress.rows(QStringLiteral("o CSV")));
         break;
     }
 }

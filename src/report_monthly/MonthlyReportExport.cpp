@@ -1,10 +1,7 @@
 #include "MonthlyReportExport.h"
 
-#include "AtomicFile.h"
 #include "MonthlyReportOptions.h"
 #include "PreparedReport.h"
-#include "ReportCsvWriter.h"
-#include "ReportWorkbookWriter.h"
 
 #include <QDate>
 
@@ -14,6 +11,12 @@ namespace {
 
 const char *const kMonthColumns[12] = { "MES_11", "MES_10", "MES_9", "MES_8", "MES_7", "MES_6", "MES_5",
     "MES_4", "MES_3", "MES_2", "MES_1", "MES_ATUAL" };
+
+// The CSV carries no month headings: any base month gives its fields.
+std::vector<ExportColumn> csvColumns(bool movement)
+{
+    return MonthlyReportExport::columns(movement, 1, 2000);
+}
 
 } // namespace
 
@@ -34,9 +37,10 @@ std::vector<ExportColumn> MonthlyReportExport::columns(bool movement, int month,
 void MonthlyReportExport::writeCsv(
     Query &query, bool movement, const QString &fileName, const ProgressControl &control)
 {
-    AtomicFile file(fileName);
-    // The CSV carries no month headings: any base month gives its fields.
-    ReportCsvWriter::write(query, columns(movement, 1, 2000), file, control);
+    ReportRowExport rows;
+    rows.rows = &query;
+    rows.csvColumns = csvColumns(movement);
+    rows.writeCsv(fileName, control);
 }
 
 QStringList MonthlyReportExport::monthHeadings(int month, int year)
@@ -64,6 +68,12 @@ QString MonthlyReportExport::amountFormat(bool movement)
 void MonthlyReportExport::writeXlsx(const PreparedReport &prepared, const MonthlyReportOptions &options,
     const QString &fileName, const ProgressControl &control)
 {
+    rowExport(prepared, options).writeWorkbook(fileName, control);
+}
+
+ReportRowExport MonthlyReportExport::rowExport(
+    const PreparedReport &prepared, const MonthlyReportOptions &options)
+{
     const ReportHeader &header = prepared.header;
     const bool movement = options.layout == MonthlyLayout::Movement;
     const QStringList checkCaptions
@@ -84,7 +94,11 @@ void MonthlyReportExport::writeXlsx(const PreparedReport &prepared, const Monthl
         { QStringLiteral("Opções:"), marks.join(QStringLiteral("   ")) } };
     layout.columns = columns(movement, options.month, options.year);
     layout.amountFormat = amountFormat(movement);
-    ReportWorkbookWriter::write(prepared.rows, layout, fileName, control);
+    ReportRowExport rows;
+    rows.rows = &prepared.rows;
+    rows.csvColumns = csvColumns(movement);
+    rows.workbook = std::move(layout);
+    return rows;
 }
 
 } // namespace mc

@@ -2,6 +2,7 @@
 
 #include "ExportColumn.h"
 #include "ProgressControl.h"
+#include "ReportRowExport.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,8 @@ public:
     // the layout and the base month the options' that ran it.
     static void writeXlsx(const PreparedReport &prepared, const MonthlyReportOptions &options,
         const QString &fileName, const ProgressControl &control = {});
+    // Both of them for the rows of a run: what the runner and the preview write.
+    static ReportRowExport rowExport(const PreparedReport &prepared, const MonthlyReportOptions &options);
     // The month headings of the workbook, oldest first: "JAN/2025" ... the base month.
     static QStringList monthHeadings(int month, int year);
     // The workbook's number format of the amounts of a layout.

@@ -37,14 +37,7 @@ void run(const MonthlyReportOptions &options, const ReportRequest &request)
     report.setRowsReadOnce(true);
     request.progress.querying(request.connection);
     const PreparedReport prepared = report.execute(values);
-    writeReportOutput(request, prepared,
-        { [&](const PreparedReport &ready, const QString &file, const ProgressControl &control) {
-             MonthlyReportExport::writeXlsx(ready, values, file, control);
-         },
-            [&](const PreparedReport &ready, const QString &file, const ProgressControl &control) {
-                MonthlyReportExport::writeCsv(
-                    ready.rows, values.layout == MonthlyLayout::Movement, file, control);
-            } });
+    writeReportOutput(request, prepared, MonthlyReportExport::rowExport(prepared, values));
 }
 
 } // namespace

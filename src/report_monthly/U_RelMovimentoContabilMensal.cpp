@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "FormatSettings.h"
 #include "MonthlyBreakdownKey.h"
+#include "MonthlyReportExport.h"
 #include "NumEdit.h"
 #include "Report.h"
 
@@ -228,7 +229,7 @@ void TF_RelMovimentoContabilMensal::B_VisualizaClick(QObject *sender)
     });
     if (sender == B_Visualiza) {
         layout.setDevice(mc::DeviceType::Screen);
-        Preview(sender, layout);
+        Preview(sender, layout, mc::MonthlyReportExport::rowExport(prepared, runOptions));
     } else {
         layout.setDevice(mc::DeviceType::Printer);
         layout.setShowPrintDialog(false);

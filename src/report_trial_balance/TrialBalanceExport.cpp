@@ -1,11 +1,8 @@
 #include "TrialBalanceExport.h"
 
-#include "AtomicFile.h"
 #include "Error.h"
 #include "PreparedReport.h"
 #include "Query.h"
-#include "ReportCsvWriter.h"
-#include "ReportWorkbookWriter.h"
 
 namespace mc {
 
@@ -57,12 +54,19 @@ std::vector<ExportColumn> TrialBalanceExport::workbookColumns()
 
 void TrialBalanceExport::writeCsv(Query &rows, const QString &fileName, const ProgressControl &control)
 {
-    AtomicFile file(fileName);
-    ReportCsvWriter::write(rows, csvColumns(), file, control);
+    ReportRowExport rowExport;
+    rowExport.rows = &rows;
+    rowExport.csvColumns = csvColumns();
+    rowExport.writeCsv(fileName, control);
 }
 
 void TrialBalanceExport::writeXlsx(
     const PreparedReport &prepared, const QString &fileName, const ProgressControl &control)
+{
+    rowExport(prepared).writeWorkbook(fileName, control);
+}
+
+ReportRowExport TrialBalanceExport::rowExport(const PreparedReport &prepared)
 {
     const ReportHeader &header = prepared.header;
     const QStringList checkCaptions
@@ -95,7 +99,11 @@ void TrialBalanceExport::writeXlsx(
                     + (text.isEmpty() ? QString() : QStringLiteral(" - ") + text) },
             { std::nullopt, amountOf(row.field(debits)), amountOf(row.field(credits)), std::nullopt } };
     };
-    ReportWorkbookWriter::write(rows, layout, fileName, control);
+    ReportRowExport rowExport;
+    rowExport.rows = &rows;
+    rowExport.csvColumns = csvColumns();
+    rowExport.workbook = std::move(layout);
+    return rowExport;
 }
 
 } // namespace mc

@@ -2,6 +2,7 @@
 
 #include "ExportColumn.h"
 #include "ProgressControl.h"
+#include "ReportRowExport.h"
 
 #include <QString>
 
@@ -32,6 +33,8 @@ public:
     // positive figures; then the period's totals on a last line, with the warning when they differ.
     static void writeXlsx(
         const PreparedReport &prepared, const QString &fileName, const ProgressControl &control = {});
+    // Both of them for the rows of a run: what the runner and the preview write.
+    static ReportRowExport rowExport(const PreparedReport &prepared);
 };
 
 } // namespace mc

@@ -37,13 +37,7 @@ void run(const TrialBalanceOptions &options, const ReportRequest &request)
     report.setRowsReadOnce(true);
     request.progress.querying(request.connection);
     const PreparedReport prepared = report.execute(values);
-    writeReportOutput(request, prepared,
-        { [&](const PreparedReport &ready, const QString &file, const ProgressControl &control) {
-             TrialBalanceExport::writeXlsx(ready, file, control);
-         },
-            [&](const PreparedReport &ready, const QString &file, const ProgressControl &control) {
-                TrialBalanceExport::writeCsv(ready.rows, file, control);
-            } });
+    writeReportOutput(request, prepared, TrialBalanceExport::rowExport(prepared));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "NumEdit.h"
 #include "Report.h"
 #include "TrialBalanceBreakdownKey.h"
+#include "TrialBalanceExport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -200,7 +201,7 @@ void TF_RelBalanceteVerificacao::B_VisualizaClick(QObject *sender)
     });
     if (sender == B_Visualiza) {
         layout.setDevice(mc::DeviceType::Screen);
-        Preview(sender, layout);
+        Preview(sender, layout, mc::TrialBalanceExport::rowExport(prepared));
     } else {
         layout.setDevice(mc::DeviceType::Printer);
         layout.setShowPrintDialog(false);

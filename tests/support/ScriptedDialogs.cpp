@@ -24,18 +24,23 @@ Dialogs::Button ScriptedDialogs::message(
     return Ok;
 }
 
-QString ScriptedDialogs::saveFileName(const QString &, const QString &, const QString &, QWidget *)
+QString ScriptedDialogs::saveFileName(
+    const QString &, const QString &, const QString &filter, QWidget *, QString *selectedFilter)
 {
+    m_saveFilters.append(filter);
     if (m_fileAnswers.empty())
         return QString();
-    QString answer = m_fileAnswers.front();
+    const FileAnswer answer = m_fileAnswers.front();
     m_fileAnswers.pop_front();
-    return answer;
+    if (selectedFilter && !answer.selectedFilter.isEmpty())
+        *selectedFilter = answer.selectedFilter;
+    return answer.fileName;
 }
 
-bool ScriptedDialogs::printSetup(QPrinter &, QWidget *)
+bool ScriptedDialogs::printSetup(QPrinter &, QWidget *parent)
 {
     ++m_printSetups;
+    m_printSetupParent = parent;
     if (m_printAnswers.empty())
         return true;
     const bool answer = m_printAnswers.front();
@@ -49,9 +54,11 @@ void ScriptedDialogs::clear()
     m_messageAnswers.clear();
     m_messageActions.clear();
     m_fileAnswers.clear();
+    m_saveFilters.clear();
     m_printAnswers.clear();
     m_beeps = 0;
     m_printSetups = 0;
+    m_printSetupParent = nullptr;
 }
 
 } // namespace mc

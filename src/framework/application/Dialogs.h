@@ -22,9 +22,10 @@ public:
     virtual Button message(
         Icon icon, const QString &title, const QString &text, Buttons buttons, QWidget *parent = nullptr)
         = 0;
-    // A file name to save to, or an empty text when cancelled. filter as in QFileDialog.
-    virtual QString saveFileName(
-        const QString &title, const QString &suggestedName, const QString &filter, QWidget *parent = nullptr)
+    // A file name to save to, or an empty text when cancelled. filter as in QFileDialog; with
+    // selectedFilter, the type shown first on entry and the one the user chose on return.
+    virtual QString saveFileName(const QString &title, const QString &suggestedName, const QString &filter,
+        QWidget *parent = nullptr, QString *selectedFilter = nullptr)
         = 0;
     // The print set-up dialog on printer; false when cancelled.
     virtual bool printSetup(QPrinter &printer, QWidget *parent = nullptr) = 0;

@@ -69,11 +69,11 @@ Dialogs::Button QtDialogs::message(
     }
 }
 
-QString QtDialogs::saveFileName(
-    const QString &title, const QString &suggestedName, const QString &filter, QWidget *parent)
+QString QtDialogs::saveFileName(const QString &title, const QString &suggestedName, const QString &filter,
+    QWidget *parent, QString *selectedFilter)
 {
     return QFileDialog::getSaveFileName(
-        parent, title, suggestedName, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+        parent, title, suggestedName, filter, selectedFilter, QFileDialog::DontConfirmOverwrite);
 }
 
 bool QtDialogs::printSetup(QPrinter &printer, QWidget *parent)

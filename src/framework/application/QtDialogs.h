@@ -10,7 +10,7 @@ public:
     Button message(Icon icon, const QString &title, const QString &text, Buttons buttons,
         QWidget *parent = nullptr) override;
     QString saveFileName(const QString &title, const QString &suggestedName, const QString &filter,
-        QWidget *parent = nullptr) override;
+        QWidget *parent = nullptr, QString *selectedFilter = nullptr) override;
     bool printSetup(QPrinter &printer, QWidget *parent = nullptr) override;
     void beep() override;
 };

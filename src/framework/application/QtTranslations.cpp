@@ -32,6 +32,7 @@ QString QtTranslations::localeName(int language)
 void QtTranslations::apply(int language)
 {
     QCoreApplication::removeTranslator(&m_keyNames);
+    QCoreApplication::removeTranslator(&m_fileTypes);
     QCoreApplication::removeTranslator(&m_qt);
     m_loadedFile.clear();
     if (language != TranslationDispatcher::English) {
@@ -44,8 +45,10 @@ void QtTranslations::apply(int language)
             qCWarning(lcQtTranslations) << "Qt's translation" << name << "not found in" << folder;
         }
     }
-    if (language == TranslationDispatcher::Portuguese)
+    if (language == TranslationDispatcher::Portuguese) {
         QCoreApplication::installTranslator(&m_keyNames);
+        QCoreApplication::installTranslator(&m_fileTypes);
+    }
 }
 
 } // namespace mc

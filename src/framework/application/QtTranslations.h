@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileTypeTranslator.h"
 #include "KeyNameTranslator.h"
 
 #include <QObject>
@@ -13,7 +14,8 @@ class TranslationDispatcher;
 // Qt's own texts (file and print dialogs, edit menus, message box buttons, key names) in the
 // translation dispatcher's language: Debian's qtbase_<language>.qm from Qt's translations folder,
 // installed on the application and switched with the dispatcher. Portuguese key names follow a
-// Brazilian keyboard on top of it. Destroying the object takes both off the application.
+// Brazilian keyboard on top of it, and the file dialog's type names the catalogue lacks are added.
+// Destroying the object takes them off the application.
 class QtTranslations : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +32,7 @@ private:
 
     QTranslator m_qt;
     KeyNameTranslator m_keyNames;
+    FileTypeTranslator m_fileTypes;
     QString m_loadedFile;
 };
 

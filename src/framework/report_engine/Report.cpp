@@ -78,12 +78,18 @@ void Report::writePdf(const QString &fileName)
     pdf.finish();
 }
 
+void Report::writePdf(const ReportDocument &document, const QString &fileName)
+{
+    m_cancel.store(false);
+    PdfDevice::write(document, fileName, options());
+}
+
 void Report::output(const ReportDocument &document, DeviceType device)
 {
     m_cancel.store(false);
     switch (device) {
     case DeviceType::PdfFile:
-        PdfDevice::write(document, m_outputFileName, options());
+        writePdf(document, m_outputFileName);
         return;
     case DeviceType::Printer:
         PrinterDevice::print(document,

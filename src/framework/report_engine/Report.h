@@ -75,6 +75,9 @@ public:
     // Runs the layout into a PDF file, page by page as they are generated: the report is never
     // held whole. The device and the output file name set on the report play no part.
     void writePdf(const QString &fileName);
+    // Writes pages already generated into a PDF file, with the report's progress and cancel; the
+    // device and the output file name set on the report play no part.
+    void writePdf(const ReportDocument &document, const QString &fileName);
     // Sends pages already generated to the printer or a PDF file.
     void output(const ReportDocument &document, DeviceType device);
 

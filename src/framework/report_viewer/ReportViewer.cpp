@@ -5,10 +5,12 @@
 #include "ReportPainter.h"
 #include "UnitConverter.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -309,6 +311,30 @@ void ReportViewer::mouseMoveEvent(QMouseEvent *event)
     const bool overCell = m_report && m_report->canDrillDown() && cellAt(event->position().toPoint()) >= 0;
     viewport()->setCursor(overCell ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+QString ReportViewer::toolTipAt(const QPoint &viewportPoint) const
+{
+    if (!m_report || !m_report->canDrillDown() || cellAt(viewportPoint) < 0)
+        return QString();
+    return QStringLiteral("Clique duas vezes para ver os lançamentos que compõem este valor");
+}
+
+bool ReportViewer::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QString text = toolTipAt(help->pos());
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        const int cell = cellAt(help->pos());
+        QToolTip::showText(help->globalPos(), text, viewport(),
+            viewportRect(m_cells.cells()[static_cast<std::size_t>(cell)].area));
+    }
+    return true;
 }
 
 void ReportViewer::keyPressEvent(QKeyEvent *event)

@@ -78,6 +78,9 @@ public:
     const DrillCells &drillCells() const { return m_cells; }
     int selectedCell() const { return m_selectedCell; }
     void selectCell(int cell);
+    // The tooltip at a point of the viewport: over a cell the report can open, that a double click
+    // details it; elsewhere none.
+    QString toolTipAt(const QPoint &viewportPoint) const;
 
 signals:
     void pageChanged(int page);
@@ -92,6 +95,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void showPage(int index);

@@ -1,8 +1,8 @@
 #include "C_Print_Form5.h"
 
 #include "Application.h"
-#include "DesktopFileLauncher.h"
 #include "EnterNavigation.h"
+#include "ExportPrompts.h"
 #include "ProgressWindow.h"
 #include "Report.h"
 #include "SilentAbort.h"
@@ -14,8 +14,6 @@
 #include "WindowPlacement.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -40,21 +38,6 @@ QPointer<mc::TranslationDispatcher> &defaultDispatcherRef()
     return dispatcher;
 }
 
-mc::FileLauncher *&fileLauncherRef()
-{
-    static mc::FileLauncher *launcher = nullptr;
-    return launcher;
-}
-
-mc::FileLauncher &fileLauncher()
-{
-    static mc::DesktopFileLauncher desktop;
-    mc::FileLauncher *installed = fileLauncherRef();
-    return installed ? *installed : desktop;
-}
-
-const QString kOverwriteQuestion
-    = QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
 const QString kExported = QStringLiteral("Relatório exportado com sucesso");
 
 QFrame *whitePanel(const QString &name, QWidget *parent)
@@ -332,17 +315,21 @@ void TF_Print_Form5::B_ConfiguraClick(QObject *)
     static_cast<void>(mc::Application::instance().dialogs().printSetup(*m_printer, this));
 }
 
-void TF_Print_Form5::attachPrintDialog(mc::Report &report)
+void TF_Print_Form5::attachPrintDialog(mc::Report &report, QWidget *over)
 {
-    const QPointer<QWidget> parent(this);
+    const QPointer<QWidget> parent(over ? over : this);
     report.setPrintDialogHook([parent](QPrinter &printer) {
         return mc::Application::instance().dialogs().printSetup(printer, parent);
     });
 }
 
-void TF_Print_Form5::Preview(QObject *, mc::Report &report)
+void TF_Print_Form5::Preview(QObject *sender, mc::Report &report)
 {
-    attachPrintDialog(report);
+    Preview(sender, report, mc::ReportRowExport());
+}
+
+void TF_Print_Form5::Preview(QObject *, mc::Report &report, const mc::ReportRowExport &rows)
+{
     // The pages are made before the preview opens, so a cancel leaves no half-filled preview.
     std::shared_ptr<const mc::ReportDocument> document;
     withProgress([&](mc::ProgressWindow &progress) {
@@ -356,6 +343,9 @@ void TF_Print_Form5::Preview(QObject *, mc::Report &report)
     TF_Preview *F_Preview = nullptr;
     mc::Application::instance().createForm(F_Preview);
     const std::unique_ptr<TF_Preview> release(F_Preview);
+    // Printing from the preview asks over the preview, not over this window behind it.
+    attachPrintDialog(report, F_Preview);
+    F_Preview->setRowExport(rows);
     F_Preview->Execute(report, std::move(document));
 }
 
@@ -416,23 +406,24 @@ void TF_Print_Form5::showEvent(QShowEvent *event)
 
 void TF_Print_Form5::setFileLauncher(mc::FileLauncher *launcher)
 {
-    fileLauncherRef() = launcher;
+    mc::ExportPrompts::setFileLauncher(launcher);
+}
+
+QWidget *TF_Print_Form5::messageParent()
+{
+    return isVisible() ? this : QApplication::activeWindow();
 }
 
 mc::Dialogs::Button TF_Print_Form5::ask(
     mc::Dialogs::Icon icon, const QString &title, const QString &text, mc::Dialogs::Buttons buttons)
 {
-    QWidget *parent = isVisible() ? this : QApplication::activeWindow();
-    return mc::Application::instance().dialogs().message(icon, title, text, buttons, parent);
+    return mc::Application::instance().dialogs().message(icon, title, text, buttons, messageParent());
 }
 
 bool TF_Print_Form5::mayWrite(const QString &caminho)
 {
-    if (!QFileInfo(caminho).isFile())
-        return true;
-    return ask(mc::Dialogs::Icon::Warning, siLang_F_Print_Form5.messageText(QStringLiteral("Warning")),
-               kOverwriteQuestion, mc::Dialogs::Yes | mc::Dialogs::No)
-        == mc::Dialogs::Yes;
+    return mc::ExportPrompts::mayReplace(
+        caminho, siLang_F_Print_Form5.messageText(QStringLiteral("Warning")), messageParent());
 }
 
 void TF_Print_Form5::exportar_excel(mc::Query &Q_Registro, const QString &caminho, int NumeroTotalColunas)
@@ -460,12 +451,7 @@ void TF_Print_Form5::exportar_excel2(mc::Query &Q_Registro, const QString &camin
             XLS.write(Q_Registro, progress.control());
             progress.finish();
         });
-        const mc::Dialogs::Button answer
-            = ask(mc::Dialogs::Icon::Question, QStringLiteral(".:: Processo Concluído ::."),
-                QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"),
-                mc::Dialogs::Yes | mc::Dialogs::No);
-        if (answer == mc::Dialogs::Yes)
-            abrir_planilha(XLS.fileName());
+        mc::ExportPrompts::offerToOpen(XLS.fileName(), messageParent());
     } catch (const mc::SilentAbort &) {
         // Cancelled by the user: no file, nothing to say.
     } catch (const std::exception &error) {
@@ -479,22 +465,7 @@ void TF_Print_Form5::exportar_excel2(mc::Query &Q_Registro, const QString &camin
 
 void TF_Print_Form5::abrir_planilha(const QString &fileName)
 {
-    bool launched = false;
-    try {
-        mc::FileLauncher &launcher = fileLauncher();
-        launched = QFileInfo(fileName).isFile()
-            && (launcher.openWithDefaultApplication(fileName) || launcher.openInSpreadsheetProgram(fileName));
-    } catch (const std::exception &error) {
-        qCWarning(lcPrintForm) << "opening" << fileName << "failed:" << error.what();
-    }
-    // The warning also says where the file is, so the user can open it by other means.
-    if (!launched)
-        ask(mc::Dialogs::Icon::Warning, QStringLiteral(".:: Advertência ::."),
-            QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\nVerifique se algum "
-                           "destes softwares estão instalado!")
-                + QStringLiteral("\n\nO arquivo foi gravado em:\n")
-                + QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()),
-            mc::Dialogs::Ok);
+    mc::ExportPrompts::open(fileName, messageParent());
 }
 
 void TF_Print_Form5::exportar_pdf(mc::Report &ppRelatorio, const QString &caminho)

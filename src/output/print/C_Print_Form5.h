@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "FormTranslator.h"
+#include "ReportRowExport.h"
 #include "ReportWorkbook.h"
 #include "RunGuard.h"
 
@@ -70,12 +71,16 @@ public:
     // the pages are made ends with mc::SilentAbort and no preview. The caller has set the
     // report's device type to "Screen".
     void Preview(QObject *sender, mc::Report &report);
+    // The same, with the rows the pages are made from: the preview can then export them as the
+    // workbook that keeps the tree and as CSV beside the PDF of its pages.
+    void Preview(QObject *sender, mc::Report &report, const mc::ReportRowExport &rows);
     // Makes report's pages and sends them to the printer (the print set-up dialog first when the
     // report asks for it), showing the progress of both. A cancel ends with mc::SilentAbort and
     // the job is dropped: the print system gets it only once its last page is done.
     void printReport(mc::Report &report);
-    // Lets report's print step ask the user through the application's print set-up dialog.
-    void attachPrintDialog(mc::Report &report);
+    // Lets report's print step ask the user through the application's print set-up dialog, shown
+    // over the window over (this window when null).
+    void attachPrintDialog(mc::Report &report, QWidget *over = nullptr);
 
     // --- exports. Each one writes a temporary file beside caminho and puts it in place only when
     // complete, so a failed export leaves an existing file of that name as it was. Each shows its
@@ -100,8 +105,9 @@ public:
     // Both must outlive the call.
     void exportar_relatorio(mc::Query &Q_Registro, mc::Report &ppRelatorio, int NumeroTotalColunas);
 
-    // How every print form opens an exported file from now on; not owned, null for the desktop's
-    // own ways (mc::DesktopFileLauncher). Tests install one that opens nothing.
+    // How every print form and the preview open an exported file from now on (ExportPrompts); not
+    // owned, null for the desktop's own ways (mc::DesktopFileLauncher). Tests install one that
+    // opens nothing.
     static void setFileLauncher(mc::FileLauncher *launcher);
 
     // Published handlers; a derived window replaces them by overriding.
@@ -163,7 +169,9 @@ private:
     void runBinding(QAbstractButton *button);
     // True when caminho is no existing file, or the user agrees to replace it.
     bool mayWrite(const QString &caminho);
-    // A message box over the window, or over the active window while this one is hidden.
+    // The window messages show over: this one, or the active window while this one is hidden.
+    QWidget *messageParent();
+    // A message box over messageParent().
     mc::Dialogs::Button ask(
         mc::Dialogs::Icon icon, const QString &title, const QString &text, mc::Dialogs::Buttons buttons);
 

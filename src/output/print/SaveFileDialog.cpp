@@ -8,7 +8,8 @@ namespace mc {
 
 bool SaveFileDialog::execute(QWidget *parent)
 {
-    QString chosen = Application::instance().dialogs().saveFileName(title, fileName, filter, parent);
+    QString chosen
+        = Application::instance().dialogs().saveFileName(title, fileName, filter, parent, &selectedFilter);
     if (chosen.isEmpty())
         return false;
     if (!defaultExtension.isEmpty() && QFileInfo(chosen).suffix().isEmpty())

@@ -15,6 +15,8 @@ public:
     QString defaultExtension;
     // As QFileDialog takes it; empty shows every file.
     QString filter;
+    // One of the filter's types: the one shown first, and after a confirmation the one chosen.
+    QString selectedFilter;
     // The last confirmed name; also the name suggested the next time.
     QString fileName;
 

@@ -1,8 +1,10 @@
 #include "U_Preview.h"
 
 #include "Application.h"
+#include "ExportPrompts.h"
 #include "NumEdit.h"
 #include "PageBoxKeys.h"
+#include "PreviewExportTypes.h"
 #include "ProgressWindow.h"
 #include "Report.h"
 #include "ReportViewer.h"
@@ -145,6 +147,8 @@ TF_Preview::TF_Preview(QWidget *owner)
     connect(SpeedButton6, &QToolButton::clicked, this, mc::guarded(this, [this] { SpeedButton6Click(); }));
     connect(B_Imprime, &QToolButton::clicked, this, mc::guarded(this, [this] { B_ImprimeClick(); }));
     connect(B_Sair, &QToolButton::clicked, this, mc::guarded(this, [this] { B_SairClick(); }));
+    connect(B_Exportar, &QToolButton::clicked, this, mc::guarded(this, [this] { B_ExportarClick(); }));
+    connect(B_Localizar, &QToolButton::clicked, this, mc::guarded(this, [this] { Localizar1Click(); }));
     connect(NumEdit1, &TNumEdit::entered, this, mc::guarded(NumEdit1, [this] { NumEdit1Enter(); }));
     connect(NumEdit1, &TNumEdit::exited, this, mc::guarded(NumEdit1, [this] { NumEdit1Exit(); }));
     connect(AdrockComboBox1, &QComboBox::activated, this,
@@ -177,12 +181,26 @@ void TF_Preview::buildToolBar()
         QStringLiteral("Imprimir o relatório"),
         QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)),
         ToolBar1);
+    B_Exportar = toolBarButton(QStringLiteral("B_Exportar"), QStringLiteral("&Exportar..."),
+        QStringLiteral("Exportar o relatório para PDF, planilha ou CSV (Ctrl+E)"),
+        QIcon::fromTheme(
+            QStringLiteral("document-save-as"), style()->standardIcon(QStyle::SP_DialogSaveButton)),
+        ToolBar1);
+    B_Localizar = toolBarButton(QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
+        QStringLiteral("Localizar um texto no relatório (Ctrl+F)"),
+        QIcon::fromTheme(
+            QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)),
+        ToolBar1);
+    for (QToolButton *button : { B_Exportar, B_Localizar })
+        button->setFixedWidth(std::max(button->width(), button->sizeHint().width()));
     ToolButton7 = new QFrame(ToolBar1);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
     ToolButton7->setFrameShape(QFrame::VLine);
     ToolButton7->setFrameShadow(QFrame::Sunken);
     bar->addWidget(B_Sair);
     bar->addWidget(B_Imprime);
+    bar->addWidget(B_Exportar);
+    bar->addWidget(B_Localizar);
     bar->addWidget(ToolButton7);
 
     Panel4 = new QFrame(ToolBar1);
@@ -283,8 +301,21 @@ void TF_Preview::buildPopupMenu()
         action->setObjectName(name);
         return action;
     };
+    // The items of an amount, shown only when the menu opens on one.
+    DetalharValor1 = PopupMenu1->addAction(QStringLiteral("Detalhar valor"));
+    DetalharValor1->setObjectName(QStringLiteral("DetalharValor1"));
+    LocalizarValor1 = PopupMenu1->addAction(QStringLiteral("Localizar..."));
+    LocalizarValor1->setObjectName(QStringLiteral("LocalizarValor1"));
+    // Shown beside the item; the window's own Ctrl+F action runs it.
+    LocalizarValor1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    LocalizarValor1->setShortcutContext(Qt::WidgetShortcut);
+    N0 = separator(QStringLiteral("N0"));
+    for (QAction *action : { DetalharValor1, LocalizarValor1, N0 })
+        action->setVisible(false);
     Imprime1
         = item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Exportar1 = item(
+        QStringLiteral("Exportar1"), QStringLiteral("Exportar..."), QKeySequence(Qt::CTRL | Qt::Key_E));
     N1 = separator(QStringLiteral("N1"));
     Irparapgina1 = item(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
         QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -293,6 +324,11 @@ void TF_Preview::buildPopupMenu()
     Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
 
     connect(Imprime1, &QAction::triggered, this, mc::guarded(Imprime1, [this] { Imprime1Click(); }));
+    connect(Exportar1, &QAction::triggered, this, mc::guarded(Exportar1, [this] { Exportar1Click(); }));
+    connect(DetalharValor1, &QAction::triggered, this,
+        mc::guarded(DetalharValor1, [this] { DetalharValor1Click(); }));
+    connect(LocalizarValor1, &QAction::triggered, this,
+        mc::guarded(LocalizarValor1, [this] { Localizar1Click(); }));
     connect(
         Irparapgina1, &QAction::triggered, this, mc::guarded(Irparapgina1, [this] { Irparapgina1Click(); }));
     connect(Zoom1, &QAction::triggered, this, mc::guarded(Zoom1, [this] { Zoom1Click(); }));
@@ -300,7 +336,7 @@ void TF_Preview::buildPopupMenu()
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &position) { PopupMenu1->popup(mapToGlobal(position)); });
+        [this](const QPoint &position) { PopupMenu1Popup(position); });
 }
 
 QAction *TF_Preview::windowAction(const QString &name, const QKeySequence &shortcut)
@@ -443,9 +479,82 @@ void TF_Preview::B_SairClick()
     close();
 }
 
+void TF_Preview::B_ExportarClick()
+{
+    mc::Report *report = ppViewer1->report();
+    const mc::ReportDocument *pages = ppViewer1->document();
+    if (!report || !pages)
+        return;
+    using Types = mc::PreviewExportTypes;
+    SaveDialog1.title = QStringLiteral("Exportar o relatório");
+    SaveDialog1.filter = Types::filter(!m_rows.isEmpty());
+    if (SaveDialog1.selectedFilter.isEmpty())
+        SaveDialog1.selectedFilter = Types::typeFilter(Types::FileType::Pdf);
+    if (!SaveDialog1.execute(this))
+        return;
+    const Types::Target target = Types::target(SaveDialog1.fileName, SaveDialog1.selectedFilter);
+    if (!mc::ExportPrompts::mayReplace(target.fileName, QStringLiteral("Aviso"), this))
+        return;
+    mc::ProgressWindow progress(this);
+    progress.run([&] {
+        switch (target.type) {
+        case Types::FileType::Pdf:
+            progress.setPhase(QStringLiteral("Gravando o PDF: página %1 de %2"), pages->pageCount());
+            progress.watch(*report);
+            report->writePdf(*pages, target.fileName);
+            break;
+        case Types::FileType::Workbook:
+            progress.setPhase(QStringLiteral("Gravando a planilha: linha %1"));
+            m_rows.writeWorkbook(target.fileName, progress.control());
+            break;
+        case Types::FileType::Csv:
+            progress.setPhase(QStringLiteral("Gravando o CSV: linha %1"));
+            m_rows.writeCsv(target.fileName, progress.control());
+            break;
+        }
+        progress.finish();
+    });
+    mc::ExportPrompts::offerToOpen(target.fileName, this);
+}
+
 void TF_Preview::Imprime1Click()
 {
     B_Imprime->click();
+}
+
+void TF_Preview::Exportar1Click()
+{
+    B_Exportar->click();
+}
+
+int TF_Preview::amountAt(const QPoint &position) const
+{
+    const QPoint inViewport = ppViewer1->viewport()->mapFrom(this, position);
+    if (!ppViewer1->viewport()->rect().contains(inViewport))
+        return -1;
+    const std::optional<QPointF> point = ppViewer1->pagePointAt(inViewport);
+    return point ? ppViewer1->drillCells().at(*point) : -1;
+}
+
+void TF_Preview::PopupMenu1Popup(const QPoint &position)
+{
+    m_menuCell = amountAt(position);
+    const bool onAmount = m_menuCell >= 0;
+    const mc::Report *report = ppViewer1->report();
+    DetalharValor1->setVisible(onAmount && report && report->canDrillDown());
+    LocalizarValor1->setVisible(onAmount);
+    N0->setVisible(onAmount);
+    if (onAmount)
+        ppViewer1->selectCell(m_menuCell);
+    PopupMenu1->popup(mapToGlobal(position));
+}
+
+void TF_Preview::DetalharValor1Click()
+{
+    const auto &cells = ppViewer1->drillCells().cells();
+    if (m_menuCell < 0 || m_menuCell >= static_cast<int>(cells.size()))
+        return;
+    ppViewer1DrillDown(cells[static_cast<std::size_t>(m_menuCell)].key);
 }
 
 void TF_Preview::Irparapgina1Click()

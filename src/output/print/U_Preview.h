@@ -2,6 +2,8 @@
 
 #include "DocumentSearch.h"
 #include "DrillKey.h"
+#include "ReportRowExport.h"
+#include "SaveFileDialog.h"
 
 #include <QDialog>
 #include <QStyle>
@@ -34,7 +36,18 @@ class ReportViewer;
 // regard to case or accents) and goes to the next occurrence, Shift+Enter or Shift+F3 to the
 // previous one, from the last back to the first and the other way round; the occurrence is marked
 // on its page and "3 de 17" shows beside the status. A new text is searched from the page shown.
-// Esc in the bar closes it; elsewhere Esc still closes the window.
+// Esc in the bar closes it; elsewhere Esc still closes the window. The tool bar's "Localizar"
+// opens the bar as Ctrl+F does.
+//
+// "Exportar..." (tool bar, menu, Ctrl+E) writes the pages shown to a PDF file and, when the window
+// has the rows they were made from (setRowExport), those rows to the workbook that keeps the tree
+// or to a CSV file, through the writers the runner uses, with no new query: the save dialog's
+// type or the name's extension chooses. It asks before replacing a file, shows its progress with
+// "Cancelar" (a cancel leaves no file and the old one as it was) and offers to open the file.
+//
+// An amount the report can open (a drill cell) says so in a tooltip; a right click on it selects
+// it and adds "Detalhar valor" (as a double click) and "Localizar..." (the search bar) above the
+// menu's own items.
 //
 // One window per showing: TF_Print_Form5::Preview creates it, Execute shows it modally, and the
 // caller releases it after Execute returns. Errors of the viewer go to the application's error
@@ -52,6 +65,9 @@ public:
     void Execute(mc::Report &report, std::shared_ptr<const mc::ReportDocument> document);
     // Binds report to the viewer without showing the window.
     void bindReport(mc::Report &report);
+    // The rows the pages shown are made from, for the workbook and CSV exports; an empty one
+    // leaves PDF alone.
+    void setRowExport(const mc::ReportRowExport &rows) { m_rows = rows; }
 
     // The report has been rendered into the viewer during this showing.
     bool Executed() const { return m_executed; }
@@ -61,6 +77,8 @@ public:
     QLabel *L_Status;
     QFrame *ToolBar1;
     QToolButton *B_Imprime;
+    QToolButton *B_Exportar;
+    QToolButton *B_Localizar;
     QFrame *ToolButton7;
     QToolButton *B_Sair;
     QFrame *Panel4;
@@ -74,7 +92,11 @@ public:
     QFrame *Panel3;
     QLabel *Label3;
     QMenu *PopupMenu1;
+    QAction *DetalharValor1;
+    QAction *LocalizarValor1;
+    QAction *N0;
     QAction *Imprime1;
+    QAction *Exportar1;
     QAction *N1;
     QAction *Irparapgina1;
     QAction *Zoom1;
@@ -91,6 +113,7 @@ public:
     QAction *Localizar1;
     QAction *LocalizarProxima1;
     QAction *LocalizarAnterior1;
+    mc::SaveFileDialog SaveDialog1;
 
     const mc::DocumentSearch &search() const { return m_search; }
 
@@ -102,7 +125,12 @@ protected:
     void SpeedButton6Click();
     void B_ImprimeClick();
     void B_SairClick();
+    void B_ExportarClick();
     void Imprime1Click();
+    void Exportar1Click();
+    // The context menu at position (the window's coordinates): over an amount, with its items.
+    void PopupMenu1Popup(const QPoint &position);
+    void DetalharValor1Click();
     void Irparapgina1Click();
     void Zoom1Click();
     void Sair1Click();
@@ -135,7 +163,12 @@ private:
     QToolButton *addPageButton(const QString &name, const QString &hint, QStyle::StandardPixmap icon);
     bool isMenuShortcut(const QKeyEvent &key) const;
     void scrollToBottom();
+    // The drill cell of the current page at position (the window's coordinates); -1 for none.
+    int amountAt(const QPoint &position) const;
 
     bool m_executed = false;
+    mc::ReportRowExport m_rows;
+    // The amount the context menu was opened on; -1 for none.
+    int m_menuCell = -1;
     mc::DocumentSearch m_search;
 };

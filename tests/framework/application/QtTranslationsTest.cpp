@@ -1,7 +1,9 @@
 #include "QtTranslations.h"
 #include "TranslationDispatcher.h"
 
+#include <QAbstractFileIconProvider>
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeySequence>
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@ struct LanguageCase {
     QString lookIn; // the file dialog's folder label
     QString undo; // the edit menu's first item
     QString returnKey;
+    QString folderType; // the file dialog's "Tipo" of a folder
 };
 
 class QtTranslationsTest : public ::testing::TestWithParam<LanguageCase> { };
@@ -42,17 +45,18 @@ TEST_P(QtTranslationsTest, QtsOwnTextsFollowTheDispatcher)
     EXPECT_EQ(qtText("QFileDialog", "Look in:"), c.lookIn);
     EXPECT_EQ(qtText("QLineEdit", "&Undo"), c.undo);
     EXPECT_EQ(keyName(Qt::Key_Return), c.returnKey);
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), c.folderType);
     EXPECT_EQ(translations->loadedFile().isEmpty(), c.language == TranslationDispatcher::English);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, QtTranslationsTest,
     ::testing::Values(
         LanguageCase { "Portuguese", TranslationDispatcher::Portuguese, QStringLiteral("Procurar em:"),
-            QStringLiteral("&Desfazer"), QStringLiteral("Enter") },
+            QStringLiteral("&Desfazer"), QStringLiteral("Enter"), QStringLiteral("Pasta") },
         LanguageCase { "Spanish", TranslationDispatcher::Spanish, QStringLiteral("Ver en:"),
-            QStringLiteral("&Deshacer"), QStringLiteral("Retorno") },
+            QStringLiteral("&Deshacer"), QStringLiteral("Retorno"), QStringLiteral("Folder") },
         LanguageCase { "English", TranslationDispatcher::English, QStringLiteral("Look in:"),
-            QStringLiteral("&Undo"), QStringLiteral("Return") }),
+            QStringLiteral("&Undo"), QStringLiteral("Return"), QStringLiteral("Folder") }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(QtTranslations, GoneWithTheDispatcher)
@@ -64,6 +68,7 @@ TEST(QtTranslations, GoneWithTheDispatcher)
     }
     EXPECT_EQ(qtText("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
     EXPECT_EQ(keyName(Qt::Key_Return), QStringLiteral("Return"));
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Folder"));
 }
 
 } // namespace

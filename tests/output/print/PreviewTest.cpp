@@ -277,15 +277,20 @@ TEST_F(PreviewTest, TheContextMenuHoldsTheItemsInOrder)
     EXPECT_TRUE(preview.PopupMenu1->isVisible()) << "a right click on the page opens the window's menu";
     preview.PopupMenu1->close();
 
+    // Off an amount, the window's own items, with "Exportar..." beside "Imprime"; the items of an
+    // amount stay hidden.
     QStringList items;
-    for (const QAction *action : preview.PopupMenu1->actions())
+    for (const QAction *action : preview.PopupMenu1->actions()) {
+        if (!action->isVisible())
+            continue;
         items << (action->isSeparator()
                 ? QStringLiteral("-")
                 : action->text() + u'|' + action->shortcut().toString(QKeySequence::PortableText));
+    }
     EXPECT_EQ(items,
-        (QStringList { QStringLiteral("Imprime|Ctrl+P"), QStringLiteral("-"),
-            QStringLiteral("Ir para página ...|Ctrl+G"), QStringLiteral("Zoom|Ctrl+Z"), QStringLiteral("-"),
-            QStringLiteral("Sair|Esc") }));
+        (QStringList { QStringLiteral("Imprime|Ctrl+P"), QStringLiteral("Exportar...|Ctrl+E"),
+            QStringLiteral("-"), QStringLiteral("Ir para página ...|Ctrl+G"), QStringLiteral("Zoom|Ctrl+Z"),
+            QStringLiteral("-"), QStringLiteral("Sair|Esc") }));
     EXPECT_EQ(preview.contextMenuPolicy(), Qt::CustomContextMenu);
 }
 

@@ -1,5 +1,6 @@
 #include "FormTranslator.h"
 #include "PageBoxKeys.h"
+#include "PreviewExportTypes.h"
 #include "RunGuard.h"
 #include "SilentAbort.h"
 
@@ -173,3 +174,54 @@ TEST_F(FormTranslatorTest, UnknownMessageKeysComeBackUnchanged)
 }
 
 } // namespace
+
+namespace {
+
+using FileType = mc::PreviewExportTypes::FileType;
+
+QString typeFilter(FileType type)
+{
+    return mc::PreviewExportTypes::typeFilter(type);
+}
+
+} // namespace
+
+TEST(PreviewExportTypes, TheDialogListsPdfFirstAndTheRowTypesOnlyWithRows)
+{
+    const QStringList types = mc::PreviewExportTypes::filter(true).split(QStringLiteral(";;"));
+    ASSERT_EQ(types.size(), 3);
+    EXPECT_EQ(types.at(0), typeFilter(FileType::Pdf));
+    EXPECT_TRUE(types.at(0).endsWith(QStringLiteral("(*.pdf)")));
+    EXPECT_TRUE(types.at(1).endsWith(QStringLiteral("(*.xlsx)")));
+    EXPECT_TRUE(types.at(2).endsWith(QStringLiteral("(*.csv)")));
+    EXPECT_EQ(mc::PreviewExportTypes::filter(false), typeFilter(FileType::Pdf));
+}
+
+// The name typed wins over the type chosen; a name without a known extension takes the type's.
+TEST(PreviewExportTypes, TheNameOrElseTheChosenTypeGivesTheFile)
+{
+    const struct {
+        const char *typed;
+        FileType chosen;
+        const char *fileName;
+        FileType type;
+    } cases[] = {
+        { "/tmp/relatorio", FileType::Pdf, "/tmp/relatorio.pdf", FileType::Pdf },
+        { "/tmp/relatorio", FileType::Workbook, "/tmp/relatorio.xlsx", FileType::Workbook },
+        { "/tmp/relatorio", FileType::Csv, "/tmp/relatorio.csv", FileType::Csv },
+        { "/tmp/relatorio.CSV", FileType::Pdf, "/tmp/relatorio.CSV", FileType::Csv },
+        { "/tmp/relatorio.xlsx", FileType::Csv, "/tmp/relatorio.xlsx", FileType::Workbook },
+        { "/tmp/relatorio.pdf", FileType::Workbook, "/tmp/relatorio.pdf", FileType::Pdf },
+        { "/tmp/marco.2025", FileType::Csv, "/tmp/marco.2025.csv", FileType::Csv },
+        { "/tmp/pasta.d/relatorio", FileType::Workbook, "/tmp/pasta.d/relatorio.xlsx", FileType::Workbook },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto target = mc::PreviewExportTypes::target(QString::fromUtf8(c.typed), typeFilter(c.chosen));
+        EXPECT_EQ(target.fileName, QString::fromUtf8(c.fileName));
+        EXPECT_EQ(target.type, c.type);
+    }
+    EXPECT_EQ(mc::PreviewExportTypes::target(QStringLiteral("/tmp/x"), QStringLiteral("Todos (*)")).type,
+        FileType::Pdf)
+        << "an unknown type is taken for PDF";
+}
