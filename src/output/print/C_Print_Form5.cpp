@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "DesktopFileLauncher.h"
 #include "EnterNavigation.h"
+#include "OverwriteQuestion.h"
 #include "ProgressWindow.h"
 #include "Report.h"
 #include "SilentAbort.h"
@@ -53,8 +54,6 @@ mc::FileLauncher &fileLauncher()
     return installed ? *installed : desktop;
 }
 
-const QString kOverwriteQuestion
-    = QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
 const QString kExported = QStringLiteral("Relatório exportado com sucesso");
 
 QFrame *whitePanel(const QString &name, QWidget *parent)
@@ -428,11 +427,8 @@ mc::Dialogs::Button TF_Print_Form5::ask(
 
 bool TF_Print_Form5::mayWrite(const QString &caminho)
 {
-    if (!QFileInfo(caminho).isFile())
-        return true;
-    return ask(mc::Dialogs::Icon::Warning, siLang_F_Print_Form5.messageText(QStringLiteral("Warning")),
-               kOverwriteQuestion, mc::Dialogs::Yes | mc::Dialogs::No)
-        == mc::Dialogs::Yes;
+    return mc::OverwriteQuestion::allows(caminho, siLang_F_Print_Form5.messageText(QStringLiteral("Warning")),
+        isVisible() ? this : QApplication::activeWindow());
 }
 
 void TF_Print_Form5::exportar_excel(mc::Query &Q_Registro, const QString &caminho, int NumeroTotalColunas)
