@@ -10,6 +10,7 @@
 #include "Screenshot.h"
 #include "ScriptedDialogs.h"
 #include "ShowProgressAtOnce.h"
+#include "SilentAbort.h"
 #include "WorkbookReader.h"
 
 #include <QApplication>
@@ -338,6 +339,23 @@ TEST_F(AmountBreakdownWindowTest, CancelledExportKeepsTheOldFile)
         m_dialogs->answerNextMessage(Dialogs::Yes);
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_TRUE(bytesOf(target).startsWith(c.workbook ? QByteArray("PK") : QByteArray("%PDF")));
+    }
+}
+
+// Reading the lines shows the progress window; "Cancelar" at the first line read or later ends the
+// opening quietly, before any window shows. (A cancel while the statement runs is the report run's
+// own, through the same progress window.)
+TEST_F(AmountBreakdownWindowTest, CancelledReadOpensNoWindow)
+{
+    for (const char *phase : { "Lendo as linhas: linha 1", "Lendo as linhas: linha 1000" }) {
+        SCOPED_TRACE(phase);
+        const ShowProgressAtOnce atOnce;
+        ProgressCanceller canceller(QString::fromUtf8(phase));
+        EXPECT_THROW(AmountBreakdownWindow::open(keyOf(QStringLiteral("1")), nullptr), SilentAbort);
+        EXPECT_TRUE(canceller.clicked()) << canceller.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(canceller.otherWindows().isEmpty());
+        for (QWidget *window : QApplication::topLevelWidgets())
+            EXPECT_FALSE(window->isVisible() && qobject_cast<AmountBreakdownWindow *>(window));
     }
 }
 

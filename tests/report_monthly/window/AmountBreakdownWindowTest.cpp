@@ -197,7 +197,7 @@ TEST_F(AmountBreakdownWindowTest, DoubleClickOnAnAmountListsWhatMakesItUpAndExpo
         EXPECT_EQ(sheet.cells.value(QStringLiteral("A4")).type, QStringLiteral("d")) << "dates as dates";
         // The net total below the lines, as a number, under the debits.
         const QString totalCell
-            = QStringLiteral("%1%2").arg(QChar(u'A' + captions.size() - 2)).arg(4 + rows + 2);
+            = QStringLiteral("%1%2").arg(QChar(char16_t(u'A' + captions.size() - 2))).arg(4 + rows + 2);
         ASSERT_TRUE(sheet.cells.contains(totalCell));
         EXPECT_EQ(sheet.cells.value(totalCell).type, QStringLiteral("n"));
         const double total = sheet.cells.value(totalCell).value.toDouble();
@@ -288,12 +288,12 @@ TEST_F(AmountBreakdownWindowTest, BalanceAmountsListTheDailyTotalsBeforeTheMonth
     EXPECT_EQ(captions, expected);
 }
 
-// Opening an amount shows the progress window ("Consultando o banco de dados...", then the lines
-// read) with "Cancelar"; a cancel at either moment opens no breakdown, says nothing and leaves the
-// preview where it was, and the same amount then opens as before.
+// Opening an amount shows the progress window (the lines read) with "Cancelar"; a cancel at the
+// first line or later opens no breakdown, says nothing and leaves the preview where it was, and the
+// same amount then opens as before.
 TEST_F(AmountBreakdownWindowTest, CancellingTheLinesBeingReadLeavesThePreviewAsItWas)
 {
-    for (const char *phase : { "Consultando o banco de dados", "Lendo as linhas: linha" }) {
+    for (const char *phase : { "Lendo as linhas: linha 1", "Lendo as linhas: linha 100" }) {
         SCOPED_TRACE(phase);
         bool previewSeen = false;
         bool clicked = false;
@@ -325,7 +325,8 @@ TEST_F(AmountBreakdownWindowTest, CancellingTheLinesBeingReadLeavesThePreviewAsI
                 onNextModal<AmountBreakdownWindow>(
                     [&](AmountBreakdownWindow &window) { shownTotal = window.breakdown().totalText(); },
                     &breakdownSeen);
-                QTest::mouseDClick(preview.ppViewer1->viewport(), Qt::LeftButton, {}, where);
+                QTest::mouseDClick(
+                    preview.ppViewer1->viewport(), Qt::LeftButton, {}, centreOf(preview, cell));
             },
             &previewSeen);
         QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);

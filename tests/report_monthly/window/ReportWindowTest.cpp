@@ -311,6 +311,7 @@ TEST_F(ReportWindowTest, LeavingTheCompanyBoxWithATextOfNoCompanyPutsTheChosenOn
     QComboBox &box = *m_form->DBLookupComboBox1;
     m_form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_form));
+    choose(1); // the first close-up after showing loads once more
     m_form->MemoFilial->setPlainText(QStringLiteral("0\n2"));
     box.setFocus();
     box.lineEdit()->selectAll();
@@ -325,8 +326,7 @@ TEST_F(ReportWindowTest, LeavingTheCompanyBoxWithATextOfNoCompanyPutsTheChosenOn
 
     box.setFocus();
     box.lineEdit()->selectAll();
-    QTest::keyClicks(&box, QStringLiteral("( 02) coligada serviços sa"));
-    box.completer()->popup()->hide();
+    box.setEditText(QStringLiteral("( 02) coligada serviços sa")); // pasted
     m_form->MemoFilial->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(box.currentText(), QStringLiteral("( 02) Coligada Serviços SA"));
     EXPECT_EQ(m_form->MemoFilial->toPlainText(), QStringLiteral("3"));
@@ -340,6 +340,7 @@ TEST_F(ReportWindowTest, TheBranchSearchIgnoresABranchAlreadyListed)
     show(1);
     m_form->NumEdit4->setValue(6);
     m_form->NumEdit3->setValue(2024);
+    choose(1); // the first close-up after showing loads once more
     m_form->MemoFilial->setPlainText(QStringLiteral("0\n1"));
     // "Comercial Matriz Ltda" holds branch 1 only: the search accepts it at once.
     QTimer::singleShot(0, [] {
