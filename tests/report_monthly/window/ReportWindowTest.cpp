@@ -83,6 +83,7 @@ TEST_F(ReportWindowTest, ShowingPreselectsTheCurrentCompanyAndItsBranches)
 {
     show(1);
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Movimento Contábil - Mensal"));
+    EXPECT_FALSE(m_form->windowIcon().availableSizes().isEmpty()) << "the program's icon";
     EXPECT_EQ(m_form->DBLookupComboBox1->currentData().toDouble(), 1.0);
     EXPECT_EQ(m_form->DBLookupComboBox1->currentText(), QStringLiteral("( 01) Comercial Matriz Ltda"));
     EXPECT_EQ(m_form->MemoFilial->toPlainText(), QStringLiteral("0\n1\n2"));
