@@ -74,6 +74,17 @@ bool CompanyBranchControls::eventFilter(QObject *watched, QEvent *event)
             settleTypedText();
             closeUp();
         });
+    } else if (watched == m_companyBox && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
+        && m_companyBox->currentText() == m_companyBox->itemText(m_companyBox->currentIndex())) {
+        // Typing replaces the chosen company's name, however the box got the focus.
+        QMetaObject::invokeMethod(
+            m_companyBox,
+            [box = m_companyBox] {
+                if (box->lineEdit())
+                    box->lineEdit()->selectAll();
+            },
+            Qt::QueuedConnection);
     } else if (watched == m_branchList && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
         m_searchButton->click();
