@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <numeric>
 
 namespace mc {
 
@@ -196,32 +195,27 @@ void AmountBreakdownWindow::fitColumns()
         return;
     }
     // Columns narrower than their share keep their width and leave the rest to the others.
+    const auto weight
+        = [this](int column) { return textShare(m_model->headerData(column, Qt::Horizontal).toString()); };
+    const auto shareOf = [&](int column, const std::vector<int> &sharing) {
+        int weights = 0;
+        for (const int other : sharing)
+            weights += weight(other);
+        return textRoom * weight(column) / weights;
+    };
     std::vector<int> sharing = texts;
-    bool settled = false;
-    while (!settled && !sharing.empty()) {
-        settled = true;
-        const int shares = std::accumulate(sharing.begin(), sharing.end(), 0, [&](int sum, int column) {
-            return sum + textShare(m_model->headerData(column, Qt::Horizontal).toString());
-        });
-        for (auto it = sharing.begin(); it != sharing.end(); ++it) {
-            const int share
-                = textRoom * textShare(m_model->headerData(*it, Qt::Horizontal).toString()) / shares;
-            if (Grade->columnWidth(*it) <= share) {
-                textRoom -= Grade->columnWidth(*it);
-                sharing.erase(it);
-                settled = false;
-                break;
-            }
+    for (auto it = sharing.begin(); it != sharing.end();) {
+        if (Grade->columnWidth(*it) <= shareOf(*it, sharing)) {
+            textRoom -= Grade->columnWidth(*it);
+            sharing.erase(it);
+            it = sharing.begin();
+        } else {
+            ++it;
         }
     }
-    const int shares = std::accumulate(sharing.begin(), sharing.end(), 0, [&](int sum, int column) {
-        return sum + textShare(m_model->headerData(column, Qt::Horizontal).toString());
-    });
     for (const int column : sharing) {
-        const int share
-            = textRoom * textShare(m_model->headerData(column, Qt::Horizontal).toString()) / shares;
-        Grade->setColumnWidth(
-            column, std::max(share, std::min(kMinimumTextWidth, Grade->columnWidth(column))));
+        Grade->setColumnWidth(column,
+            std::max(shareOf(column, sharing), std::min(kMinimumTextWidth, Grade->columnWidth(column))));
     }
 }
 
