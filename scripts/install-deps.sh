@@ -13,6 +13,7 @@ packages=(
   cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
   xvfb xauth locales libc-l10n
   help2man dpkg-dev lintian appstream qt6-translations-l10n
+  librsvg2-bin
 )
 missing=()
 for p in "${packages[@]}"; do

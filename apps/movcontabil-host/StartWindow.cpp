@@ -1,6 +1,8 @@
 #include "StartWindow.h"
 
 #include "ImportDialog.h"
+#include "PathLabel.h"
+#include "ProgramIcon.h"
 #include "ProgramReports.h"
 
 #include <QFileDialog>
@@ -18,10 +20,12 @@ StartWindow::StartWindow(const QString &databaseFile, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Relatórios Contábeis"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(databaseFile.isEmpty()
-            ? QStringLiteral("Conectado a um servidor de banco de dados.")
-            : QStringLiteral("Banco de dados: %1").arg(QFileInfo(databaseFile).absoluteFilePath()),
-        this));
+    setWindowIcon(ProgramIcon::icon());
+    if (databaseFile.isEmpty())
+        layout->addWidget(new QLabel(QStringLiteral("Conectado a um servidor de banco de dados."), this));
+    else
+        layout->addWidget(new PathLabel(
+            QStringLiteral("Banco de dados: "), QFileInfo(databaseFile).absoluteFilePath(), this));
     auto *import = new QPushButton(QStringLiteral("Importar ECD..."), this);
     import->setObjectName(QStringLiteral("B_ImportarEcd"));
     import->setEnabled(!databaseFile.isEmpty());

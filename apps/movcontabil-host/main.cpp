@@ -11,6 +11,7 @@
 #include "FormatSettings.h"
 #include "LastWindowWatcher.h"
 #include "PluginLoader.h"
+#include "ProgramIcon.h"
 #include "ProgramReports.h"
 #include "RuntimeDirectory.h"
 #include "StartWindow.h"
@@ -105,6 +106,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     mc::SystemMessages::usePortuguese();
     QApplication::setApplicationName(QStringLiteral("movcontabil-host"));
+    QApplication::setWindowIcon(mc::ProgramIcon::icon());
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

@@ -37,6 +37,17 @@ ReportDataText &LayoutBuilder::data(const QString &name, const QString &pipeline
     return element;
 }
 
+ReportMemo &LayoutBuilder::memo(const QString &name, const QString &pipeline, const QString &field,
+    double left, double top, double width, double pointSize)
+{
+    auto &element = m_band.add<ReportMemo>(name);
+    element.setDataField(pipeline, field);
+    element.setGeometry(
+        Millimetres(left), Millimetres(top), Millimetres(width), Millimetres(textHeight(pointSize)));
+    style(element, pointSize, HorizontalAlignment::Left);
+    return element;
+}
+
 ReportLine &LayoutBuilder::line(const QString &name, double top, double width)
 {
     auto &element = m_band.add<ReportLine>(name);

@@ -4,6 +4,7 @@
 #include "ReportDataText.h"
 #include "ReportLabel.h"
 #include "ReportLine.h"
+#include "ReportMemo.h"
 
 namespace mc {
 
@@ -21,6 +22,9 @@ public:
     ReportDataText &data(const QString &name, const QString &pipeline, const QString &field, double left,
         double top, double width, double pointSize,
         HorizontalAlignment alignment = HorizontalAlignment::Left);
+    // A field's text wrapped at word boundaries, growing downwards (its band must stretch too).
+    ReportMemo &memo(const QString &name, const QString &pipeline, const QString &field, double left,
+        double top, double width, double pointSize);
     ReportLine &line(const QString &name, double top, double width);
     ReportBand &band() { return m_band; }
 

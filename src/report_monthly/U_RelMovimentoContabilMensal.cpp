@@ -6,6 +6,7 @@
 #include "MonthlyBreakdownKey.h"
 #include "MonthlyReportExport.h"
 #include "NumEdit.h"
+#include "PeriodHints.h"
 #include "Report.h"
 
 #include <QApplication>
@@ -94,6 +95,10 @@ TF_RelMovimentoContabilMensal::TF_RelMovimentoContabilMensal(QWidget *owner)
     NumEdit3 = numEdit(QStringLiteral("NumEdit3"), 4, 1980, 9999, content);
     NumEdit3->setShowSeparator(false);
     grid->addWidget(NumEdit3, 3, 3, Qt::AlignTop);
+    QLabel *periodHint = mc::PeriodHints::createLabel(QStringLiteral("L_AvisoPeriodo"), content);
+    mc::PeriodHints::attachMonth(*NumEdit4, *periodHint);
+    mc::PeriodHints::attachYear(*NumEdit3, *periodHint);
+    grid->addWidget(periodHint, 5, 2, 1, 2, Qt::AlignTop);
 
     RdgTipo = new QGroupBox(QStringLiteral("Tipo"), content);
     RdgTipo->setObjectName(QStringLiteral("RdgTipo"));
@@ -223,9 +228,8 @@ void TF_RelMovimentoContabilMensal::B_VisualizaClick(QObject *sender)
     // An amount opened in the preview lists what makes it up, as this run chose it, on its own
     // branches whatever a later run leaves in the session.
     layout.setDrillDownHook([runOptions, branchIds = prepared.header.branchIds](const mc::DrillKey &key) {
-        mc::AmountBreakdownWindow::showModal(
-            mc::AmountBreakdown::read(mc::MonthlyBreakdownKey::of(runOptions, branchIds, key)),
-            QApplication::activeModalWidget());
+        mc::AmountBreakdownWindow::open(
+            mc::MonthlyBreakdownKey::of(runOptions, branchIds, key), QApplication::activeModalWidget());
     });
     if (sender == B_Visualiza) {
         layout.setDevice(mc::DeviceType::Screen);

@@ -6,6 +6,7 @@
 #include "CompanyBranchControls.h"
 #include "FormatSettings.h"
 #include "NumEdit.h"
+#include "PeriodHints.h"
 #include "Report.h"
 #include "TrialBalanceBreakdownKey.h"
 #include "TrialBalanceExport.h"
@@ -98,6 +99,12 @@ TF_RelBalanceteVerificacao::TF_RelBalanceteVerificacao(QWidget *owner)
     months->addWidget(new QLabel(QStringLiteral("Até (mês/ano)"), period), 1, 0);
     months->addWidget(edMesFinal, 1, 1);
     months->addWidget(edAnoFinal, 1, 2);
+    QLabel *periodHint = mc::PeriodHints::createLabel(QStringLiteral("L_AvisoPeriodo"), period);
+    for (TNumEdit *month : { edMesInicial, edMesFinal })
+        mc::PeriodHints::attachMonth(*month, *periodHint);
+    for (TNumEdit *year : { edAnoInicial, edAnoFinal })
+        mc::PeriodHints::attachYear(*year, *periodHint);
+    months->addWidget(periodHint, 2, 0, 1, 3);
     grid->addWidget(period, 3, 2, 3, 3, Qt::AlignTop);
 
     chbTodosNiveis = checkBox(
@@ -195,9 +202,8 @@ void TF_RelBalanceteVerificacao::B_VisualizaClick(QObject *sender)
     // A debit or credit opened in the preview lists the period's lines that make it up, as this
     // run chose them, on its own branches whatever a later run leaves in the session.
     layout.setDrillDownHook([runOptions, branchIds = prepared.header.branchIds](const mc::DrillKey &key) {
-        mc::AmountBreakdownWindow::showModal(
-            mc::AmountBreakdown::read(mc::TrialBalanceBreakdownKey::of(runOptions, branchIds, key)),
-            QApplication::activeModalWidget());
+        mc::AmountBreakdownWindow::open(
+            mc::TrialBalanceBreakdownKey::of(runOptions, branchIds, key), QApplication::activeModalWidget());
     });
     if (sender == B_Visualiza) {
         layout.setDevice(mc::DeviceType::Screen);

@@ -1,4 +1,5 @@
 #include "StartWindow.h"
+#include "PathLabel.h"
 #include "ProgramReports.h"
 
 #include <QPushButton>
@@ -32,6 +33,33 @@ TEST(StartWindowTest, OffersEveryReportOfTheListAndAsksForItsEntryPoint)
         ASSERT_FALSE(requested.isEmpty());
         EXPECT_EQ(requested.takeLast().at(0).toString(), QLatin1String(unit->entryPoint));
     }
+}
+
+// However long the database's path, the window keeps the width of a short one: the path loses its
+// middle (its start and file name stay) and the tooltip holds it whole. It shows the program's icon.
+TEST(StartWindowTest, ALongDatabasePathIsElidedAndTheWidthStays)
+{
+    StartWindow shortOne(QStringLiteral("/tmp/livros.db"));
+    shortOne.show();
+    const QString deep = QStringLiteral("/srv/contabilidade/clientes/") + QString(40, u'x')
+        + QStringLiteral("/escritorio-central/arquivos-de-movimento-contabil-mensal/") + QString(60, u'y')
+        + QStringLiteral("/livros-2024.db");
+    StartWindow longOne(deep);
+    longOne.show();
+    auto *label = longOne.findChild<PathLabel *>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->toolTip(), deep);
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("Banco de dados: /srv/")))
+        << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("livros-2024.db"))) << label->text().toStdString();
+    EXPECT_TRUE(label->text().contains(QChar(0x2026))) << "elided in the middle";
+    EXPECT_LE(longOne.width(), std::max(shortOne.width(), 600));
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+
+    const QIcon icon = longOne.windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_FALSE(icon.pixmap(32, 32).isNull());
+    EXPECT_FALSE(icon.availableSizes().isEmpty());
 }
 
 } // namespace

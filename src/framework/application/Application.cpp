@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "ProgramIcon.h"
 #include "QtDialogs.h"
 #include "RuntimeDirectory.h"
 #include "SilentAbort.h"
@@ -32,6 +33,7 @@ void Application::ensureQtApplication()
     static char *argv[] = { name, nullptr };
     RuntimeDirectory::ensure();
     new QApplication(argc, argv);
+    QApplication::setWindowIcon(ProgramIcon::icon());
 }
 
 QWidget *Application::ownerWindow()
@@ -41,6 +43,9 @@ QWidget *Application::ownerWindow()
         m_owner->setObjectName(QStringLiteral("Application"));
         m_owner->setWindowTitle(m_title);
         m_owner->setAttribute(Qt::WA_DontShowOnScreen);
+        // The library's windows are its children: they show the program's icon, whatever the
+        // host's own is.
+        m_owner->setWindowIcon(ProgramIcon::icon());
     }
     return m_owner;
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QStyle>
@@ -74,6 +75,43 @@ TNumEdit::TNumEdit(QWidget *parent)
     // Every way text enters the box goes through the key rules or the limited paste.
     setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (m_rangeHintShown && inRange())
+            clearRangeHint();
+    });
+}
+
+void TNumEdit::setRangeHint(const QString &hint, QLabel *label)
+{
+    clearRangeHint();
+    m_rangeHint = hint;
+    m_rangeHintLabel = label;
+    if (label)
+        label->hide();
+}
+
+void TNumEdit::showRangeHint()
+{
+    if (m_rangeHint.isEmpty())
+        return;
+    m_rangeHintShown = true;
+    setToolTip(m_rangeHint);
+    if (m_rangeHintLabel) {
+        m_rangeHintLabel->setText(m_rangeHint);
+        m_rangeHintLabel->show();
+    }
+}
+
+void TNumEdit::clearRangeHint()
+{
+    if (!m_rangeHintShown)
+        return;
+    m_rangeHintShown = false;
+    setToolTip(QString());
+    if (m_rangeHintLabel && m_rangeHintLabel->text() == m_rangeHint) {
+        m_rangeHintLabel->hide();
+        m_rangeHintLabel->clear();
+    }
 }
 
 void TNumEdit::setDecimals(int decimals)
@@ -351,6 +389,7 @@ void TNumEdit::focusOutEvent(QFocusEvent *event)
         return;
     if (inRange()) {
         m_entered = false;
+        clearRangeHint();
         emit exited();
         return;
     }
@@ -366,6 +405,7 @@ void TNumEdit::focusOutEvent(QFocusEvent *event)
         beep();
     if (!self)
         return;
+    showRangeHint();
     setFocus(Qt::OtherFocusReason);
     selectAll();
 }

@@ -4,7 +4,10 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPointer>
 #include <functional>
+
+class QLabel;
 
 // Single-line box in which the user enters a number.
 //
@@ -20,8 +23,10 @@
 // Events: onKeyPress sees every typed character before the key rules and may change or cancel it;
 // entered() is emitted after the text has been rewritten for editing; exited() only when the box
 // is left with its value in range; onOutOfRange, when set, replaces the beep on an out-of-range
-// exit. Keys that type no character (arrows, Home, End, Delete, Page Up/Down) are the plain line
-// edit's; a form that wants them first installs an event filter.
+// exit. A range hint, when set, says why the box is not left (beside the beep): in a label of the
+// form and as the box's tooltip, until the value is back in range. Keys that type no character (arrows, Home,
+// End, Delete, Page Up/Down) are the plain line edit's; a form that wants them first installs an event
+// filter.
 class TNumEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(Qt::Alignment Alignment READ alignment WRITE setAlignment)
@@ -70,6 +75,11 @@ public:
     // Every rejected key and an out-of-range exit without a handler sound this; the default is
     // QApplication::beep().
     void setBeep(std::function<void()> beep) { m_beep = std::move(beep); }
+    // "Mês inválido: ...": shown in label (not owned; may be shared by several boxes, each clearing
+    // only its own text) and as the tooltip on an out-of-range exit; both clear once the value is
+    // in range again. The label is hidden until then.
+    void setRangeHint(const QString &hint, QLabel *label);
+    bool isRangeHintShown() const { return m_rangeHintShown; }
 
 signals:
     void entered();
@@ -101,6 +111,8 @@ private:
     bool wholeTextSelected() const;
     void rewriteText(const QString &text, int caretPosition);
     void beep();
+    void showRangeHint();
+    void clearRangeHint();
 
     int m_decimals = 2;
     double m_maxValue = 0;
@@ -111,6 +123,9 @@ private:
     KeyPressHandler m_onKeyPress;
     OutOfRangeHandler m_onOutOfRange;
     std::function<void()> m_beep;
+    QString m_rangeHint;
+    QPointer<QLabel> m_rangeHintLabel;
+    bool m_rangeHintShown = false;
     // Set between a real focus gain and the matching loss, so that window activation and pop-ups
     // (which take the focus only for a moment) neither rewrite the text nor check the range.
     bool m_entered = false;

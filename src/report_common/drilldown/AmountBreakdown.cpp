@@ -7,6 +7,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mc {
@@ -42,6 +43,19 @@ QString branchList(const QList<qint64> &ids)
         texts << QString::number(id);
     return texts.isEmpty() ? QStringLiteral("NULL") : texts.join(QLatin1Char(','));
 }
+
+// An entry's number as the workbook and the sorting want it: a number where the book's is plain
+// digits that read back the same (no leading zero, exact in a spreadsheet), its text otherwise.
+QVariant referenceValue(const QString &text)
+{
+    static constexpr int kExactDigits = 15;
+    const bool plain = !text.isEmpty() && text.size() <= kExactDigits
+        && (text.size() == 1 || text.front() != QLatin1Char('0'))
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return plain ? QVariant::fromValue<qint64>(text.toLongLong()) : QVariant(text);
+}
+
+const QString kAccountCaption = QStringLiteral("Conta");
 
 std::unique_ptr<Query> statement(const QString &name, const AmountBreakdownKey &key)
 {
@@ -85,6 +99,16 @@ QString AmountBreakdown::totalText() const
     return amount + (cents > 0 ? QStringLiteral(" D") : QStringLiteral(" C"));
 }
 
+QString AmountBreakdown::summaryText() const
+{
+    static const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    if (m_rows.empty())
+        return QStringLiteral("Nenhuma linha compõe este valor.   Total: %1").arg(totalText());
+    return QStringLiteral("%1 linha(s)   Débitos: %2   Créditos: %3   Total: %4")
+        .arg(brazil.toString(qint64(m_rows.size())), amountText(m_debitUnits), amountText(m_creditUnits),
+            totalText());
+}
+
 QString AmountBreakdown::displayText(int row, int column) const
 {
     const QVariant &value = m_rows.at(std::size_t(row)).at(column);
@@ -96,13 +120,14 @@ QString AmountBreakdown::displayText(int row, int column) const
     case ColumnKind::Amount:
         return amountText(value.toLongLong());
     case ColumnKind::Number:
+    case ColumnKind::Reference:
     case ColumnKind::Text:
         break;
     }
     return value.toString();
 }
 
-AmountBreakdown AmountBreakdown::read(const AmountBreakdownKey &key)
+AmountBreakdown AmountBreakdown::read(const AmountBreakdownKey &key, const ProgressControl &progress)
 {
     if (!key.first.isValid() || (key.lines == AmountBreakdownKey::Lines::Entries && !key.last.isValid()))
         throw Error(QStringLiteral("Mês ou ano inválido."));
@@ -114,7 +139,7 @@ AmountBreakdown AmountBreakdown::read(const AmountBreakdownKey &key)
         result.m_title = QStringLiteral("Saldo da conta %1 no início de %2: totais diários anteriores")
                              .arg(key.account, monthText(key.first));
         result.m_columns = { { QStringLiteral("Data"), ColumnKind::Date },
-            { QStringLiteral("Filial"), ColumnKind::Number }, { QStringLiteral("Conta"), ColumnKind::Text },
+            { QStringLiteral("Filial"), ColumnKind::Number }, { kAccountCaption, ColumnKind::Text },
             { QStringLiteral("Débito"), ColumnKind::Amount },
             { QStringLiteral("Crédito"), ColumnKind::Amount } };
     } else {
@@ -132,8 +157,8 @@ AmountBreakdown AmountBreakdown::read(const AmountBreakdownKey &key)
             : QStringLiteral("Lançamentos da conta %1 de %2 a %3")
                   .arg(key.account, monthText(key.first), monthText(key.last));
         result.m_columns = { { QStringLiteral("Data"), ColumnKind::Date },
-            { QStringLiteral("Lançamento"), ColumnKind::Text },
-            { QStringLiteral("Filial"), ColumnKind::Number }, { QStringLiteral("Conta"), ColumnKind::Text },
+            { QStringLiteral("Lançamento"), ColumnKind::Reference },
+            { QStringLiteral("Filial"), ColumnKind::Number }, { kAccountCaption, ColumnKind::Text },
             { QStringLiteral("Histórico"), ColumnKind::Text },
             { QStringLiteral("Débito"), ColumnKind::Amount },
             { QStringLiteral("Crédito"), ColumnKind::Amount } };
@@ -160,6 +185,9 @@ AmountBreakdown AmountBreakdown::read(const AmountBreakdownKey &key)
             case ColumnKind::Text:
                 row << field.asString();
                 break;
+            case ColumnKind::Reference:
+                row << referenceValue(field.asString());
+                break;
             case ColumnKind::Amount: {
                 const std::int64_t units
                     = addLine(column == debit ? result.m_debitUnits : result.m_creditUnits, field.asFloat(),
@@ -170,8 +198,27 @@ AmountBreakdown AmountBreakdown::read(const AmountBreakdownKey &key)
             }
         }
         result.m_rows.push_back(std::move(row));
+        progress.step(qint64(result.m_rows.size()));
     }
+    result.dropSingleAccount();
     return result;
+}
+
+void AmountBreakdown::dropSingleAccount()
+{
+    const auto column = std::find_if(m_columns.begin(), m_columns.end(),
+        [](const Column &candidate) { return candidate.caption == kAccountCaption; });
+    if (column == m_columns.end() || m_rows.empty())
+        return;
+    const int index = int(column - m_columns.begin());
+    const QVariant &first = m_rows.front().at(index);
+    if (!std::all_of(
+            m_rows.begin(), m_rows.end(), [&](const QVariantList &row) { return row.at(index) == first; }))
+        return;
+    m_account = first.toString();
+    m_columns.erase(column);
+    for (QVariantList &row : m_rows)
+        row.removeAt(index);
 }
 
 } // namespace mc

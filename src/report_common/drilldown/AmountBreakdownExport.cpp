@@ -18,12 +18,16 @@ namespace mc {
 namespace {
 
 const QString kAmountFormat = QStringLiteral("#,##0.00");
+// Debits less credits, without a sign, as the window and the PDF show the total.
+const QString kTotalFormat = QStringLiteral("#,##0.00\" D\";#,##0.00\" C\";0.00");
 
-// Widths of the PDF columns in millimetres, by kind; the text columns share what is left.
+// Width of a PDF column in millimetres, by kind; the text columns share what is left.
 double fixedWidth(AmountBreakdown::ColumnKind kind)
 {
     switch (kind) {
     case AmountBreakdown::ColumnKind::Date:
+        return 16;
+    case AmountBreakdown::ColumnKind::Reference:
         return 16;
     case AmountBreakdown::ColumnKind::Number:
         return 10;
@@ -35,21 +39,34 @@ double fixedWidth(AmountBreakdown::ColumnKind kind)
     return 0;
 }
 
-QString totalsLine(const AmountBreakdown &breakdown)
+bool isRightAligned(AmountBreakdown::ColumnKind kind)
 {
-    return QStringLiteral("%1 linha(s)   Débitos: %2   Créditos: %3   Total: %4")
-        .arg(breakdown.rows().size())
-        .arg(AmountBreakdown::amountText(breakdown.debitUnits()),
-            AmountBreakdown::amountText(breakdown.creditUnits()), breakdown.totalText());
+    return kind != AmountBreakdown::ColumnKind::Date && kind != AmountBreakdown::ColumnKind::Text;
+}
+
+// Room between two PDF columns: a right-aligned one followed by a left-aligned one needs more, or
+// their headings ("Filial", "Conta") read as one word.
+double gapAfter(AmountBreakdown::ColumnKind kind, AmountBreakdown::ColumnKind next)
+{
+    return isRightAligned(kind) && !isRightAligned(next) ? 3.0 : 1.5;
+}
+
+// The history gets the larger share of the room the text columns share.
+double textShare(const QString &caption)
+{
+    return caption == QStringLiteral("Histórico") ? 3.0 : 2.0;
 }
 
 } // namespace
 
-void AmountBreakdownExport::writeWorkbook(const AmountBreakdown &breakdown, const QString &fileName)
+void AmountBreakdownExport::writeWorkbook(
+    const AmountBreakdown &breakdown, const QString &fileName, const ProgressControl &control)
 {
     XlsxWriter writer(fileName);
     const int sheet = writer.addWorksheet(QStringLiteral("Detalhamento"));
     writer.writeText(sheet, 0, 0, breakdown.title());
+    if (!breakdown.account().isEmpty())
+        writer.writeText(sheet, 1, 0, QStringLiteral("Conta: ") + breakdown.account());
     const auto &columns = breakdown.columns();
     std::vector<double> widths(columns.size(), 10.0);
     for (std::size_t column = 0; column < columns.size(); ++column) {
@@ -76,6 +93,12 @@ void AmountBreakdownExport::writeWorkbook(const AmountBreakdown &breakdown, cons
             case AmountBreakdown::ColumnKind::Number:
                 writer.writeNumber(sheet, row, int(column), double(value.toLongLong()));
                 break;
+            case AmountBreakdown::ColumnKind::Reference:
+                if (value.typeId() == QMetaType::LongLong) {
+                    writer.writeNumber(sheet, row, int(column), double(value.toLongLong()));
+                    break;
+                }
+                [[fallthrough]];
             case AmountBreakdown::ColumnKind::Text: {
                 const QString text = value.toString();
                 writer.writeText(sheet, row, int(column), text);
@@ -84,6 +107,7 @@ void AmountBreakdownExport::writeWorkbook(const AmountBreakdown &breakdown, cons
             }
             }
         }
+        control.step(line + 1);
     }
     // Totals under the amount columns, the last two.
     const int debit = int(columns.size()) - 2;
@@ -94,14 +118,16 @@ void AmountBreakdownExport::writeWorkbook(const AmountBreakdown &breakdown, cons
         sheet, row, debit + 1, ExactAmount::currencyOf(breakdown.creditUnits()), kAmountFormat);
     ++row;
     writer.writeText(sheet, row, debit - 1, QStringLiteral("Total (débitos - créditos)"));
-    writer.writeNumber(sheet, row, debit, double(breakdown.totalCents()) / 100.0, kAmountFormat);
+    writer.writeNumber(sheet, row, debit, double(breakdown.totalCents()) / 100.0, kTotalFormat);
     for (std::size_t column = 0; column < columns.size(); ++column)
         writer.setColumnWidth(sheet, int(column), widths[column]);
     writer.commit();
 }
 
-void AmountBreakdownExport::writePdf(const AmountBreakdown &breakdown, const QString &fileName)
+void AmountBreakdownExport::writePdf(
+    const AmountBreakdown &breakdown, const QString &fileName, const ProgressControl &control)
 {
+    const QString pipeline = QStringLiteral("linhas");
     const auto &columns = breakdown.columns();
     QStringList fields;
     for (std::size_t column = 0; column < columns.size(); ++column)
@@ -120,52 +146,65 @@ void AmountBreakdownExport::writePdf(const AmountBreakdown &breakdown, const QSt
     page.setPaperSize(Millimetres(210.0), Millimetres(297.0));
     page.setOrientation(QPageLayout::Portrait);
     page.setMargins(Millimetres(10), Millimetres(10), Millimetres(10), Millimetres(10));
-    layout.setMainPipeline(QStringLiteral("linhas"));
-    report.setPipeline(QStringLiteral("linhas"), &rows);
+    layout.setMainPipeline(pipeline);
+    report.setPipeline(pipeline, &rows);
     const double width = 190.0;
 
     double fixed = 0;
-    int texts = 0;
-    for (const auto &column : columns) {
-        fixed += fixedWidth(column.kind) + 1;
-        texts += column.kind == AmountBreakdown::ColumnKind::Text ? 1 : 0;
+    double shares = 0;
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        const auto kind = columns[column].kind;
+        fixed += fixedWidth(kind);
+        if (column + 1 < columns.size())
+            fixed += gapAfter(kind, columns[column + 1].kind);
+        shares += kind == AmountBreakdown::ColumnKind::Text ? textShare(columns[column].caption) : 0;
     }
-    const double textWidth = texts > 0 ? (width - fixed - texts) / texts : 0;
+    const double textRoom = std::max(0.0, width - fixed);
 
+    const bool withAccount = !breakdown.account().isEmpty();
+    const double headingsTop = withAccount ? 14.5 : 10;
     ReportBand &headerBand = layout.header();
-    headerBand.setHeight(Millimetres(16));
+    headerBand.setHeight(Millimetres(headingsTop + 6));
     LayoutBuilder header(headerBand);
     header.label(QStringLiteral("titulo"), breakdown.title(), 0, 1, width, 10).style().bold = true;
     header.line(QStringLiteral("linhaTitulo"), 8.5, width);
+    if (withAccount)
+        header.label(
+            QStringLiteral("conta"), QStringLiteral("Conta: ") + breakdown.account(), 0, 9.5, width, 8);
     ReportBand &detailBand = layout.detail();
     detailBand.setHeight(Millimetres(3.6));
+    detailBand.setStretches(true);
     LayoutBuilder detail(detailBand);
     double left = 0;
     for (std::size_t column = 0; column < columns.size(); ++column) {
         const auto kind = columns[column].kind;
-        const double columnWidth = kind == AmountBreakdown::ColumnKind::Text ? textWidth : fixedWidth(kind);
-        const auto alignment
-            = kind == AmountBreakdown::ColumnKind::Amount || kind == AmountBreakdown::ColumnKind::Number
-            ? HorizontalAlignment::Right
-            : HorizontalAlignment::Left;
+        const bool text = kind == AmountBreakdown::ColumnKind::Text;
+        const double columnWidth
+            = text ? textRoom * textShare(columns[column].caption) / shares : fixedWidth(kind);
+        const auto alignment = isRightAligned(kind) ? HorizontalAlignment::Right : HorizontalAlignment::Left;
         header
-            .label(QStringLiteral("cabecalho%1").arg(column), columns[column].caption, left, 10, columnWidth,
-                7, alignment)
+            .label(QStringLiteral("cabecalho%1").arg(column), columns[column].caption, left, headingsTop,
+                columnWidth, 7, alignment)
             .style()
             .bold
             = true;
-        detail.data(QStringLiteral("coluna%1").arg(column), QString(), fields.at(qsizetype(column)), left,
-            0.3, columnWidth, 6, alignment);
-        left += columnWidth + 1;
+        const QString name = QStringLiteral("coluna%1").arg(column);
+        if (text)
+            detail.memo(name, pipeline, fields.at(qsizetype(column)), left, 0.3, columnWidth, 6);
+        else
+            detail.data(name, pipeline, fields.at(qsizetype(column)), left, 0.3, columnWidth, 6, alignment);
+        if (column + 1 < columns.size())
+            left += columnWidth + gapAfter(kind, columns[column + 1].kind);
     }
-    header.line(QStringLiteral("linhaCabecalho"), 14, width);
+    header.line(QStringLiteral("linhaCabecalho"), headingsTop + 4, width);
 
     ReportBand &summaryBand = layout.summary();
     summaryBand.setHeight(Millimetres(8));
     LayoutBuilder summary(summaryBand);
     summary.line(QStringLiteral("linhaTotal"), 1, width);
     summary
-        .label(QStringLiteral("totais"), totalsLine(breakdown), 0, 2.5, width, 8, HorizontalAlignment::Right)
+        .label(
+            QStringLiteral("totais"), breakdown.summaryText(), 0, 2.5, width, 8, HorizontalAlignment::Right)
         .style()
         .bold
         = true;
@@ -178,6 +217,12 @@ void AmountBreakdownExport::writePdf(const AmountBreakdown &breakdown, const QSt
     pageNumber.style().pointSize = 7;
     pageNumber.style().alignment = HorizontalAlignment::Right;
 
+    QObject::connect(&report, &Report::progress, [&report, &control](int pages) {
+        if (control.progress)
+            control.progress(pages);
+        if (control.cancelled())
+            report.cancel();
+    });
     report.setDevice(DeviceType::PdfFile);
     report.setOutputFileName(fileName);
     report.print();

@@ -31,10 +31,17 @@ QVariant AmountBreakdownModel::data(const QModelIndex &index, int role) const
         // A line without an amount on this side sorts as zero, with the smallest.
         if (value.isNull() && kind == AmountBreakdown::ColumnKind::Amount)
             return QVariant::fromValue<qint64>(0);
+        // Entry numbers in numeric order, those that are not plain numbers after them by text:
+        // one key of one type, because the sorting cannot order a number against a text.
+        if (kind == AmountBreakdown::ColumnKind::Reference)
+            return value.typeId() == QMetaType::LongLong
+                ? QStringLiteral("0%1").arg(value.toLongLong(), 19, 10, QLatin1Char('0'))
+                : QStringLiteral("1") + value.toString();
         return value;
     }
     case Qt::TextAlignmentRole:
         return kind == AmountBreakdown::ColumnKind::Amount || kind == AmountBreakdown::ColumnKind::Number
+                || kind == AmountBreakdown::ColumnKind::Reference
             ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
             : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default:

@@ -4,9 +4,11 @@
 #include "EmbeddedFixture.h"
 #include "NumEdit.h"
 #include "PdfTools.h"
+#include "ProgressCanceller.h"
 #include "ReportViewer.h"
 #include "Screenshot.h"
 #include "ScriptedDialogs.h"
+#include "ShowProgressAtOnce.h"
 #include "U_Preview.h"
 #include "U_RelMovimentoContabilMensal.h"
 #include "WorkbookReader.h"
@@ -119,6 +121,7 @@ TEST_F(AmountBreakdownWindowTest, DoubleClickOnAnAmountListsWhatMakesItUpAndExpo
     QString expectedTotal;
     QString shownTotal;
     QString title;
+    QString account;
     int rows = 0;
     QString firstDateText;
     QString sortedFirstDebit;
@@ -137,6 +140,7 @@ TEST_F(AmountBreakdownWindowTest, DoubleClickOnAnAmountListsWhatMakesItUpAndExpo
                     EXPECT_TRUE(keepScreenshot(window.grab().toImage(), QStringLiteral("breakdown.png")));
                     shownTotal = window.breakdown().totalText();
                     title = window.L_Titulo->text();
+                    account = window.breakdown().account();
                     rows = window.Grade->model()->rowCount();
                     firstDateText = window.Grade->model()->index(0, 0).data().toString();
                     EXPECT_TRUE(window.L_Totais->text().endsWith(QStringLiteral("Total: ") + shownTotal));
@@ -181,15 +185,19 @@ TEST_F(AmountBreakdownWindowTest, DoubleClickOnAnAmountListsWhatMakesItUpAndExpo
         const WorkbookSheet &sheet = sheets->front();
         EXPECT_EQ(sheet.name, QStringLiteral("Detalhamento"));
         EXPECT_EQ(sheet.cells.value(QStringLiteral("A1")).value.toString(), title);
-        const QStringList captions { QStringLiteral("Data"), QStringLiteral("Lançamento"),
-            QStringLiteral("Filial"), QStringLiteral("Conta"), QStringLiteral("Histórico"),
-            QStringLiteral("Débito"), QStringLiteral("Crédito") };
+        QStringList captions { QStringLiteral("Data"), QStringLiteral("Lançamento"), QStringLiteral("Filial"),
+            QStringLiteral("Conta"), QStringLiteral("Histórico"), QStringLiteral("Débito"),
+            QStringLiteral("Crédito") };
+        // Lines of one account leave its column out.
+        if (!account.isEmpty())
+            captions.removeOne(QStringLiteral("Conta"));
         for (int column = 0; column < captions.size(); ++column)
             EXPECT_EQ(sheet.cells.value(QString(QChar(u'A' + column)) + u'3').value.toString(),
                 captions.at(column));
         EXPECT_EQ(sheet.cells.value(QStringLiteral("A4")).type, QStringLiteral("d")) << "dates as dates";
-        // The net total below the lines, as a number.
-        const QString totalCell = QStringLiteral("F%1").arg(4 + rows + 2);
+        // The net total below the lines, as a number, under the debits.
+        const QString totalCell
+            = QStringLiteral("%1%2").arg(QChar(char16_t(u'A' + captions.size() - 2))).arg(4 + rows + 2);
         ASSERT_TRUE(sheet.cells.contains(totalCell));
         EXPECT_EQ(sheet.cells.value(totalCell).type, QStringLiteral("n"));
         const double total = sheet.cells.value(totalCell).value.toDouble();
@@ -250,6 +258,7 @@ TEST_F(AmountBreakdownWindowTest, BalanceAmountsListTheDailyTotalsBeforeTheMonth
     QString expectedTotal;
     QString shownTotal;
     QStringList captions;
+    bool oneAccount = false;
     onNextModal<TF_Preview>(
         [&](TF_Preview &preview) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return preview.Executed(); }));
@@ -262,6 +271,7 @@ TEST_F(AmountBreakdownWindowTest, BalanceAmountsListTheDailyTotalsBeforeTheMonth
                     shownTotal = window.breakdown().totalText();
                     for (int column = 0; column < window.Grade->model()->columnCount(); ++column)
                         captions << window.Grade->model()->headerData(column, Qt::Horizontal).toString();
+                    oneAccount = !window.breakdown().account().isEmpty();
                 },
                 &breakdownSeen);
             QTest::mouseDClick(preview.ppViewer1->viewport(), Qt::LeftButton, {}, centreOf(preview, cell));
@@ -271,9 +281,63 @@ TEST_F(AmountBreakdownWindowTest, BalanceAmountsListTheDailyTotalsBeforeTheMonth
     ASSERT_TRUE(previewSeen);
     ASSERT_TRUE(breakdownSeen);
     EXPECT_EQ(shownTotal, expectedTotal);
-    EXPECT_EQ(captions,
-        (QStringList { QStringLiteral("Data"), QStringLiteral("Filial"), QStringLiteral("Conta"),
-            QStringLiteral("Débito"), QStringLiteral("Crédito") }));
+    QStringList expected { QStringLiteral("Data"), QStringLiteral("Filial"), QStringLiteral("Conta"),
+        QStringLiteral("Débito"), QStringLiteral("Crédito") };
+    if (oneAccount)
+        expected.removeOne(QStringLiteral("Conta"));
+    EXPECT_EQ(captions, expected);
+}
+
+// Opening an amount shows the progress window (the lines read) with "Cancelar"; a cancel at the
+// first line or later opens no breakdown, says nothing and leaves the preview where it was, and the
+// same amount then opens as before.
+TEST_F(AmountBreakdownWindowTest, CancellingTheLinesBeingReadLeavesThePreviewAsItWas)
+{
+    for (const char *phase : { "Lendo as linhas: linha 1", "Lendo as linhas: linha 100" }) {
+        SCOPED_TRACE(phase);
+        bool previewSeen = false;
+        bool clicked = false;
+        QStringList progressTexts;
+        QStringList otherWindows;
+        bool stillThere = false;
+        bool breakdownSeen = false;
+        QString expectedTotal;
+        QString shownTotal;
+        onNextModal<TF_Preview>(
+            [&](TF_Preview &preview) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return preview.Executed(); }));
+                const int cell = firstNonZeroCell(preview);
+                ASSERT_GE(cell, 0);
+                expectedTotal
+                    = printedWithSide(preview, preview.ppViewer1->drillCells().cells()[std::size_t(cell)]);
+                const QPoint where = centreOf(preview, cell);
+                const int page = preview.ppViewer1->currentPage();
+                {
+                    const ShowProgressAtOnce atOnce;
+                    ProgressCanceller canceller(QString::fromUtf8(phase));
+                    QTest::mouseDClick(preview.ppViewer1->viewport(), Qt::LeftButton, {}, where);
+                    clicked = canceller.clicked();
+                    progressTexts = canceller.texts();
+                    otherWindows = canceller.otherWindows();
+                }
+                stillThere = QApplication::activeModalWidget() == &preview && preview.isVisible()
+                    && preview.ppViewer1->currentPage() == page && preview.ppViewer1->selectedCell() == cell;
+                onNextModal<AmountBreakdownWindow>(
+                    [&](AmountBreakdownWindow &window) { shownTotal = window.breakdown().totalText(); },
+                    &breakdownSeen);
+                QTest::mouseDClick(
+                    preview.ppViewer1->viewport(), Qt::LeftButton, {}, centreOf(preview, cell));
+            },
+            &previewSeen);
+        QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+        ASSERT_TRUE(previewSeen);
+        EXPECT_TRUE(clicked) << progressTexts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(otherWindows.isEmpty()) << "opened: " << otherWindows.join(u' ').toStdString();
+        EXPECT_TRUE(stillThere) << "the preview is where it was";
+        EXPECT_TRUE(m_dialogs->messages().isEmpty());
+        EXPECT_TRUE(breakdownSeen) << "the amount opens again";
+        EXPECT_EQ(shownTotal, expectedTotal);
+    }
 }
 
 } // namespace

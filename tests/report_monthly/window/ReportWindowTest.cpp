@@ -3,15 +3,20 @@
 #include "EmbeddedDatabase.h"
 #include "EmbeddedFixture.h"
 #include "NumEdit.h"
+#include "ReportDocument.h"
+#include "ReportViewer.h"
 #include "ScriptedDialogs.h"
 #include "StandardLedger.h"
 #include "U_Preview.h"
 #include "U_RelMovimentoContabilMensal.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -78,6 +83,7 @@ TEST_F(ReportWindowTest, ShowingPreselectsTheCurrentCompanyAndItsBranches)
 {
     show(1);
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Movimento Contábil - Mensal"));
+    EXPECT_FALSE(m_form->windowIcon().availableSizes().isEmpty()) << "the program's icon";
     EXPECT_EQ(m_form->DBLookupComboBox1->currentData().toDouble(), 1.0);
     EXPECT_EQ(m_form->DBLookupComboBox1->currentText(), QStringLiteral("( 01) Comercial Matriz Ltda"));
     EXPECT_EQ(m_form->MemoFilial->toPlainText(), QStringLiteral("0\n1\n2"));
@@ -250,6 +256,159 @@ TEST_F(ReportWindowTest, VisualizaShowsThePreviewAndABadBranchStopsWithItsMessag
     EXPECT_EQ(m_dialogs->messages().front().icon, Dialogs::Icon::Error);
     EXPECT_EQ(m_form->focusWidget(), m_form->MemoFilial);
     EmbeddedDatabase::setServerClock({});
+}
+
+// Typing in the company box offers the companies whose code or name holds the text, whatever its
+// case; choosing one of them is choosing the company (its branches load).
+TEST_F(ReportWindowTest, TypingInTheCompanyBoxFiltersByCodeOrName)
+{
+    struct Case {
+        const char *name;
+        const char *typed;
+        QStringList offered;
+        const char *branches; // after choosing the first offered
+    };
+    const Case cases[] = {
+        { "by name, any case", "SERV", { QStringLiteral("( 02) Coligada Serviços SA") }, "3" },
+        { "by code", "04", { QStringLiteral("( 04) Sem Lançamentos Ltda") }, "0" },
+        { "by a part of several names", "ltda",
+            { QStringLiteral("( 01) Comercial Matriz Ltda"), QStringLiteral("( 04) Sem Lançamentos Ltda"),
+                QStringLiteral("( 05) Sem Plano Ltda") },
+            "0\n1\n2" },
+    };
+    show(1);
+    QComboBox &box = *m_form->DBLookupComboBox1;
+    const int listed = box.count();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form));
+        box.setFocus();
+        box.lineEdit()->selectAll();
+        QTest::keyClicks(&box, QString::fromUtf8(c.typed));
+        QCompleter &completer = *box.completer();
+        QAbstractItemView &popup = *completer.popup();
+        ASSERT_TRUE(popup.isVisible());
+        QStringList offered;
+        for (int row = 0; row < completer.completionModel()->rowCount(); ++row)
+            offered << completer.completionModel()->index(row, 0).data().toString();
+        EXPECT_EQ(offered, c.offered);
+        QTest::keyClick(&popup, Qt::Key_Down);
+        QTest::keyClick(&popup, Qt::Key_Return);
+        EXPECT_FALSE(popup.isVisible());
+        EXPECT_EQ(box.currentText(), c.offered.front());
+        EXPECT_EQ(m_form->MemoFilial->toPlainText(), QString::fromUtf8(c.branches)) << "the branches reload";
+        EXPECT_EQ(box.count(), listed) << "the list stays as it is";
+    }
+    EXPECT_TRUE(m_dialogs->messages().isEmpty());
+}
+
+// The box never holds a company that is not in the list: a text that names none is put back as
+// the chosen company's name when the box is left, and the branches stay; a name typed in full
+// chooses that company.
+TEST_F(ReportWindowTest, LeavingTheCompanyBoxWithATextOfNoCompanyPutsTheChosenOneBack)
+{
+    show(1);
+    QComboBox &box = *m_form->DBLookupComboBox1;
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form));
+    choose(1); // the first close-up after showing loads once more
+    m_form->MemoFilial->setPlainText(QStringLiteral("0\n2"));
+    box.setFocus();
+    box.lineEdit()->selectAll();
+    QTest::keyClicks(&box, QStringLiteral("Empresa inexistente"));
+    m_form->MemoFilial->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(box.currentText(), QStringLiteral("( 01) Comercial Matriz Ltda"));
+    EXPECT_EQ(box.currentData().toDouble(), 1.0);
+    EXPECT_EQ(m_form->MemoFilial->toPlainText(), QStringLiteral("0\n2"))
+        << "the same company: a hand-edited list stays";
+    EXPECT_EQ(box.findText(QStringLiteral("Empresa inexistente")), -1)
+        << "what is typed never becomes an item";
+
+    box.setFocus();
+    box.lineEdit()->selectAll();
+    box.setEditText(QStringLiteral("( 02) coligada serviços sa")); // pasted
+    m_form->MemoFilial->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(box.currentText(), QStringLiteral("( 02) Coligada Serviços SA"));
+    EXPECT_EQ(m_form->MemoFilial->toPlainText(), QStringLiteral("3"));
+}
+
+// The branch search ignores a branch the list already has: appended again, it was counted twice
+// and the header could read "<Todas>" with a branch missing.
+TEST_F(ReportWindowTest, TheBranchSearchIgnoresABranchAlreadyListed)
+{
+    EmbeddedDatabase::setServerClock([] { return QDateTime(QDate(2024, 6, 10), QTime(10, 0)); });
+    show(1);
+    m_form->NumEdit4->setValue(6);
+    m_form->NumEdit3->setValue(2024);
+    choose(1); // the first close-up after showing loads once more
+    m_form->MemoFilial->setPlainText(QStringLiteral("0\n1"));
+    // "Comercial Matriz Ltda" holds branch 1 only: the search accepts it at once.
+    QTimer::singleShot(0, [] {
+        if (QWidget *search = QApplication::activeModalWidget()) {
+            auto *box = search->findChild<QLineEdit *>(QStringLiteral("Word_Search"));
+            ASSERT_NE(box, nullptr);
+            QTest::keyClicks(box, QStringLiteral("comercial"));
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    m_form->MemoFilial->setFocus();
+    QTest::keyClick(m_form->MemoFilial, Qt::Key_F3);
+    EXPECT_EQ(m_form->MemoFilial->toPlainText(), QStringLiteral("0\n1"));
+    EXPECT_EQ(m_form->MemoFilial->textCursor().blockNumber(), 1) << "the cursor on the branch's line";
+
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        auto *preview = qobject_cast<TF_Preview *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        const ReportPage &page = preview->ppViewer1->document()->page(0);
+        for (const ReportPrimitive &item : page.items())
+            texts << page.text(item).toString();
+        preview->close();
+    });
+    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    ASSERT_FALSE(texts.isEmpty()) << "the preview opened";
+    EXPECT_TRUE(texts.contains(QStringLiteral("0 / 1"))) << texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("<Todas>")));
+    EmbeddedDatabase::setServerClock({});
+}
+
+// A month out of range is refused as before (a beep, the focus kept) and the window says why
+// beside the field and in its tooltip, until the month is valid again.
+TEST_F(ReportWindowTest, AnInvalidMonthSaysWhyBesideTheField)
+{
+    show(1);
+    TNumEdit &month = *m_form->NumEdit4;
+    auto *hint = m_form->findChild<QLabel *>(QStringLiteral("L_AvisoPeriodo"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->isVisible());
+    int beeps = 0;
+    month.setBeep([&beeps] { ++beeps; });
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form));
+    const QString why = QStringLiteral("Mês inválido: informe um mês de 1 a 12.");
+    for (const char *typed : { "13", "0" }) {
+        SCOPED_TRACE(typed);
+        month.setFocus();
+        month.selectAll();
+        QTest::keyClicks(&month, QString::fromLatin1(typed));
+        QTest::keyClick(&month, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), &month) << "the focus stays";
+        EXPECT_EQ(beeps, 1);
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->text(), why);
+        EXPECT_EQ(month.toolTip(), why);
+
+        month.selectAll();
+        QTest::keyClicks(&month, QStringLiteral("5"));
+        EXPECT_FALSE(hint->isVisible()) << "a valid month clears it at once";
+        EXPECT_TRUE(month.toolTip().isEmpty());
+        QTest::keyClick(&month, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), m_form->NumEdit3);
+        beeps = 0;
+    }
+    EXPECT_TRUE(m_dialogs->messages().isEmpty()) << "no message box";
 }
 
 } // namespace

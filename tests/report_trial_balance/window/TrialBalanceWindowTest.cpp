@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -224,6 +225,53 @@ TEST_F(TrialBalanceWindowTest, ABadBranchStopsWithItsMessageAndTheFocusOnTheList
         QStringLiteral("Filial ( 9) não cadastrada para empresa informada!"));
     EXPECT_EQ(m_dialogs->messages().front().icon, Dialogs::Icon::Error);
     EXPECT_EQ(m_form->focusWidget(), m_form->MemoFilial);
+}
+
+// A month or year out of range is refused with a beep and the focus kept, and the period says
+// why below its boxes until the value is valid again.
+TEST_F(TrialBalanceWindowTest, AnInvalidMonthOrYearSaysWhyBelowThePeriod)
+{
+    struct Case {
+        const char *name;
+        TNumEdit *TF_RelBalanceteVerificacao::*box;
+        const char *typed;
+        const char *valid;
+        const char *why;
+    };
+    const Case cases[] = {
+        { "first month 0", &TF_RelBalanceteVerificacao::edMesInicial, "0", "1",
+            "Mês inválido: informe um mês de 1 a 12." },
+        { "last month 13", &TF_RelBalanceteVerificacao::edMesFinal, "13", "12",
+            "Mês inválido: informe um mês de 1 a 12." },
+        { "last year 1979", &TF_RelBalanceteVerificacao::edAnoFinal, "1979", "2024",
+            "Ano inválido: informe um ano de 1980 a 9999." },
+    };
+    show(1);
+    auto *hint = m_form->findChild<QLabel *>(QStringLiteral("L_AvisoPeriodo"));
+    ASSERT_NE(hint, nullptr);
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TNumEdit &box = *(m_form->*c.box);
+        int beeps = 0;
+        box.setBeep([&beeps] { ++beeps; });
+        box.setFocus();
+        box.selectAll();
+        QTest::keyClicks(&box, QString::fromLatin1(c.typed));
+        QTest::keyClick(&box, Qt::Key_Tab);
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(QApplication::focusWidget(), &box);
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->text(), QString::fromUtf8(c.why));
+        EXPECT_EQ(box.toolTip(), QString::fromUtf8(c.why));
+        box.selectAll();
+        QTest::keyClicks(&box, QString::fromLatin1(c.valid));
+        QTest::keyClick(&box, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), &box);
+        EXPECT_FALSE(hint->isVisible());
+        EXPECT_TRUE(box.toolTip().isEmpty());
+    }
 }
 
 } // namespace
