@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "EmbeddedDatabase.h"
 #include "EmbeddedFixture.h"
+#include "NextModal.h"
 #include "NumEdit.h"
 #include "PdfTools.h"
 #include "ProgressCanceller.h"
@@ -30,19 +31,6 @@ namespace mc::test {
 namespace {
 
 const QDateTime kNow(QDate(2025, 3, 14), QTime(10, 30));
-
-// Runs action on the modal window of type T that the next step opens, then closes that window.
-template <typename T> void onNextModal(std::function<void(T &)> action, bool *seen)
-{
-    QTimer::singleShot(0, [action, seen] {
-        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        *seen = window != nullptr;
-        if (!window)
-            return;
-        action(*window);
-        window->close();
-    });
-}
 
 // The report window on the demo data, its preview and the breakdown of amounts opened in it.
 class AmountBreakdownWindowTest : public EmbeddedFixture {
