@@ -23,8 +23,8 @@ deb=$(ls build-package/movcontabil_*.deb)
 mv "$deb" .
 deb=$(basename "$deb")
 appstreamcli validate --no-net build-package/packaging/*.metainfo.xml
-# Errors and warnings fail the build; the informational notes are printed.
-lintian --info "$deb" | tee build-package/lintian.txt
+# Errors and warnings fail the build; the informational tags are printed too.
+lintian --display-info "$deb" | tee build-package/lintian.txt
 if grep -q '^[EW]:' build-package/lintian.txt; then
   echo "lintian encontrou erros ou avisos em $deb" >&2
   exit 1
