@@ -1,9 +1,9 @@
 #include "ServerBulkInsert.h"
 
 #include "DatabaseError.h"
+#include "NativeConnection.h"
 #include "ServerErrorText.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -17,17 +17,6 @@ namespace {
 // Rows per INSERT on the route without COPY: few round trips, and far below any driver's limit
 // of parameters per statement.
 constexpr int rowsPerInsert = 200;
-
-// The native driver's libpq connection; null for every other driver.
-PGconn *nativeConnection(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    // Qt names the type by libpq's struct tag.
-    if (!handle.isValid()
-        || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn *const *>(handle.constData());
-}
 
 // A failure of libpq as the server's error, SQLSTATE included, so that it reads like the driver's.
 [[noreturn]] void failCopy(PGconn *connection, PGresult *result, const QString &statement)

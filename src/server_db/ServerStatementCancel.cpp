@@ -1,7 +1,6 @@
 #include "ServerStatementCancel.h"
 
-#include <QSqlDriver>
-#include <QVariant>
+#include "NativeConnection.h"
 
 #include <chrono>
 #include <libpq-fe.h>
@@ -13,16 +12,6 @@ namespace {
 // How often the flag is looked at, and how often a cancel request is sent again.
 constexpr std::chrono::milliseconds lookEvery(10);
 constexpr std::chrono::milliseconds repeatEvery(200);
-
-PGconn *nativeConnection(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    // Qt names the type by libpq's struct tag.
-    if (!handle.isValid()
-        || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn *const *>(handle.constData());
-}
 
 } // namespace
 
